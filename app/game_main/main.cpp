@@ -1,0 +1,2 @@
+// zorel-cubes: the game's executable.
+int main() { return 0; }

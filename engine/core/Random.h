@@ -1,0 +1,19 @@
+// Random: the one global, seedable uniform generator of the engine.
+#pragma once
+
+#include <cstdint>
+
+namespace Engine {
+
+class Random {
+public:
+    static void InitState(std::uint64_t seed);
+    /// An integer from min up to, but excluding, max (min when max <= min).
+    static int Range(int min, int maxExclusive);
+    /// A float from min to max, both included.
+    static float Range(float min, float max);
+    /// A float from 0 to 1, both included.
+    static float Value();
+};
+
+}  // namespace Engine

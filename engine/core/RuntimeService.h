@@ -1,0 +1,17 @@
+// RuntimeService: an engine subsystem that lives as long as the runtime and takes part in the update step
+// (tweens, HTTP polling, audio). Services are created on first use through Runtime::Service<T>() and run
+// in ascending UpdateOrder after the task continuations.
+#pragma once
+
+namespace Engine {
+
+class RuntimeService {
+public:
+    virtual ~RuntimeService() = default;
+    virtual int UpdateOrder() const { return 0; }
+    virtual void UpdateStep() {}
+    /// Called before the runtime tears its scenes down.
+    virtual void Shutdown() {}
+};
+
+}  // namespace Engine

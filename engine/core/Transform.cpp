@@ -1,0 +1,84 @@
+#include "engine/core/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace Engine {
+
+Transform* Transform::Parent() const {
+    auto* p = _owner->Parent();
+    return p ? &p->GetTransform() : nullptr;
+}
+
+glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_localRotation)); }
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = glm::quat(glm::radians(degrees)); }
+
+glm::mat4 Transform::LocalToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
+                      glm::scale(glm::mat4(1.0f), _localScale);
+    auto* parent = Parent();
+    return parent ? parent->LocalToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::Position() const {
+    auto* parent = Parent();
+    return parent ? parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    auto* parent = Parent();
+    _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::Rotation() const {
+    auto* parent = Parent();
+    return parent ? parent->Rotation() * _localRotation : _localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    auto* parent = Parent();
+    _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+}
+
+glm::vec3 Transform::LossyScale() const {
+    auto* parent = Parent();
+    return parent ? parent->LossyScale() * _localScale : _localScale;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+void Transform::Translate(const glm::vec3& translation, Space relativeTo) {
+    if (relativeTo == Space::World) {
+        SetPosition(Position() + translation);
+    } else {
+        SetPosition(Position() + Rotation() * translation);
+    }
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
+    glm::quat delta(glm::radians(eulerDegrees));
+    if (relativeTo == Space::Self) {
+        _localRotation = glm::normalize(_localRotation * delta);
+    } else {
+        SetRotation(delta * Rotation());
+    }
+}
+
+void Transform::RotateAround(const glm::vec3& worldPoint, const glm::vec3& worldAxis, float degrees) {
+    glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(worldAxis));
+    SetPosition(worldPoint + delta * (Position() - worldPoint));
+    SetRotation(delta * Rotation());
+}
+
+}  // namespace Engine
