@@ -1,2 +1,35 @@
-// zorel-cubes: the game's executable.
-int main() { return 0; }
+// zorel-cubes: the game. Parses the command line and hands over to the host or the prefs tool.
+#include <CLI/CLI.hpp>
+
+#include "app/game_main/GameHost.h"
+#include "app/game_main/HostOptions.h"
+#include "app/game_main/PrefsCommand.h"
+
+int main(int argc, char** argv) {
+    using namespace Zorel::App;
+    CLI::App app{"Zorel Cubes: tap the cubes out of the arrangement"};
+    HostOptions options;
+    app.add_flag("--headless", options.Headless, "Run without a window");
+    app.add_option("--prefs", options.PrefsFile, "The preferences database");
+    app.add_option("--content", options.ContentDir, "The content directory")->check(CLI::ExistingDirectory);
+    app.add_option("--seed", options.Seed, "Seed of the random generator");
+    app.add_option("--fixed-dt", options.FixedDt, "Seconds every frame advances the clock")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--script", options.Script, "A play script, or - for standard input");
+    app.add_option("--screenshot", options.Screenshot, "Write the first frame as a PNG and end");
+    app.add_option("--size", options.Size, "Window size WxH")->check([](const std::string& s) {
+        return ParseSize(s) ? std::string{} : std::string("expected WxH, for example 720x1280");
+    });
+    app.add_option("--log-file", options.LogFile, "Also append the log to this file");
+
+    PrefsOptions prefs;
+    auto* prefsCommand = AddPrefsCommand(app, prefs);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (prefsCommand->parsed()) return RunPrefsCommand(prefs);
+    return RunGame(options);
+}

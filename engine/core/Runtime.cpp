@@ -192,12 +192,14 @@ void Runtime::SetFocus(bool hasFocus) {
     if (_hasFocus == hasFocus) return;
     _hasFocus = hasFocus;
     Broadcast([hasFocus](Component& c) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(hasFocus); }); });
+    for (auto* service : _orderedServices) service->OnFocus(hasFocus);
 }
 
 void Runtime::RunQuitStep() {
     if (_quitStepRun) return;
     _quitStepRun = true;
     Broadcast([](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+    for (auto* service : _orderedServices) service->OnQuit();
 }
 
 // --- lifecycle ----------------------------------------------------------------------------------------

@@ -10,6 +10,10 @@ public:
     virtual ~RuntimeService() = default;
     virtual int UpdateOrder() const { return 0; }
     virtual void UpdateStep() {}
+    /// The app gained or lost focus (after the components heard of it).
+    virtual void OnFocus(bool /*hasFocus*/) {}
+    /// The quit step (after the components' OnApplicationQuit).
+    virtual void OnQuit() {}
     /// Called before the runtime tears its scenes down.
     virtual void Shutdown() {}
 };

@@ -1,0 +1,67 @@
+// The frame loop's cost per idle component, and the heap allocations of a steady idle frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+std::atomic<std::size_t> gAllocations{0};
+
+}  // namespace
+
+// Counting every allocation of the process: an idle frame should make none.
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Overrides Update and LateUpdate but does nothing: the cost measured is the loop's own.
+class Idle : public Engine::Component {
+protected:
+    void Update() override { benchmark::DoNotOptimize(this); }
+    void LateUpdate() override { benchmark::DoNotOptimize(this); }
+};
+
+// Overrides nothing: the loop drops it from its per-frame lists after the first frame.
+class Passive : public Engine::Component {};
+
+template <class T>
+void FrameWithComponents(benchmark::State& state) {
+    Engine::Runtime rt;
+    const auto count = static_cast<int>(state.range(0));
+    // Ten components per object, like a dense level of cubes with a few behaviours each.
+    for (int i = 0; i < count / 10; ++i) {
+        auto* go = Engine::GameObject::Create("Object");
+        for (int c = 0; c < 10; ++c) go->AddComponent<T>();
+    }
+    for (int i = 0; i < 3; ++i) rt.Frame(1.0 / 60);  // past Start and the first-frame pruning
+
+    std::size_t before = gAllocations.load();
+    for (auto _ : state) rt.Frame(1.0 / 60);
+    std::size_t allocations = gAllocations.load() - before;
+
+    // Seconds per component and frame (printed with an SI prefix: "2n" is 2 ns).
+    state.counters["per_component"] = benchmark::Counter(
+        static_cast<double>(count) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void BM_FrameIdleComponents(benchmark::State& state) { FrameWithComponents<Idle>(state); }
+void BM_FramePassiveComponents(benchmark::State& state) { FrameWithComponents<Passive>(state); }
+
+BENCHMARK(BM_FrameIdleComponents)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FramePassiveComponents)->Arg(1000)->Arg(10000);
+
+}  // namespace
