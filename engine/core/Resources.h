@@ -1,0 +1,34 @@
+// Resources: the game's way to named data assets. The host points it at the content directory once
+// (SetContentRoot); the asset database of a content directory is loaded on first use and then kept for
+// the rest of the process, so the pointers it hands out never dangle. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "engine/core/Asset.h"
+
+namespace Engine {
+
+class AssetDatabase;
+
+class Resources {
+  public:
+    /// Where content lives; "content" below the working directory until the host says otherwise.
+    static void SetContentRoot(std::filesystem::path root);
+    static const std::filesystem::path& ContentRoot();
+
+    /// The asset named `name` ("Materials/Red") if it exists and is a T, else nullptr. Loading the
+    /// database throws SceneError when an asset file is bad; hosts load it at start-up through the scene
+    /// library, so that happens before the game runs.
+    template <class T>
+    static T* Load(std::string_view name) {
+        return dynamic_cast<T*>(LoadAsset(name));
+    }
+    static Asset* LoadAsset(std::string_view name);
+
+    /// The asset database of `contentRoot` (its assets/ folder), loaded once per process.
+    static AssetDatabase& Database(const std::filesystem::path& contentRoot);
+};
+
+}  // namespace Engine

@@ -1,0 +1,331 @@
+#include "engine/prefs/PreferenceDatabase.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/WalCheckpointer.h"
+
+namespace Engine {
+namespace {
+
+// Ask the background thread for a PASSIVE checkpoint this often; at ~1 page per commit the WAL then
+// stays around 2 MiB while writes come at game pace.
+constexpr int kCheckpointEveryCommits = 500;
+// A passive checkpoint cannot finish while commits keep arriving, and the WAL only restarts once one
+// has, so a long burst would grow it without end: past this many frames (~8 MiB) the writer folds it in.
+constexpr int kWalFrameCeiling = 2000;
+constexpr int kBusyTimeoutMs = 1000;
+
+// `value` has no declared type on purpose: a REAL column would store integral floats as integers and
+// read -0.0 back as +0.0. The type codes are on disk: never renumber them.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kSelect = "SELECT key, type, value FROM prefs";
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeString = 2;
+
+struct CloseConnection {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Connection = std::unique_ptr<sqlite3, CloseConnection>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+using OpenStatus = PreferenceDatabase::OpenStatus;
+
+OpenStatus Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return OpenStatus::Damaged;
+        default:
+            return OpenStatus::Unavailable;
+    }
+}
+
+int Prepare(sqlite3* db, const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    return rc;
+}
+
+int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    Statement statement;
+    int rc = Prepare(db, sql, statement);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        rows.emplace_back(text ? text : "");
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+/// False for a row no store could have written (edited by hand, or by a newer version).
+bool ReadRow(sqlite3_stmt* row, PrefEntry& entry) {
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER)
+        return false;
+    auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    entry.Key.assign(key, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    const int valueType = sqlite3_column_type(row, 2);
+    switch (sqlite3_column_int(row, 1)) {
+        case kTypeInt: {
+            if (valueType != SQLITE_INTEGER) return false;
+            const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max())
+                return false;
+            entry.Type = PrefType::Int;
+            entry.Int = static_cast<std::int32_t>(value);
+            return true;
+        }
+        case kTypeFloat: {
+            entry.Type = PrefType::Float;
+            // SQLite turns NaN into NULL when it is bound.
+            if (valueType == SQLITE_NULL) {
+                entry.Float = std::numeric_limits<float>::quiet_NaN();
+                return true;
+            }
+            if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) return false;
+            const double value = sqlite3_column_double(row, 2);
+            if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return false;
+            entry.Float = static_cast<float>(value);
+            return true;
+        }
+        case kTypeString: {
+            if (valueType != SQLITE_TEXT && valueType != SQLITE_BLOB) return false;
+            entry.Type = PrefType::String;
+            auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
+            entry.String.assign(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+/// Reads every row into `entries`; malformed rows are counted in `skipped` and left in the file.
+int LoadEntries(sqlite3* db, std::vector<PrefEntry>& entries, int& skipped) {
+    Statement select;
+    int rc = Prepare(db, kSelect, select);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        PrefEntry entry;
+        if (ReadRow(select.get(), entry))
+            entries.push_back(std::move(entry));
+        else
+            ++skipped;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+PreferenceDatabase::OpenResult PreferenceDatabase::Open(const std::filesystem::path& file) {
+    OpenResult result;
+    auto fail = [&result](OpenStatus status, std::string reason) {
+        result.Status = status;
+        result.Reason = std::move(reason);
+        return std::move(result);
+    };
+
+    // SQLite would take an empty name for a private temporary file, which is not what anyone meant.
+    if (file.empty()) return fail(OpenStatus::Unavailable, "no file name given");
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return fail(OpenStatus::Unavailable, "not a regular file");
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) return fail(OpenStatus::Unavailable, "cannot create its directory: " + ec.message());
+    }
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    auto failWith = [&](int code) {
+        return fail(Classify(code), db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code));
+    };
+    if (rc != SQLITE_OK) return failWith(rc);
+    sqlite3_extended_result_codes(db.get(), 1);
+    // Until the file is known to be sound, closing must not fold a WAL into it or delete the WAL.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    // Nothing is written until the file is known to be sound, so a damaged one moves aside as found.
+    std::vector<std::string> problems;
+    rc = QueryTexts(db.get(), "PRAGMA quick_check", problems);
+    if (rc != SQLITE_OK) return failWith(rc);
+    if (problems.size() != 1 || problems.front() != "ok")
+        return fail(
+            OpenStatus::Damaged,
+            "integrity check failed: " + (problems.empty() ? std::string("no result") : problems.front()));
+
+    int skipped = 0;
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        // Keep what can be read for this session; an unreadable table just means starting empty.
+        if (LoadEntries(db.get(), result.Entries, skipped) != SQLITE_OK) result.Entries.clear();
+        return fail(OpenStatus::Unavailable, "the file is read-only");
+    }
+
+    // A plain error while preparing means the file holds some other "prefs" object than ours. Checked
+    // before the journal mode changes, since that rewrites the header.
+    auto failSchema = [&](int code) {
+        if ((code & 0xff) != SQLITE_ERROR) return failWith(code);
+        return fail(OpenStatus::Damaged,
+                    std::string("not a preferences database: ") + sqlite3_errmsg(db.get()));
+    };
+    std::vector<std::string> existing;
+    rc = QueryTexts(db.get(), "SELECT name FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE", existing);
+    if (rc != SQLITE_OK) return failWith(rc);
+    Statement upsert, erase;
+    auto prepareAll = [&] {
+        int code = Prepare(db.get(), kUpsert, upsert);
+        if (code == SQLITE_OK) code = Prepare(db.get(), kDelete, erase);
+        if (code == SQLITE_OK) code = LoadEntries(db.get(), result.Entries, skipped);
+        return code;
+    };
+    if (!existing.empty() && (rc = prepareAll()) != SQLITE_OK) return failSchema(rc);
+
+    std::vector<std::string> mode;
+    rc = QueryTexts(db.get(), "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return failWith(rc);
+    const bool wal = !mode.empty() && mode.front() == "wal";
+    if (!wal)
+        Log::Warning(
+            fmt::format("Preferences: '{}' cannot use a WAL journal (mode '{}'); writes will be slower",
+                        file.string(), mode.empty() ? "" : mode.front()));
+    rc = sqlite3_exec(
+        db.get(), "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=2097152",
+        nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failWith(rc);
+    if (existing.empty()) {
+        rc = sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = prepareAll();
+        if (rc != SQLITE_OK) return failSchema(rc);
+    }
+    if (skipped > 0)
+        Log::Warning(
+            fmt::format("Preferences: ignored {} malformed entries in '{}'", skipped, file.string()));
+    // Sound and ours: closing may fold the WAL in and remove the side files again.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    result.Database.reset(new PreferenceDatabase(file, db.release(), upsert.release(), erase.release()));
+    if (wal) {
+        result.Database->_checkpointer = WalCheckpointer::Start(file);
+        sqlite3_wal_hook(result.Database->_db, &PreferenceDatabase::OnWalCommit, result.Database.get());
+    }
+    return result;
+}
+
+PreferenceDatabase::PreferenceDatabase(std::filesystem::path file, sqlite3* db, sqlite3_stmt* upsert,
+                                       sqlite3_stmt* erase)
+    : _file(std::move(file)), _db(db), _upsert(upsert), _delete(erase) {}
+
+PreferenceDatabase::~PreferenceDatabase() {
+    _checkpointer.reset();
+    Checkpoint();
+    sqlite3_finalize(_upsert);
+    sqlite3_finalize(_delete);
+    sqlite3_close_v2(_db);
+}
+
+void PreferenceDatabase::WriteInt(const std::string& key, std::int32_t value) {
+    sqlite3_bind_text64(_upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_int(_upsert, 2, kTypeInt);
+    sqlite3_bind_int(_upsert, 3, value);
+    Step(_upsert, key);
+}
+
+void PreferenceDatabase::WriteFloat(const std::string& key, float value) {
+    sqlite3_bind_text64(_upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_int(_upsert, 2, kTypeFloat);
+    // Every float is exactly a double, so REAL holds it bit for bit; NaN has to be NULL.
+    if (std::isnan(value))
+        sqlite3_bind_null(_upsert, 3);
+    else
+        sqlite3_bind_double(_upsert, 3, static_cast<double>(value));
+    Step(_upsert, key);
+}
+
+void PreferenceDatabase::WriteString(const std::string& key, std::string_view value) {
+    sqlite3_bind_text64(_upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_int(_upsert, 2, kTypeString);
+    // A default string_view has no data pointer, which SQLite would bind as NULL.
+    sqlite3_bind_text64(_upsert, 3, value.data() ? value.data() : "", value.size(), SQLITE_STATIC,
+                        SQLITE_UTF8);
+    Step(_upsert, key);
+}
+
+void PreferenceDatabase::Delete(const std::string& key) {
+    sqlite3_bind_text64(_delete, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    Step(_delete, key);
+}
+
+void PreferenceDatabase::Step(sqlite3_stmt* statement, const std::string& key) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(statement);
+        if (_failing) {
+            _failing = false;
+            Log::Info(fmt::format("Preferences: saving to '{}' works again", _file.string()));
+        }
+        return;
+    }
+    // One line per run of failures: a setting written every frame must not flood the log.
+    if (!_failing) {
+        _failing = true;
+        Log::Error(
+            fmt::format("Preferences: could not save '{}' to '{}' ({}); keeping it for this session only",
+                        key, _file.string(), sqlite3_errmsg(_db)));
+    }
+    sqlite3_reset(statement);
+}
+
+void PreferenceDatabase::Checkpoint() {
+    std::unique_lock<std::mutex> turn;
+    if (_checkpointer) turn = std::unique_lock(_checkpointer->CheckpointMutex());
+    const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Log::Warning(
+            fmt::format("Preferences: checkpoint of '{}' failed: {}", _file.string(), sqlite3_errmsg(_db)));
+    _commitsSinceRequest = 0;
+}
+
+int PreferenceDatabase::OnWalCommit(void* self, sqlite3*, const char*, int frames) {
+    static_cast<PreferenceDatabase*>(self)->AfterCommit(frames);
+    return SQLITE_OK;
+}
+
+void PreferenceDatabase::AfterCommit(int frames) {
+    if (frames >= kWalFrameCeiling) {
+        // Waits out a running background pass, then completes one here: nobody else writes meanwhile.
+        std::unique_lock<std::mutex> turn;
+        if (_checkpointer) turn = std::unique_lock(_checkpointer->CheckpointMutex());
+        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        _commitsSinceRequest = 0;
+        return;
+    }
+    if (_checkpointer && ++_commitsSinceRequest >= kCheckpointEveryCommits) {
+        _commitsSinceRequest = 0;
+        _checkpointer->Request();
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,211 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/CorruptFile.h"
+#include "engine/prefs/PreferenceDatabase.h"
+
+namespace Engine {
+namespace {
+
+// One bit pattern for every NaN, so memory and disk agree (the file can only say "NaN").
+float Canonical(float value) {
+    return std::isnan(value) ? std::numeric_limits<float>::quiet_NaN() : value;
+}
+
+}  // namespace
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Create(std::filesystem::path file,
+                                                         std::unique_ptr<PreferenceDatabase> database,
+                                                         std::vector<PrefEntry> entries) {
+    return std::unique_ptr<PreferenceStore>(
+        new PreferenceStore(std::move(file), std::move(database), std::move(entries)));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
+    return Create({}, nullptr, {});
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
+    using Status = PreferenceDatabase::OpenStatus;
+    auto opened = PreferenceDatabase::Open(file);
+    if (opened.Status == Status::Damaged) {
+        std::string error;
+        auto moved = MoveCorruptFileAside(file, error);
+        if (!moved) {
+            Log::Error(
+                fmt::format("Preferences: '{}' is unusable ({}) and could not be moved aside ({}); keeping "
+                            "preferences in "
+                            "memory only",
+                            file.string(), opened.Reason, error));
+            return InMemory();
+        }
+        Log::Error(fmt::format("Preferences: '{}' is unusable ({}); moved it to '{}' and started empty",
+                               file.string(), opened.Reason, moved->string()));
+        opened = PreferenceDatabase::Open(file);
+        if (opened.Status != Status::Ok) {
+            Log::Error(fmt::format(
+                "Preferences: cannot create a fresh '{}' ({}); keeping preferences in memory only",
+                file.string(), opened.Reason));
+            return InMemory();
+        }
+    } else if (opened.Status == Status::Unavailable) {
+        Log::Error(fmt::format("Preferences: cannot use '{}' ({}); keeping preferences in memory only",
+                               file.string(), opened.Reason));
+        return Create({}, nullptr, std::move(opened.Entries));
+    }
+    return Create(file, std::move(opened.Database), std::move(opened.Entries));
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database,
+                                 std::vector<PrefEntry> entries)
+    : _database(std::move(database)), _file(std::move(file)) {
+    _values.reserve(entries.size());
+    for (auto& entry : entries) {
+        switch (entry.Type) {
+            case PrefType::Int:
+                _values.emplace(std::move(entry.Key), entry.Int);
+                break;
+            case PrefType::Float:
+                _values.emplace(std::move(entry.Key), Canonical(entry.Float));
+                break;
+            case PrefType::String:
+                _values.emplace(std::move(entry.Key), std::move(entry.String));
+                break;
+        }
+    }
+}
+
+PreferenceStore::~PreferenceStore() = default;
+
+void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    // The file already holds what memory holds, so an unchanged value costs no commit.
+    if (it != _values.end()) {
+        if (auto* stored = std::get_if<std::int32_t>(&it->second); stored && *stored == value) return;
+    }
+    if (_database) _database->WriteInt(key, value);
+    if (it != _values.end())
+        it->second = value;
+    else
+        _values.emplace(key, value);
+}
+
+void PreferenceStore::SetFloat(const std::string& key, float value) {
+    value = Canonical(value);
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    if (it != _values.end()) {
+        // Bits, not ==: -0.0 must replace 0.0, and NaN must match itself.
+        if (auto* stored = std::get_if<float>(&it->second);
+            stored && std::bit_cast<std::uint32_t>(*stored) == std::bit_cast<std::uint32_t>(value))
+            return;
+    }
+    if (_database) _database->WriteFloat(key, value);
+    if (it != _values.end())
+        it->second = value;
+    else
+        _values.emplace(key, value);
+}
+
+void PreferenceStore::SetString(const std::string& key, std::string_view value) {
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    if (it != _values.end()) {
+        if (auto* stored = std::get_if<std::string>(&it->second); stored && *stored == value) return;
+    }
+    if (_database) _database->WriteString(key, value);
+    if (it != _values.end())
+        it->second = std::string(value);
+    else
+        _values.emplace(key, std::string(value));
+}
+
+std::int32_t PreferenceStore::GetInt(const std::string& key) const {
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    if (it == _values.end()) return 0;
+    auto* stored = std::get_if<std::int32_t>(&it->second);
+    return stored ? *stored : 0;
+}
+
+float PreferenceStore::GetFloat(const std::string& key) const {
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    if (it == _values.end()) return 0.0f;
+    auto* stored = std::get_if<float>(&it->second);
+    return stored ? *stored : 0.0f;
+}
+
+std::string PreferenceStore::GetString(const std::string& key) const {
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    if (it == _values.end()) return {};
+    auto* stored = std::get_if<std::string>(&it->second);
+    return stored ? *stored : std::string();
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const {
+    std::lock_guard lock(_mutex);
+    return _values.contains(key);
+}
+
+void PreferenceStore::DeleteKey(const std::string& key) {
+    std::lock_guard lock(_mutex);
+    // Deletes on disk even when absent here: rows skipped as malformed at open live only in the file.
+    if (_database) _database->Delete(key);
+    _values.erase(key);
+}
+
+namespace {
+
+PrefEntry ToEntry(const std::string& key, const std::variant<std::int32_t, float, std::string>& value) {
+    PrefEntry entry;
+    entry.Key = key;
+    if (auto* i = std::get_if<std::int32_t>(&value)) {
+        entry.Type = PrefType::Int;
+        entry.Int = *i;
+    } else if (auto* f = std::get_if<float>(&value)) {
+        entry.Type = PrefType::Float;
+        entry.Float = *f;
+    } else {
+        entry.Type = PrefType::String;
+        entry.String = std::get<std::string>(value);
+    }
+    return entry;
+}
+
+}  // namespace
+
+std::vector<PrefEntry> PreferenceStore::Entries() const {
+    std::vector<PrefEntry> entries;
+    {
+        std::lock_guard lock(_mutex);
+        entries.reserve(_values.size());
+        for (const auto& [key, value] : _values) entries.push_back(ToEntry(key, value));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const PrefEntry& a, const PrefEntry& b) { return a.Key < b.Key; });
+    return entries;
+}
+
+std::optional<PrefEntry> PreferenceStore::Find(const std::string& key) const {
+    std::lock_guard lock(_mutex);
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    return ToEntry(it->first, it->second);
+}
+
+void PreferenceStore::Checkpoint() {
+    std::lock_guard lock(_mutex);
+    if (_database) _database->Checkpoint();
+}
+
+}  // namespace Engine

@@ -1,0 +1,86 @@
+// PreferenceStore: the engine's persistent key-value preferences, one SQLite database file per store.
+// Reads are served from an in-memory map loaded at open; every write is committed to the file before the
+// call returns, so a process killed right after a Set* loses nothing.
+//
+// Values: each key holds one entry of one type (int, float or string). Setting a key with another type
+// replaces the entry and its type. Reading a key that is absent, or stored with another type than the
+// getter's, gives that getter's default: 0, 0.0f or "". Keys and strings are byte strings (UTF-8 by
+// convention; empty and embedded NULs allowed). Floats round-trip bit-exactly, -0.0, denormals and
+// infinities included; SQLite cannot hold NaN, so every NaN is stored and read back as the canonical quiet
+// NaN (sign and payload are not kept), both in memory and on disk.
+//
+// Damage: a file that is not a database, fails the integrity check, or holds a foreign "prefs" table is
+// renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" (side files along), one error is logged, and the store
+// starts empty on a fresh file. If no file can be used at all, an error is logged and the store lives in
+// memory only (File() is then empty). A write that fails later is logged and kept for this session only.
+//
+// WAL: SQLite's automatic checkpoint is off, so no Set* pays for it; a background thread with its own
+// connection checkpoints every 500 commits instead, and the WAL starts over once a pass has caught up.
+// Writes arriving faster than a pass takes (a few ms) never let it catch up, so once the WAL reaches about
+// 8 MiB the writing thread checkpoints itself, one stall of a few ms: the -wal file stays under 10 MiB.
+// Checkpoint() folds the WAL into the file and truncates it (focus loss, quit, and the destructor).
+//
+// All calls are safe from any thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/prefs/PrefEntry.h"
+
+namespace Engine {
+
+class PreferenceDatabase;
+
+class PreferenceStore {
+  public:
+    /// Never throws and never returns null; see the damage rules above.
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+    /// A store with no file (tests, tools).
+    static std::unique_ptr<PreferenceStore> InMemory();
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    void SetInt(const std::string& key, std::int32_t value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, std::string_view value);
+    std::int32_t GetInt(const std::string& key) const;
+    float GetFloat(const std::string& key) const;
+    std::string GetString(const std::string& key) const;
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+
+    /// Every entry, sorted by key (byte order).
+    std::vector<PrefEntry> Entries() const;
+    std::optional<PrefEntry> Find(const std::string& key) const;
+    /// Folds the WAL into the database file and truncates it to zero bytes.
+    void Checkpoint();
+    /// The database file; empty for a store that lives in memory only.
+    const std::filesystem::path& File() const { return _file; }
+
+  private:
+    using Value = std::variant<std::int32_t, float, std::string>;
+
+    PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database,
+                    std::vector<PrefEntry> entries);
+    static std::unique_ptr<PreferenceStore> Create(std::filesystem::path file,
+                                                   std::unique_ptr<PreferenceDatabase> database,
+                                                   std::vector<PrefEntry> entries);
+
+    mutable std::mutex _mutex;
+    std::unordered_map<std::string, Value> _values;
+    std::unique_ptr<PreferenceDatabase> _database;
+    std::filesystem::path _file;
+};
+
+}  // namespace Engine

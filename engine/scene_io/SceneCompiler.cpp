@@ -1,0 +1,186 @@
+#include "engine/scene_io/SceneCompiler.h"
+
+#include "engine/scene_io/AssetDatabase.h"
+
+namespace Engine {
+namespace {
+
+using Binding::Expect;
+using Binding::ExpectKeys;
+using Binding::Fail;
+
+// Deeper hierarchies are certainly mistakes, and recursion must not run out of stack on hostile input.
+constexpr int MaxDepth = 100;
+
+struct PendingFields {
+    int Object;
+    std::size_t Component;
+    const Json* Fields;
+    std::string Place;
+};
+
+class SceneContext final : public BindContext {
+  public:
+    SceneContext(const ScenePlan& plan, const AssetDatabase& assets) : _plan(plan), _assets(assets) {}
+
+    ObjectRef FindObject(std::string_view path, const std::string& place) override {
+        return {Locate(path, place), -1, std::string(path), typeid(void)};
+    }
+
+    ObjectRef FindComponent(std::string_view path, std::string_view typeName, std::type_index required,
+                            const std::string& place) override {
+        int object = Locate(path, PlaceOf(place, "object"));
+        std::type_index wanted = required;
+        if (!typeName.empty()) {
+            auto* type = ComponentRegistry::Instance().Find(typeName);
+            auto typePlace = PlaceOf(place, "component");
+            if (!type) Fail(typePlace, "unknown component type '" + std::string(typeName) + "'");
+            if (!type->IsA(required))
+                Fail(typePlace, "a " + type->Name + " is not a " + Binding::TypeName(required));
+            wanted = type->Type;
+        }
+        auto& components = _plan.Objects[object].Components;
+        for (std::size_t k = 0; k < components.size(); ++k)
+            if (components[k].Type->IsA(wanted))
+                return {object, static_cast<int>(k), std::string(path), components[k].Type->Type};
+        Fail(place, "'" + std::string(path) + "' has no " + Binding::TypeName(wanted));
+    }
+
+    Asset* FindAsset(std::string_view name, const std::string& place) override {
+        auto* asset = _assets.Find(name);
+        if (!asset) Fail(place, "no asset '" + std::string(name) + "'");
+        return asset;
+    }
+
+  private:
+    int Locate(std::string_view path, const std::string& place) const {
+        int object = _plan.Find(path);
+        if (object < 0) Fail(place, "no object at '" + std::string(path) + "'");
+        return object;
+    }
+
+    const ScenePlan& _plan;
+    const AssetDatabase& _assets;
+};
+
+// Transforms and flags are plain values; nothing in them can ask for a reference.
+class PlainValues final : public BindContext {
+  public:
+    ObjectRef FindObject(std::string_view, const std::string& place) override {
+        Fail(place, "not a reference");
+    }
+    ObjectRef FindComponent(std::string_view, std::string_view, std::type_index,
+                            const std::string& place) override {
+        Fail(place, "not a reference");
+    }
+    Asset* FindAsset(std::string_view, const std::string& place) override { Fail(place, "not a reference"); }
+};
+
+class Compiler {
+  public:
+    Compiler(ScenePlan& plan, const AssetDatabase& assets) : _plan(plan), _assets(assets) {}
+
+    void Run(const Json& doc) {
+        Expect(doc.is_object(), doc, "a scene object {\"name\": ..., \"objects\": [...]}", "");
+        ExpectKeys(doc, {"name", "objects"}, "");
+        if (doc.contains("name")) {
+            Expect(doc["name"].is_string(), doc["name"], "a string", "/name");
+            _plan.Name = doc["name"].get<std::string>();
+        }
+        if (doc.contains("objects")) AddObjects(doc["objects"], -1, "/objects", 0);
+
+        // Fields are read once every object is known, so that references may point forwards.
+        SceneContext context(_plan, _assets);
+        for (auto& p : _pending)
+            _plan.Objects[p.Object].Components[p.Component].Fields =
+                _plan.Objects[p.Object].Components[p.Component].Type->CompileFields(*p.Fields, context,
+                                                                                    p.Place);
+    }
+
+  private:
+    void AddObjects(const Json& list, int parent, const std::string& place, int depth) {
+        Expect(list.is_array(), list, "an array of objects", place);
+        if (depth >= MaxDepth)
+            Fail(place, "objects are nested more than " + std::to_string(MaxDepth) + " deep");
+        for (std::size_t i = 0; i < list.size(); ++i) AddObject(list[i], parent, PlaceOf(place, i), depth);
+    }
+
+    void AddObject(const Json& j, int parent, const std::string& place, int depth) {
+        Expect(j.is_object(), j, "an object {\"name\": ...}", place);
+        ExpectKeys(j, {"name", "active", "position", "rotation", "scale", "components", "children"}, place);
+        int index = static_cast<int>(_plan.Objects.size());
+        ObjectPlan& o = _plan.Objects.emplace_back();
+        o.Parent = parent;
+
+        auto namePlace = PlaceOf(place, "name");
+        Expect(j.contains("name") && j["name"].is_string(), j.value("name", Json()), "a name", namePlace);
+        o.Name = j["name"].get<std::string>();
+        if (o.Name.empty()) Fail(namePlace, "an object name cannot be empty");
+        if (o.Name.find('/') != std::string::npos) Fail(namePlace, "an object name cannot contain '/'");
+
+        PlainValues plain;
+        if (j.contains("active"))
+            o.Active = Compile<bool>(j["active"], plain, PlaceOf(place, "active")).Value;
+        if (j.contains("position"))
+            o.Position = Compile<glm::vec3>(j["position"], plain, PlaceOf(place, "position")).Value;
+        if (j.contains("rotation"))
+            o.Rotation = Binding::ReadRotation(j["rotation"], PlaceOf(place, "rotation"));
+        if (j.contains("scale")) {
+            auto& s = j["scale"];
+            auto scalePlace = PlaceOf(place, "scale");
+            Expect(s.is_number() || s.is_array(), s, "a number or [x, y, z]", scalePlace);
+            o.Scale = s.is_number() ? glm::vec3(static_cast<float>(Binding::ReadNumber(s, true, scalePlace)))
+                                    : Compile<glm::vec3>(s, plain, scalePlace).Value;
+        }
+        if (j.contains("components")) AddComponents(j["components"], index, PlaceOf(place, "components"));
+        if (j.contains("children")) AddObjects(j["children"], index, PlaceOf(place, "children"), depth + 1);
+        // Taken again: adding children may have moved the vector.
+        _plan.Objects[index].End = static_cast<int>(_plan.Objects.size());
+    }
+
+    void AddComponents(const Json& list, int object, const std::string& place) {
+        Expect(list.is_array(), list, "an array of components", place);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            auto& j = list[i];
+            auto at = PlaceOf(place, i);
+            Expect(j.is_object(), j, "a component {\"type\": ...}", at);
+            ExpectKeys(j, {"type", "enabled", "fields"}, at);
+            auto typePlace = PlaceOf(at, "type");
+            Expect(j.contains("type") && j["type"].is_string(), j.value("type", Json()),
+                   "a component type name", typePlace);
+            ComponentPlan c;
+            c.Type = ComponentRegistry::Instance().Find(j["type"].get<std::string>());
+            if (!c.Type) Fail(typePlace, "unknown component type '" + j["type"].get<std::string>() + "'");
+            if (j.contains("enabled")) {
+                auto& e = j["enabled"];
+                Expect(e.is_boolean(), e, "true or false", PlaceOf(at, "enabled"));
+                c.Enabled = e.get<bool>();
+            }
+            auto& components = _plan.Objects[object].Components;
+            if (j.contains("fields"))
+                _pending.push_back({object, components.size(), &j["fields"], PlaceOf(at, "fields")});
+            components.push_back(std::move(c));
+        }
+    }
+
+    ScenePlan& _plan;
+    const AssetDatabase& _assets;
+    std::vector<PendingFields> _pending;
+};
+
+}  // namespace
+
+ScenePlan CompileScene(const Json& document, const std::string& file, const std::string& defaultName,
+                       const AssetDatabase& assets) {
+    ScenePlan plan;
+    plan.File = file;
+    plan.Name = defaultName;
+    try {
+        Compiler(plan, assets).Run(document);
+    } catch (const FieldError& e) {
+        throw SceneError(file, e.Place(), e.Reason());
+    }
+    return plan;
+}
+
+}  // namespace Engine

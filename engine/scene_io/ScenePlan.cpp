@@ -1,0 +1,110 @@
+#include "engine/scene_io/ScenePlan.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace Engine {
+namespace {
+
+// Fills in references of one instance. A copied sub-tree may refer to objects outside it; those are the
+// loaded objects at the authored path, if any.
+class InstanceLinker final : public Linker {
+  public:
+    InstanceLinker(int begin, const std::vector<GameObject*>& objects,
+                   const std::vector<std::vector<Component*>>& components)
+        : _begin(begin), _objects(objects), _components(components) {}
+
+    GameObject* ObjectAt(const ObjectRef& ref) const override {
+        if (Inside(ref)) return _objects[ref.Object - _begin];
+        return Runtime::Current().FindByPath(ref.Path);
+    }
+    Component* ComponentAt(const ObjectRef& ref) const override {
+        if (Inside(ref)) return _components[ref.Object - _begin][ref.Component];
+        if (auto* go = Runtime::Current().FindByPath(ref.Path))
+            for (auto& c : go->Components())
+                if (std::type_index(typeid(*c)) == ref.ComponentType) return c.get();
+        return nullptr;
+    }
+
+  private:
+    bool Inside(const ObjectRef& ref) const {
+        return ref.Object >= _begin && ref.Object - _begin < static_cast<int>(_objects.size());
+    }
+    int _begin;
+    const std::vector<GameObject*>& _objects;
+    const std::vector<std::vector<Component*>>& _components;
+};
+
+}  // namespace
+
+int ScenePlan::Find(std::string_view path) const {
+    auto slash = path.find('/');
+    auto rootName = path.substr(0, slash);
+    for (int root = 0; root < static_cast<int>(Objects.size()); root = Objects[root].End) {
+        if (Objects[root].Name != rootName) continue;
+        if (slash == std::string_view::npos) return root;
+        // Below a root the first child of each name is taken, as GameObject::Find does.
+        int at = root;
+        std::string_view rest = path.substr(slash + 1);
+        while (at >= 0 && !rest.empty()) {
+            auto cut = rest.find('/');
+            auto name = rest.substr(0, cut);
+            int next = -1;
+            for (int child = at + 1; child < Objects[at].End; child = Objects[child].End)
+                if (Objects[child].Name == name) {
+                    next = child;
+                    break;
+                }
+            at = next;
+            rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
+        }
+        if (at >= 0) return at;
+    }
+    return -1;
+}
+
+std::vector<GameObject*> InstantiatePlan(const ScenePlan& plan, int first, Scene& scene, GameObject* parent) {
+    int begin = first < 0 ? 0 : first;
+    int end = first < 0 ? static_cast<int>(plan.Objects.size()) : plan.Objects[first].End;
+    std::vector<GameObject*> objects;
+    std::vector<std::vector<Component*>> components;
+    objects.reserve(end - begin);
+    components.reserve(end - begin);
+
+    for (int i = begin; i < end; ++i) {
+        const ObjectPlan& p = plan.Objects[i];
+        GameObject* go = nullptr;
+        if (p.Parent >= begin)
+            go = GameObject::Create(p.Name, objects[p.Parent - begin]);
+        else if (parent)
+            go = GameObject::Create(p.Name, parent);
+        else
+            go = scene.CreateRoot(p.Name);
+        auto& t = go->GetTransform();
+        t.SetLocalPosition(p.Position);
+        t.SetLocalRotation(p.Rotation);
+        t.SetLocalScale(p.Scale);
+        if (!p.Active) go->SetActive(false);
+
+        auto& made = components.emplace_back();
+        made.reserve(p.Components.size());
+        for (auto& cp : p.Components) {
+            auto component = cp.Type->Create();
+            component->SetEnabled(cp.Enabled);
+            for (auto& assign : cp.Fields.Assign) assign(*component);
+            made.push_back(go->Attach(std::move(component)));
+        }
+        objects.push_back(go);
+    }
+
+    // Only now that every object exists can references point anywhere, forwards included.
+    InstanceLinker linker(begin, objects, components);
+    for (int i = begin; i < end; ++i) {
+        auto& plans = plan.Objects[i].Components;
+        for (std::size_t k = 0; k < plans.size(); ++k)
+            for (auto& link : plans[k].Fields.Link) link(*components[i - begin][k], linker);
+    }
+    return objects;
+}
+
+}  // namespace Engine
