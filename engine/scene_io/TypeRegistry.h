@@ -5,12 +5,9 @@
 //   ZOREL_REGISTER_COMPONENT(Mover);                          // in Mover.cpp, in Mover's namespace
 //   ZOREL_REGISTER_ASSET(Material);                           // the same for Asset types
 //
-// The macro defines a static registrar and a function ZorelRegister<Type>(). A static registrar runs for
-// every object file linked into the program, but from a static library the linker takes only the object
-// files that something refers to — and a type that only scene files name is referred to by nothing. So
-// types that live in a library are also registered explicitly: the library has one RegisterTypes()
-// function that calls each ZorelRegister<Type>(), and the host calls it before loading content (the
-// calls are idempotent). Types compiled into the executable itself (the game, tests) need nothing more.
+// The macro defines a static registrar (and a function ZorelRegister<Type>() for tests that reset the
+// registry). The engine and the game are object libraries, so every object file, and with it every
+// registrar, is linked into each program: a type that only scene files name registers all the same.
 #pragma once
 
 #include <map>
