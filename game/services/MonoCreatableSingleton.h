@@ -16,7 +16,7 @@ class MonoCreatableSingleton : public Engine::Component {
     static T* Instance() {
         if (_instance == nullptr) _instance = Engine::FindObjectOfType<T>();
         if (_instance == nullptr) {
-            auto* object = Engine::GameObject::Create(Engine::ShortTypeName<T>());
+            Engine::GameObject* object = Engine::GameObject::Create(Engine::ShortTypeName<T>());
             // Attaching to an active object runs the creation step now, which registers the component.
             _instance = object->AddComponent<T>();
         }
