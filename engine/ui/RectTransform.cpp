@@ -1,0 +1,84 @@
+#include "engine/ui/RectTransform.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/scene_io/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
+
+namespace Engine::UI {
+
+ZOREL_REGISTER_COMPONENT(RectTransform);
+
+namespace {
+
+// A child's placement from its parent's: the anchors pick a span of the parent's rectangle, the size adds
+// to it, and the pivot lands between the anchors, moved by the anchored position.
+RectPlacement PlaceChild(const RectPlacement& parent, const GameObject& child) {
+    glm::vec2 anchorMin{0.0f}, anchorMax{1.0f}, pivot{0.5f}, offset{0.0f}, sizeDelta{0.0f};
+    if (auto* rt = child.GetComponent<RectTransform>()) {
+        anchorMin = rt->AnchorMin;
+        anchorMax = rt->AnchorMax;
+        pivot = rt->Pivot;
+        offset = rt->AnchoredPosition;
+        sizeDelta = rt->SizeDelta;
+    }
+    const Rect& p = parent.Local;
+    glm::vec2 spanMin = p.Min + p.Size() * anchorMin;
+    glm::vec2 spanMax = p.Min + p.Size() * anchorMax;
+    glm::vec2 size = (spanMax - spanMin) + sizeDelta;
+    glm::vec2 pivotInParent = spanMin + (spanMax - spanMin) * pivot + offset;
+
+    const glm::vec3& scale = child.GetTransform().LocalScale();
+    RectPlacement out;
+    out.Root = parent.Root;
+    out.Pivot = parent.Pivot + parent.Scale * pivotInParent;
+    out.Scale = parent.Scale * glm::vec2(scale.x, scale.y);
+    out.Local = Rect{-size * pivot, size * (glm::vec2(1.0f) - pivot)};
+    return out;
+}
+
+}  // namespace
+
+Rect RectPlacement::InCanvas() const {
+    glm::vec2 a = Pivot + Scale * Local.Min;
+    glm::vec2 b = Pivot + Scale * Local.Max;
+    // A negative scale mirrors the rectangle; its corners stay ordered.
+    return Rect{glm::min(a, b), glm::max(a, b)};
+}
+
+Rect RectPlacement::OnScreen() const {
+    Rect c = InCanvas();
+    float k = Root ? Root->ScaleFactor() : 1.0f;
+    auto h = static_cast<float>(Screen::Height());
+    return Rect{{c.Min.x * k, h - c.Max.y * k}, {c.Max.x * k, h - c.Min.y * k}};
+}
+
+std::optional<RectPlacement> RectTransform::Place(const GameObject& object) {
+    Canvas* root = Canvas::RootOf(object);
+    if (!root) return std::nullopt;
+    std::vector<const GameObject*> chain;
+    for (const GameObject* at = &object; at != &root->GetGameObject(); at = at->Parent()) chain.push_back(at);
+
+    // The canvas covers the screen whatever its own fields say.
+    RectPlacement placement;
+    placement.Root = root;
+    placement.Local = Rect{{0.0f, 0.0f}, root->Size()};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) placement = PlaceChild(placement, **it);
+    return placement;
+}
+
+std::optional<Rect> RectTransform::ScreenRect(const GameObject& object) {
+    auto placement = Place(object);
+    if (!placement) return std::nullopt;
+    return placement->OnScreen();
+}
+
+glm::vec2 RectTransform::RectSize() const {
+    if (auto placement = Placement()) return placement->Local.Size();
+    // Outside a canvas only the own span is known.
+    return SizeDelta;
+}
+
+}  // namespace Engine::UI
