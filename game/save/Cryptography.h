@@ -1,0 +1,47 @@
+// Cryptography: the save layer's optional string cipher. A text, or a value by way of its XML form,
+// becomes a Base64 text encrypted under a password, and back. Two-key Triple DES in CBC mode with PKCS#7
+// padding; key = MD5 of the password's ASCII bytes (non-ASCII characters as "?"), IV = the digest's
+// first 8 bytes. Deterministic by design: one text under one password always gives the same Base64.
+// All cryptography and Base64 come from OpenSSL's libcrypto.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <openssl/types.h>
+
+namespace Zorel::Save {
+
+class Cryptography {
+  public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    /// Uses the default password of the content settings (asset DEFAULT_KEY_ASSET).
+    Cryptography();
+    explicit Cryptography(std::string key);
+
+    const std::string& Key() const { return key; }
+
+    /// The plain text of a Base64 ciphertext; empty when the padding check fails. Text that is not
+    /// Base64 throws std::invalid_argument.
+    std::string DecryptString(std::string_view toDecrypt) const;
+
+    /// The settings asset that holds the default password.
+    static constexpr std::string_view DEFAULT_KEY_ASSET = "CryptographySettings";
+
+  private:
+    friend struct CryptographyTestAccess;  // tests and benchmarks reach the private text cipher
+
+    std::string EncryptString(std::string_view toEncrypt) const;
+
+    static Bytes Encrypt(std::span<const std::uint8_t> input, std::string_view password);
+    static Bytes Decrypt(std::span<const std::uint8_t> input, std::string_view password);
+    static Bytes Transform(std::span<const std::uint8_t> input, EVP_CIPHER_CTX& transform);
+
+    std::string key;
+};
+
+}  // namespace Zorel::Save
