@@ -50,12 +50,12 @@ InvariantCulture::WideInteger InvariantCulture::ParseWideInteger(std::string_vie
         body.remove_prefix(1);
     }
     if (body.empty()) throw FormatError(fmt::format("Input string '{}' was not in a correct format.", text));
-    constexpr std::uint64_t saturated = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
     for (char c : body) {
         if (c < '0' || c > '9') throw FormatError(fmt::format("Input string '{}' was not in a correct format.", text));
         auto digit = static_cast<std::uint64_t>(c - '0');
-        if (result.Magnitude > (saturated - digit) / 10)
-            result.Magnitude = saturated;  // keep scanning: a later non-digit is still a format error
+        if (result.TooLarge || result.Magnitude > (largest - digit) / 10)
+            result.TooLarge = true;  // keep scanning: a later non-digit is still a format error
         else
             result.Magnitude = result.Magnitude * 10 + digit;
     }

@@ -65,8 +65,7 @@ class InvariantCulture {
     static T ParseInteger(std::string_view text) {
         static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
         auto wide = ParseWideInteger(text);
-        if (wide.Negative ? (wide.Magnitude > MagnitudeLimit<T>(true))
-                          : (wide.Magnitude > MagnitudeLimit<T>(false)))
+        if (wide.TooLarge || wide.Magnitude > MagnitudeLimit<T>(wide.Negative))
             throw OverflowError(OverflowMessage(text, TypeLimitsText<T>()));
         if (!wide.Negative || wide.Magnitude == 0) return static_cast<T>(wide.Magnitude);
         if constexpr (std::is_signed_v<T>)
@@ -83,7 +82,8 @@ class InvariantCulture {
   private:
     struct WideInteger {
         bool Negative = false;
-        std::uint64_t Magnitude = 0;  // saturates above what any 64-bit type holds
+        bool TooLarge = false;  // beyond what any 64-bit type holds
+        std::uint64_t Magnitude = 0;
     };
 
     static WideInteger ParseWideInteger(std::string_view text);
