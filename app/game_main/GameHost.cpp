@@ -22,6 +22,9 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene_io/SceneError.h"
 #include "engine/scene_io/SceneLibrary.h"
+#include "game/publisher/JsonlPublisherBackend.h"
+#include "game/publisher/SDKEventHandler.h"
+#include "game/puzzle/PlayCommands.h"
 
 namespace Zorel::App {
 namespace {
@@ -98,12 +101,19 @@ int RunGame(const HostOptions& o) {
 
     auto content = ContentDir(o);
     // The store outlives the runtime: components may still save while the runtime tears them down.
-    auto store = Engine::PreferenceStore::Open(o.PrefsFile.empty() ? Engine::DefaultPreferencesFile()
-                                                                   : std::filesystem::path(o.PrefsFile));
+    std::filesystem::path prefsFile =
+        o.PrefsFile.empty() ? Engine::DefaultPreferencesFile() : std::filesystem::path(o.PrefsFile);
+    auto store = Engine::PreferenceStore::Open(prefsFile);
     Engine::Preferences::SetStore(store.get());
-    struct StoreReset {
-        ~StoreReset() { Engine::Preferences::SetStore(nullptr); }
-    } storeReset;
+    // Headless, the publisher's level events are kept in a file beside the preferences.
+    JsonlPublisherBackend analytics(prefsFile.parent_path() / "analytics.jsonl");
+    SDKEventHandler::SetBackend(&analytics);
+    struct GlobalsReset {
+        ~GlobalsReset() {
+            SDKEventHandler::SetBackend(nullptr);
+            Engine::Preferences::SetStore(nullptr);
+        }
+    } globalsReset;
     Engine::Runtime rt;
     rt.Service<Engine::PreferenceCheckpoints>();
 
@@ -129,6 +139,7 @@ int RunGame(const HostOptions& o) {
     if (!o.Script.empty()) {
         Engine::ScriptRunner runner(rt, frameSeconds);
         AddFrontEndCommands(runner);
+        AddPlayCommands(runner);
         if (o.Script == "-") {
             status = runner.Run(std::cin);
         } else {

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/describe/class.hpp>
+
 #include "engine/core/Object.h"
 
 namespace Engine {

@@ -26,13 +26,13 @@ using Lines = std::vector<std::string>;
 
 std::vector<std::string>* gAwakes = nullptr;
 
-class Material : public Asset {
+class Swatch : public Asset {
   public:
     glm::vec4 Tint{1.0f};
-    Material* Fallback = nullptr;
-    BOOST_DESCRIBE_CLASS(Material, (Asset), (Tint, Fallback), (), ())
+    Swatch* Fallback = nullptr;
+    BOOST_DESCRIBE_CLASS(Swatch, (Asset), (Tint, Fallback), (), ())
 };
-ZOREL_REGISTER_ASSET(Material);
+ZOREL_REGISTER_ASSET(Swatch);
 
 class Tag : public Asset {};
 ZOREL_REGISTER_ASSET(Tag);
@@ -93,8 +93,8 @@ class AllKinds : public Movable {
     Handle<GameObject> Target;
     Handle<Recorder> Buddy;
     Handle<GameObject> Nobody;
-    Material* Paint = nullptr;
-    AssetRef<Material> Backup;
+    Swatch* Paint = nullptr;
+    AssetRef<Swatch> Backup;
     int Untouched = 7;
     int Lives() const { return lives; }
 
@@ -210,8 +210,8 @@ TEST_F(SceneLibraryTest, SetsEveryKindOfFieldAndTransform) {
     // Assets: the same objects Resources hands out, referring to one another in any order.
     auto previousRoot = Resources::ContentRoot();
     Resources::SetContentRoot(Content());
-    auto* red = Resources::Load<Material>("Materials/Red");
-    auto* blue = Resources::Load<Material>("Materials/Blue");
+    auto* red = Resources::Load<Swatch>("Materials/Red");
+    auto* blue = Resources::Load<Swatch>("Materials/Blue");
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(k->Paint, red);
     EXPECT_EQ(k->Backup.Get(), blue);
@@ -221,7 +221,7 @@ TEST_F(SceneLibraryTest, SetsEveryKindOfFieldAndTransform) {
     ASSERT_NE(Resources::Load<Tag>("Tags/Win"), nullptr);
     EXPECT_EQ(Resources::Load<Tag>("Tags/Win")->Name, "Tags/Win");
     EXPECT_EQ(Resources::Load<Tag>("Materials/Red"), nullptr) << "wrong type";
-    EXPECT_EQ(Resources::Load<Material>("Materials/Green"), nullptr);
+    EXPECT_EQ(Resources::Load<Swatch>("Materials/Green"), nullptr);
     Resources::SetContentRoot(previousRoot);
 
     // Transforms and flags; defaults where nothing is given.

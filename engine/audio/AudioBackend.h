@@ -1,0 +1,48 @@
+// AudioBackend: where audio sources send their sounds. The desktop build plays them through its audio
+// device; headless, RecordingAudioBackend keeps a list of what was played, for tests and tools.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    /// Starts `clip` (a file below content/, e.g. "Sounds/win.wav") from its beginning; returns a voice
+    /// id for Stop.
+    virtual std::uint32_t Play(const std::string& clip, float volume) = 0;
+    virtual void Stop(std::uint32_t voice) = 0;
+};
+
+class RecordingAudioBackend final : public AudioBackend {
+  public:
+    struct Played {
+        std::string Clip;
+        float Volume;
+        std::int64_t Frame;  // the frame count at the call
+    };
+
+    std::uint32_t Play(const std::string& clip, float volume) override;
+    void Stop(std::uint32_t voice) override;
+
+    const std::vector<Played>& Plays() const { return _plays; }
+    void Clear() { _plays.clear(); }
+
+  private:
+    std::vector<Played> _plays;
+    std::uint32_t _nextVoice = 1;
+};
+
+/// The process-wide backend. Until a host installs another, sounds go to a RecordingAudioBackend.
+class Audio {
+  public:
+    static AudioBackend& Backend();
+    /// Installs `backend` (not owned; nullptr goes back to the recording default).
+    static void SetBackend(AudioBackend* backend);
+    static RecordingAudioBackend& Recording();
+};
+
+}  // namespace Engine

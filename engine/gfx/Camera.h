@@ -1,0 +1,21 @@
+// Camera: a perspective view from its object's transform, looking along the object's forward axis (+Z).
+// The renderer draws with the first active, enabled camera of the loaded scenes.
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+class Camera : public Component {
+  public:
+    float FieldOfView = 60.0f;  // vertical, in degrees
+    float NearClip = 0.3f;
+    float FarClip = 1000.0f;
+    glm::vec4 BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+
+    BOOST_DESCRIBE_CLASS(Camera, (), (FieldOfView, NearClip, FarClip, BackgroundColor), (), ())
+};
+
+}  // namespace Engine

@@ -1,0 +1,50 @@
+// HapticBackend: the vibration motor behind the game's haptic calls, as nine named presets. A device
+// build drives its motor; headless, RecordingHapticBackend keeps what was played (and logs nothing
+// unless asked to, so test and tool output stays the game's own).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class HapticPreset { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+
+std::string_view ToString(HapticPreset preset);
+
+class HapticBackend {
+  public:
+    virtual ~HapticBackend() = default;
+    virtual void Play(HapticPreset preset) = 0;
+};
+
+class RecordingHapticBackend final : public HapticBackend {
+  public:
+    struct Played {
+        HapticPreset Preset;
+        double UnscaledTime;  // seconds since start, real time
+        std::int64_t Frame;
+    };
+
+    void Play(HapticPreset preset) override;
+
+    const std::vector<Played>& Plays() const { return _plays; }
+    void Clear() { _plays.clear(); }
+    /// Also write "haptic: PRESET" to the log, for watching a headless run.
+    void SetLogging(bool log) { _log = log; }
+
+  private:
+    std::vector<Played> _plays;
+    bool _log = false;
+};
+
+class Haptics {
+  public:
+    static HapticBackend& Backend();
+    /// Installs `backend` (not owned; nullptr goes back to the recording default).
+    static void SetBackend(HapticBackend* backend);
+    static RecordingHapticBackend& Recording();
+};
+
+}  // namespace Engine

@@ -1,0 +1,103 @@
+#include "game/puzzle/CubeMove.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/scene_io/TypeRegistry.h"
+#include "engine/task/Waits.h"
+#include "engine/tween/Tweens.h"
+#include "game/feedback/ZorelHaptic.h"
+#include "game/puzzle/GameController.h"
+#include "game/puzzle/Tut.h"
+#include "game/save/SaveController.h"
+
+using Zorel::GameController;
+
+ZOREL_REGISTER_COMPONENT(CubeMove);
+
+namespace {
+constexpr float SLIDE_SECONDS = 1.5f;
+constexpr float BUMP_LEG_SECONDS = 0.125f;
+constexpr int BUMP_LEGS = 4;
+constexpr float SLIDE_EPSILON = 1e-5f;
+}  // namespace
+
+void CubeMove::Start() {
+    ScaleChild();
+    GameController::Instance()->CubeListAdd(this);
+
+    _meshRenderers.clear();
+    for (auto* renderer : GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>(false))
+        if (renderer->Enabled()) _meshRenderers.emplace_back(renderer);
+    auto* material = GameController::Instance()->CubeCollor();
+    for (auto& renderer : _meshRenderers) renderer->SharedMaterial = material;
+}
+
+void CubeMove::ScaleChild() {
+    auto& child = GetGameObject().Child(0)->GetTransform();
+    float x = child.LocalScale().x == 1.0f ? 0.95f : 0.45f;
+    child.SetLocalScale({x, 1.0f, 0.9f});
+}
+
+CubeMove* CubeMove::FirstBlocker() const {
+    for (auto& cube : inCubes)
+        if (!cube->IsComplete) return cube.Get();
+    return nullptr;
+}
+
+void CubeMove::Select() {
+    if (_isMove) return;
+    _isMove = true;
+
+    if (FirstBlocker()) {
+        Zorel::ZorelHaptic::Warning();
+        GameController::Instance()->AlertSound();
+        glm::vec3 direction = glm::dot(crashRot, crashRot) > 0.0f ? crashRot : rot;
+        auto& transform = GetTransform();
+        // Four legs in yoyo: out, back, out, back; the cube ends where it started.
+        Engine::Tweens::LocalMove(transform, transform.LocalPosition() + direction * crashMove, BUMP_LEG_SECONDS)
+            .SetEase(Engine::Ease::OutBack)
+            .SetLoops(BUMP_LEGS, Engine::LoopType::Yoyo)
+            .OnComplete([self = Engine::Handle<CubeMove>(this)] {
+                if (self) self->_isMove = false;
+            });
+        return;
+    }
+    Move();
+}
+
+void CubeMove::Move() { MoveRoutine().Forget(); }
+
+Engine::Task<> CubeMove::MoveRoutine() {
+    IsComplete = true;
+    float openTime = SLIDE_SECONDS;
+    Zorel::ZorelHaptic::Heavy();
+    GameController::Instance()->SuccessSound();
+    if (Zorel::SaveController::LevelTotal() == 1) tut->NextTut();
+
+    // A reload destroys the cube under a running slide: the token ends the routine before it touches it.
+    auto token = DestroyToken();
+    try {
+        while (true) {
+            if (!_isMove) {
+                GameController::Instance()->CubeListRemove(this);
+                GetGameObject().SetActive(false);
+                co_return;
+            }
+            float dt = Engine::Time::DeltaTime();
+            GetTransform().Translate(rot * dt * speed, Engine::Space::Self);
+            openTime -= dt;
+            // Frame times summed in floats fall short of 1.5 by a few ulps (90 x 1/60 leaves 1e-6):
+            // count that as used up, so the slide lasts the frames whose times make up 1.5 s.
+            if (openTime <= SLIDE_EPSILON) _isMove = false;
+            co_await Engine::NextFrame(token);
+        }
+    } catch (const Engine::OperationCanceledError&) {
+    }
+}
+
+void CubeMove::OnApplicationQuit() {
+    _isMove = false;
+    GetGameObject().SetActive(false);
+}

@@ -1,0 +1,49 @@
+// CubeMove: a cube of a level. Tapped, it either slides out along its direction for 1.5 s and is then
+// switched off and struck from the game controller's list, or, while a cube in its way has not begun to
+// leave, bumps towards its direction and back with an alert. Which cubes block which is authored data.
+#pragma once
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/task/Task.h"
+
+class Tut;
+
+class CubeMove : public Engine::Component {
+  public:
+    /// Set when the cube begins to leave; never cleared. A cube that has begun to leave blocks no one.
+    bool IsComplete = false;
+
+    /// The tap: bump while blocked, else leave.
+    void Select();
+
+    /// Busy with a bump or a slide (taps are ignored meanwhile).
+    bool IsMoving() const { return _isMove; }
+    /// The first cube of inCubes that has not begun to leave, or nullptr.
+    CubeMove* FirstBlocker() const;
+    const std::vector<Engine::Handle<CubeMove>>& InCubes() const { return inCubes; }
+
+    BOOST_DESCRIBE_CLASS(CubeMove, (), (IsComplete), (), (speed, rot, crashRot, inCubes, crashMove, tut))
+
+  protected:
+    void Start() override;
+    void OnApplicationQuit() override;
+
+  private:
+    void Move();
+    Engine::Task<> MoveRoutine();
+    void ScaleChild();
+
+    bool _isMove = false;
+    float speed = 15.0f;
+    glm::vec3 rot{0.0f};
+    glm::vec3 crashRot{0.0f};
+    std::vector<Engine::Handle<CubeMove>> inCubes;
+    float crashMove = 0.25f;
+    std::vector<Engine::Handle<Engine::MeshRenderer>> _meshRenderers;
+    Engine::Handle<Tut> tut;
+};

@@ -1,0 +1,122 @@
+#include "game/puzzle/GameController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/scene_io/TypeRegistry.h"
+#include "engine/task/Waits.h"
+#include "game/feedback/ZorelHaptic.h"
+#include "game/publisher/SDKEventHandler.h"
+#include "game/puzzle/CubeMove.h"
+#include "game/puzzle/SceneLoader.h"
+#include "game/save/SaveController.h"
+
+namespace Zorel {
+
+ZOREL_REGISTER_COMPONENT(GameController);
+
+void GameController::Awake() {
+    MonoSingleton::Awake();
+    VfxCheck();
+    Engine::Application::SetTargetFrameRate(targetFrameRate);
+    _isGamePlaying = false;
+
+    // Integer remainder keeps the dividend's sign, as the saved count is never negative in play.
+    int count = static_cast<int>(level.size());
+    _activeLevel = level.at(static_cast<std::size_t>(SaveController::LevelTotal() % count));
+    _activeLevel.Obj->SetActive(true);
+    _activeLevel.CameraObj->SetActive(true);
+}
+
+void GameController::GameStarted() {
+    if (_isGamePlaying) return;
+    _isGamePlaying = true;
+    SDKEventHandler::Start(SaveController::LevelTotal());
+}
+
+void GameController::GameEnded(bool win) { GameEndedRoutine(win).Forget(); }
+
+Engine::Task<> GameController::GameEndedRoutine(bool win) {
+    if (!_isGamePlaying) co_return;
+    _isGamePlaying = false;
+    ZorelHaptic::Failure();
+    WinSound();
+
+    // No cancellation: what follows touches only the saved progress, the publisher and the persistent UI.
+    co_await Engine::DelayMs(static_cast<std::int64_t>(endPanelCallDelay) * 1000);
+
+    if (win) {
+        SDKEventHandler::Win(SaveController::LevelTotal());
+        SaveController::SetLevelTotal(SaveController::LevelTotal() + 1);
+        SaveController::SetLevel(SaveController::Level() + 1);
+        if (SaveController::Level() > Engine::SceneManager::SceneCountInBuildSettings() - 1) SaveController::SetLevel(1);
+        OpenPanel("Win");
+    } else {
+        SDKEventHandler::Lose(SaveController::LevelTotal());
+        OpenPanel("Lose");
+    }
+}
+
+void GameController::Restart() {
+    SDKEventHandler::Restart(SaveController::LevelTotal());
+    RestartRoutine().Forget();
+}
+
+Engine::Task<> GameController::RestartRoutine() {
+    // Static: this controller's scene is gone when the load completes.
+    co_await SceneLoader::LoadScene();
+    ReAssignUi();
+    OpenPanel("PreGame");
+    OpenPanel("InGame");
+}
+
+void GameController::NewSceneLoaded() { ReAssignUi(); }
+
+void GameController::AddGold(float amount) {
+    // Halves go to the even neighbour (the default rounding mode): 2.5 -> 2, 3.5 -> 4.
+    auto gold = static_cast<int>(std::nearbyint(amount));
+    SaveController::SetMoney(SaveController::Money() + gold);
+    RaiseGoldChanged(SaveController::Money());
+}
+
+void GameController::CubeListAdd(CubeMove* cubeMove) { CubeList.emplace_back(cubeMove); }
+
+void GameController::CubeListRemove(CubeMove* cubeMove) {
+    auto it = std::find_if(CubeList.begin(), CubeList.end(), [&](const auto& c) { return c.Get() == cubeMove; });
+    if (it != CubeList.end()) CubeList.erase(it);
+    if (CubeList.empty()) GameEnded(true);
+}
+
+Engine::Material* GameController::CubeCollor() {
+    if (_cubeMaterials.empty()) _cubeMaterials = cubeMaterials;
+    int index = Engine::Random::Range(0, static_cast<int>(_cubeMaterials.size()));
+    auto* material = _cubeMaterials[static_cast<std::size_t>(index)];
+    _cubeMaterials.erase(_cubeMaterials.begin() + index);
+    return material;
+}
+
+void GameController::WinSound() {
+    if (SaveController::Vfx()) winSound->Play();
+}
+void GameController::SuccessSound() {
+    if (SaveController::Vfx()) successSound->Play();
+}
+void GameController::AlertSound() {
+    if (SaveController::Vfx()) alertSound->Play();
+}
+
+void GameController::VfxOpenClose() {
+    SaveController::SetVfx(!SaveController::Vfx());
+    VfxCheck();
+}
+
+void GameController::VfxCheck() {
+    bool on = SaveController::Vfx();
+    soundOpenImage->SetActive(on);
+    soundCloseImage->SetActive(!on);
+}
+
+}  // namespace Zorel

@@ -1,0 +1,9 @@
+#include "game/puzzle/SceneLoader.h"
+
+#include "engine/core/SceneManager.h"
+
+namespace Zorel {
+
+Engine::Task<> SceneLoader::LoadScene() { co_await Engine::SceneManager::LoadSceneAsync(GAME_SCENE); }
+
+}  // namespace Zorel

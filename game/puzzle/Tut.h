@@ -1,0 +1,34 @@
+// Tut: the first level's tutorial. One hint per step; the first step locks the turning of the
+// arrangement and pulses an arrow until the first cube leaves; the third step pulses two more arrows and
+// brings the cube tut3 into play. Runs only while the saved level count is 1.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+
+class CubeMove;
+class ManualRotate;
+
+class Tut : public Engine::Component {
+  public:
+    /// Shows the first hint and locks rotation; invoked by the scene when the tutorial is to begin.
+    void StartTut();
+    /// Advances one step; called by each cube of the first level as it begins to leave.
+    void NextTut();
+
+    int Step() const { return _tut; }
+
+    BOOST_DESCRIBE_CLASS(Tut, (), (), (), (tutObjs, manualRotate, arrow1Sprite, arrow2Sprite, tut3))
+
+  private:
+    std::vector<Engine::Handle<Engine::GameObject>> tutObjs;
+    Engine::Handle<ManualRotate> manualRotate;
+    Engine::Handle<Engine::GameObject> arrow1Sprite;
+    std::vector<Engine::Handle<Engine::GameObject>> arrow2Sprite;
+    Engine::Handle<CubeMove> tut3;
+    Engine::Tween tween;
+    int _tut = 0;
+};
