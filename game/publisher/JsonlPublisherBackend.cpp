@@ -13,16 +13,16 @@ namespace Zorel {
 JsonlPublisherBackend::JsonlPublisherBackend(std::filesystem::path file) : _file(std::move(file)) {}
 
 void JsonlPublisherBackend::LevelStart(int levelNumber) {
-    nlohmann::json line{{"event", "level_start"}, {"level", levelNumber}};
+    nlohmann::ordered_json line{{"event", "level_start"}, {"level", levelNumber}};
     Append(line);
 }
 
 void JsonlPublisherBackend::LevelFinish(bool levelComplete, double score, int levelNumber) {
-    nlohmann::json line{{"event", "level_finish"}, {"level", levelNumber}, {"complete", levelComplete}, {"score", score}};
+    nlohmann::ordered_json line{{"event", "level_finish"}, {"level", levelNumber}, {"complete", levelComplete}, {"score", score}};
     Append(line);
 }
 
-void JsonlPublisherBackend::Append(nlohmann::json& line) {
+void JsonlPublisherBackend::Append(nlohmann::ordered_json& line) {
     auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
     line["time"] = fmt::format("{:%Y-%m-%dT%H:%M:%SZ}", now);
     if (!_out.is_open()) {

@@ -20,7 +20,7 @@ class JsonlPublisherBackend final : public PublisherBackend {
     void LevelFinish(bool levelComplete, double score, int levelNumber) override;
 
   private:
-    void Append(nlohmann::json& line);
+    void Append(nlohmann::ordered_json& line);
 
     std::filesystem::path _file;
     std::ofstream _out;

@@ -62,14 +62,14 @@ void AddPlayCommands(Engine::ScriptRunner& runner) {
                                            if (auto error = Controller(controller)) return error;
                                            if (controller->CubeList.empty()) return std::nullopt;
                                            CubeMove* next = nullptr;
-                                           bool waiting = false;  // a cube still busy may free others
+                                           bool waiting = false;  // a cube that bumps or leaves may free others
                                            for (auto& cube : controller->CubeList) {
                                                if (!cube) continue;
                                                if (IsFree(*cube)) {
                                                    next = cube.Get();
                                                    break;
                                                }
-                                               waiting = waiting || cube->IsMoving();
+                                               waiting = waiting || cube->IsMoving() || cube->IsComplete;
                                            }
                                            if (next) {
                                                next->Select();
