@@ -1,0 +1,55 @@
+// SheetConnect: fetches one page of the online spreadsheet over HTTP (the service's version 4 "values"
+// endpoint), turns its columns into the manager's column table, and reads single cells. Main thread
+// only; the request runs in the engine's HTTP client while frames go on.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/task/CancellationToken.h"
+#include "engine/task/Task.h"
+#include "game/sheets/SheetConnectorData.h"
+#include "game/sheets/SheetDocument.h"
+
+namespace Zorel::SheetConnector {
+
+class SheetConnect {
+  public:
+    SheetConnect() = delete;
+
+    /// The fetch routine of one page. It sends its request at once and ends in the update step after
+    /// the answer came; `onComplated` runs at the end in every case. Callers pass their component's
+    /// DestroyToken(), so that the routine ends with the component.
+    static Engine::Task<> GetDataOnThePage(std::string pageName, std::function<void()> onComplated,
+                                           Engine::CancellationToken token = {});
+
+    /// The text of row v, column h (row 0 holds the headers) of the document taken from the manager on
+    /// first use; "" and an error line when there is none; nothing when the cell lies outside it.
+    static std::optional<std::string> GetCell(int v, int h);
+
+    /// Forgets the document GetCell holds (tests start each world afresh).
+    static void ResetCell() { _data.reset(); }
+
+    /// The request address: base address, "/v4/spreadsheets/", link, "/values/", the page name
+    /// (percent-escaped), "?key=", the API key. It holds the key, so it is never logged.
+    static std::string BuildUrl(const SheetConnectorData& settings, std::string_view pageName,
+                                std::string_view apiKey);
+    /// The key sent: ZOREL_SHEETS_API_KEY when set and not empty, else the asset's.
+    static std::string ApiKey(const SheetConnectorData& settings);
+
+    /// Enters the columns of a parsed page into the manager's table, logging each cell taken.
+    static void ReadColumns(const SheetDocument& document);
+
+  private:
+    static void SetData(std::shared_ptr<const SheetDocument> document);
+    static SheetConnectorData* LoadSettingsAsset();
+
+    static constexpr std::string_view settingsAssetPath = "GoogleSheetConnectorSettings";
+    static inline SheetConnectorData* _sheetConnectorData = nullptr;
+    static inline std::shared_ptr<const SheetDocument> _data;
+};
+
+}  // namespace Zorel::SheetConnector
