@@ -19,6 +19,10 @@ class Asset {
 
     /// The path below assets/ without ".json", e.g. "Materials/Red"; set by the database.
     std::string Name;
+
+    /// Called by the database once the asset's name and fields are set, before anything uses it: the
+    /// place to check fields against each other or derive values. Throwing FieldError refuses the file.
+    virtual void OnLoaded() {}
 };
 
 // Described without fields so that asset types can list it among their described bases.

@@ -87,6 +87,13 @@ AssetDatabase::AssetDatabase(const std::filesystem::path& assetsDir) {
         }
         for (auto& assign : patch.Assign) assign(*p.Instance);
     }
+    for (auto& p : pending) {
+        try {
+            p.Instance->OnLoaded();
+        } catch (const FieldError& e) {
+            throw SceneError(p.File, e.Place(), e.Reason());
+        }
+    }
 }
 
 Asset* AssetDatabase::Find(std::string_view name) const {

@@ -15,8 +15,10 @@
 //   Handle<SomeComponent>                              {"object": "Root/Child", "component": "TypeName"},
 //                                                      "component" defaults to the first SomeComponent
 //   T* or AssetRef<T>, T derived from Asset            {"asset": "Materials/Red"} or null
+//   a type with a static CompileAuthored(j, ctx, place) whatever that function reads and checks
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -80,6 +82,13 @@ template <class V>
 struct Compiled {
     V Value{};
     std::function<void(V&, const Linker&)> Link;  // empty when the value holds no scene references
+};
+
+/// A value type that reads and checks its own authored form (a button's click listener, say) provides
+/// `static Compiled<V> CompileAuthored(const Json&, BindContext&, const std::string& place)`.
+template <class V>
+concept CompilesItself = requires(const Json& j, BindContext& ctx, const std::string& place) {
+    { V::CompileAuthored(j, ctx, place) } -> std::same_as<Compiled<V>>;
 };
 
 /// Authored fields of an existing instance of T (components and assets are not copyable).
@@ -188,7 +197,9 @@ template <class V>
 Compiled<V> Compile(const Json& j, BindContext& ctx, const std::string& place) {
     using namespace Binding;
     Compiled<V> out;
-    if constexpr (std::is_same_v<V, bool>) {
+    if constexpr (CompilesItself<V>) {
+        out = V::CompileAuthored(j, ctx, place);
+    } else if constexpr (std::is_same_v<V, bool>) {
         Expect(j.is_boolean(), j, "true or false", place);
         out.Value = j.get<bool>();
     } else if constexpr (std::is_integral_v<V> && std::is_signed_v<V>) {

@@ -11,8 +11,11 @@ struct Rect {
 
     glm::vec2 Size() const { return Max - Min; }
     glm::vec2 Center() const { return (Min + Max) * 0.5f; }
-    /// Edges count as inside, so that two touching buttons leave no gap between them.
-    bool Contains(glm::vec2 p) const { return p.x >= Min.x && p.x <= Max.x && p.y >= Min.y && p.y <= Max.y; }
+    /// Edges count as inside, so that two touching buttons leave no gap between them; a rectangle without
+    /// area (scaled to nothing) contains no point.
+    bool Contains(glm::vec2 p) const {
+        return Min.x < Max.x && Min.y < Max.y && p.x >= Min.x && p.x <= Max.x && p.y >= Min.y && p.y <= Max.y;
+    }
 };
 
 }  // namespace Engine::UI

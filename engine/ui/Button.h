@@ -1,0 +1,44 @@
+// Button: a UI object that reacts to a press. A tap presses the nearest button at or above the topmost
+// graphic under the pointer (UIInput); scripts press one directly. A press runs the authored click
+// listeners in order, then the listeners added in code, in order of adding; one that fails is logged
+// and the others still run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <boost/describe/class.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/ClickListener.h"
+
+namespace Engine::UI {
+
+class Button : public Component {
+public:
+    using ListenerId = std::uint64_t;
+
+    bool Interactable = true;
+    std::vector<ClickListener> OnClick;
+
+    ListenerId AddListener(std::function<void()> listener);
+    bool RemoveListener(ListenerId id);
+    /// Removes the listeners added in code; the authored ones belong to the scene and stay.
+    void RemoveAllListeners();
+    std::size_t ListenerCount() const { return _listeners.size(); }
+
+    /// Active, enabled, Interactable, and no canvas group above it forbids interaction.
+    bool IsInteractable() const;
+    /// Runs the click listeners if the button is interactable; false, running nothing, otherwise.
+    bool Press();
+
+    BOOST_DESCRIBE_CLASS(Button, (Component), (Interactable, OnClick), (), ())
+
+private:
+    std::vector<std::pair<ListenerId, std::function<void()>>> _listeners;
+    ListenerId _lastId = 0;
+};
+
+}  // namespace Engine::UI
