@@ -1,0 +1,34 @@
+#include "engine/serialize/Xml.h"
+
+#include <fmt/format.h>
+
+namespace Engine::Serialize::Detail {
+
+std::string XmlRootName(std::string_view shortName) {
+    std::string name(shortName);
+    for (char& c : name)
+        if (c == '`') c = '_';
+    return name;
+}
+
+void RequireXmlText(const std::string& path, std::string_view text) {
+    // XML cannot carry a NUL character, not even as a reference; refuse rather than cut the string.
+    if (text.find('\0') != std::string_view::npos)
+        ThrowAt(path, "a string with a NUL character cannot be written as XML");
+}
+
+void ThrowXmlValue(const std::string& path, std::string_view expected, std::string_view found) {
+    constexpr std::size_t shown = 40;
+    std::string excerpt(found.substr(0, shown));
+    if (found.size() > shown) excerpt += "...";
+    ThrowAt(path, fmt::format("expected {}, found '{}'", expected, excerpt));
+}
+
+std::string_view TrimXmlSpace(std::string_view text) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace Engine::Serialize::Detail
