@@ -22,6 +22,8 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene_io/SceneError.h"
 #include "engine/scene_io/SceneLibrary.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/UIScriptCommands.h"
 #include "game/publisher/JsonlPublisherBackend.h"
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/PlayCommands.h"
@@ -55,9 +57,7 @@ void AddFrontEndCommands(Engine::ScriptRunner& runner) {
     for (auto p : {Pending{"screenshot", 1, 1, false, "screenshot FILE.png", "the GL renderer"},
                    Pending{"tap", 1, 1, false, "tap PATH", "the input system"},
                    Pending{"tap-at", 2, 2, false, "tap-at X Y", "the input system"},
-                   Pending{"drag", 2, 3, false, "drag DX DY [FRAMES]", "the input system"},
-                   Pending{"click", 1, 1, false, "click PATH", "the UI system"},
-                   Pending{"expect-text", 2, 2, true, "expect-text PATH TEXT", "the UI system"}}) {
+                   Pending{"drag", 2, 3, false, "drag DX DY [FRAMES]", "the input system"}}) {
         std::string needs = p.Needs;
         runner.AddCommand(p.Name, {p.Min, p.Max, p.FreeText, p.Usage, [needs](const auto&) -> std::optional<std::string> {
                                        return fmt::format("needs {}, which this build does not have yet", needs);
@@ -116,6 +116,7 @@ int RunGame(const HostOptions& o) {
     } globalsReset;
     Engine::Runtime rt;
     rt.Service<Engine::PreferenceCheckpoints>();
+    if (auto size = ParseSize(o.Size)) Engine::Screen::SetSize(size->first, size->second);
 
     std::unique_ptr<Engine::SceneLibrary> scenes;
     try {
@@ -139,6 +140,7 @@ int RunGame(const HostOptions& o) {
     if (!o.Script.empty()) {
         Engine::ScriptRunner runner(rt, frameSeconds);
         AddFrontEndCommands(runner);
+        Engine::UI::AddUIScriptCommands(runner);
         AddPlayCommands(runner);
         if (o.Script == "-") {
             status = runner.Run(std::cin);
