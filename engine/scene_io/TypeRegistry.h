@@ -24,6 +24,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/scene_io/FieldBinder.h"
+#include "engine/scene_io/FieldCopy.h"
 
 namespace Engine {
 
@@ -35,6 +36,8 @@ struct RegisteredType {
     std::vector<std::type_index> Kinds;
     std::unique_ptr<Base> (*Create)();
     Patch<Base> (*CompileFields)(const Json& fields, BindContext& ctx, const std::string& place);
+    /// Copies the described fields of one instance onto another of the same type (live copies).
+    void (*CopyFields)(const Base& from, Base& to, const ObjectMap& map) = nullptr;
 
     bool IsA(std::type_index type) const {
         return type == typeid(Base) || std::find(Kinds.begin(), Kinds.end(), type) != Kinds.end();
@@ -57,7 +60,7 @@ class TypeRegistry {
             ZOREL_ASSERT(known->Type == typeid(T), "two types are registered under one name");
             return;
         }
-        RegisteredType<Base> type{name, typeid(T), {}, &Create<T>, &CompileFields<T>};
+        RegisteredType<Base> type{name, typeid(T), {}, &Create<T>, &CompileFields<T>, &CopyFieldsOf<T>};
         AddKinds<T>(type.Kinds);
         _byName.emplace(name, type);
         _byType.emplace(typeid(T), name);
@@ -87,6 +90,10 @@ class TypeRegistry {
             out.Link.push_back(
                 [link = std::move(link)](Base& b, const Linker& l) { link(static_cast<T&>(b), l); });
         return out;
+    }
+    template <class T>
+    static void CopyFieldsOf(const Base& from, Base& to, const ObjectMap& map) {
+        CopyFields(static_cast<const T&>(from), static_cast<T&>(to), map);
     }
     template <class T>
     static void AddKinds(std::vector<std::type_index>& kinds) {
