@@ -47,7 +47,8 @@ IPoolItemBase* Pool::GetItem() {
 
 void Pool::ReleaseBullet(IPoolItemBase& item) {
     const std::uint32_t s = item._poolSlot;
-    if (s >= _slots.size() || _slots[s].Item.Get() != &item) return;  // not made by this pool
+    // Not made by this pool. Ids compare without a look-up in the object table: one cache miss less.
+    if (s >= _slots.size() || _slots[s].Item.Id() != item.Id()) return;
     Slot& slot = _slots[s];
     if (slot.State == SlotState::Free) return;  // a second release: the item is free already
 
