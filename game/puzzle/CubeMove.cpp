@@ -40,6 +40,8 @@ void CubeMove::ScaleChild() {
     child.SetLocalScale({x, 1.0f, 0.9f});
 }
 
+glm::vec3 CubeMove::SlideDirection() const { return GetTransform().LocalRotation() * rot; }
+
 CubeMove* CubeMove::FirstBlocker() const {
     for (auto& cube : inCubes)
         if (!cube->IsComplete) return cube.Get();

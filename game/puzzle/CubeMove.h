@@ -26,6 +26,8 @@ class CubeMove : public Engine::Component {
     /// The first cube of inCubes that has not begun to leave, or nullptr.
     CubeMove* FirstBlocker() const;
     const std::vector<Engine::Handle<CubeMove>>& InCubes() const { return inCubes; }
+    /// The slide direction in the parent's axes (its length scales the speed).
+    glm::vec3 SlideDirection() const;
 
     BOOST_DESCRIBE_CLASS(CubeMove, (), (IsComplete), (), (speed, rot, crashRot, inCubes, crashMove, tut))
 

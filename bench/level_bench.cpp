@@ -1,0 +1,158 @@
+// A 1,000-cube level: an idle frame, a frame with 100 cubes sliding, a tap on a cube with 10 blockers,
+// and a reload of the game scene. The level is a 20 x 10 x 5 block whose cubes all leave along +x, so a
+// cube has as many blockers as cubes ahead of it in its row.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Find.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene_io/SceneLibrary.h"
+#include "game/puzzle/CubeMove.h"
+#include "game/puzzle/GameController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int NX = 20, NY = 10, NZ = 5;
+constexpr double DT = 1.0 / 60.0;
+
+std::string CubeName(int x, int y, int z) { return fmt::format("Cube {}-{}-{}", x, y, z); }
+
+fs::path WriteContent() {
+    auto dir = fs::temp_directory_path() / fmt::format("zorel_level_bench_{}", ::getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "assets/Materials");
+    std::ofstream(dir / "assets/Materials/Grey.json") << R"({"type": "Material", "fields": {"Color": [0.5, 0.5, 0.5, 1]}})";
+    std::ofstream(dir / "build.json") << R"({"scenes": ["scenes/boot.json", "scenes/game.json"]})";
+    std::ofstream(dir / "scenes/boot.json") << R"({"name": "Boot", "objects": []})";
+
+    json cubes = json::array();
+    for (int x = 0; x < NX; ++x)
+        for (int y = 0; y < NY; ++y)
+            for (int z = 0; z < NZ; ++z) {
+                json blockers = json::array();
+                for (int ahead = x + 1; ahead < NX; ++ahead)
+                    blockers.push_back({{"object", "Levels/Big/" + CubeName(ahead, y, z)}, {"component", "CubeMove"}});
+                cubes.push_back({{"name", CubeName(x, y, z)},
+                                 {"position", {x, y, z}},
+                                 {"components", {{{"type", "CubeMove"}, {"fields", {{"rot", {1, 0, 0}}, {"inCubes", blockers}}}}}},
+                                 {"children", {{{"name", "Mesh"}, {"components", {{{"type", "MeshRenderer"}}}}}}}});
+            }
+    json sound = {{{"type", "AudioSource"}, {"fields", {{"Clip", "s.wav"}}}}};
+    json scene = {
+        {"name", "Game"},
+        {"objects",
+         {{{"name", "GameController"},
+           {"components",
+            {{{"type", "GameController"},
+              {"fields",
+               {{"level", {{{"Name", "Big"}, {"Obj", {{"object", "Levels/Big"}}}, {"CameraObj", {{"object", "Camera"}}}}}},
+                {"cubeMaterials", {{{"asset", "Materials/Grey"}}}},
+                {"successSound", {{"object", "Sound"}, {"component", "AudioSource"}}},
+                {"alertSound", {{"object", "Sound"}, {"component", "AudioSource"}}},
+                {"winSound", {{"object", "Sound"}, {"component", "AudioSource"}}},
+                {"soundOpenImage", {{"object", "Camera"}}},
+                {"soundCloseImage", {{"object", "Sound"}}}}}}}}},
+          {{"name", "Sound"}, {"components", sound}},
+          {{"name", "Camera"}, {"active", false}, {"components", {{{"type", "Camera"}}}}},
+          {{"name", "Levels"}, {"children", {{{"name", "Big"}, {"active", false}, {"children", cubes}}}}}}}};
+    std::ofstream(dir / "scenes/game.json") << scene.dump();
+    return dir;
+}
+
+// One game on the generated content, playing level 2 (not the tutorial level), with its cubes registered.
+struct Game {
+    Engine::LogCapture quiet;
+    std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
+    fs::path content = WriteContent();
+    Engine::SceneLibrary scenes{content};
+    Engine::Runtime rt;
+
+    Game() {
+        Engine::Preferences::SetStore(store.get());
+        store->SetInt("Level_Totalint", 2);
+        Engine::Resources::SetContentRoot(content);
+        rt.SetSceneSource(&scenes);
+        Reload();
+    }
+    ~Game() {
+        Engine::Preferences::SetStore(nullptr);
+        fs::remove_all(content);
+    }
+    void Reload() {
+        rt.LoadSceneNow(1);
+        rt.Frame(DT);  // the cubes' first frame: they register and take their colour
+    }
+    CubeMove* Cube(int x, int y, int z) {
+        return rt.FindByPath("Levels/Big/" + CubeName(x, y, z))->GetComponent<CubeMove>();
+    }
+    // The two front cubes of 50 rows: 100 cubes sliding at once.
+    void Start100Slides() {
+        for (int y = 0; y < NY; ++y)
+            for (int z = 0; z < NZ; ++z) {
+                Cube(NX - 1, y, z)->Select();
+                Cube(NX - 2, y, z)->Select();
+            }
+    }
+};
+
+void BM_IdleFrame(benchmark::State& state) {
+    Game game;
+    for (auto _ : state) game.rt.Frame(DT);
+    state.counters["cubes"] = static_cast<double>(Engine::FindObjectOfType<Zorel::GameController>()->CubeList.size());
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith100Sliding(benchmark::State& state) {
+    Game game;
+    game.Start100Slides();
+    int frames = 0;
+    for (auto _ : state) {
+        game.rt.Frame(DT);
+        if (++frames == 85) {  // before the slides end: every timed frame moves 100 cubes
+            state.PauseTiming();
+            game.Reload();
+            game.Start100Slides();
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_FrameWith100Sliding)->Unit(benchmark::kMicrosecond);
+
+// The tap judges the cube's 10 blockers: the first nine have begun to leave, the tenth has not.
+void BM_TapWithTenBlockers(benchmark::State& state) {
+    Game game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Reload();
+        for (int x = NX - 1; x > 10; --x) game.Cube(x, 0, 0)->IsComplete = true;
+        auto* cube = game.Cube(9, 0, 0);
+        state.ResumeTiming();
+        cube->Select();
+        benchmark::DoNotOptimize(cube);
+    }
+}
+BENCHMARK(BM_TapWithTenBlockers)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_ReloadGameScene(benchmark::State& state) {
+    Game game;
+    for (auto _ : state) game.Reload();
+}
+BENCHMARK(BM_ReloadGameScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
