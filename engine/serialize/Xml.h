@@ -1,5 +1,5 @@
 // XML form of serialisable values (see Serializable.h): the root element is named after the type's short
-// name ("SaveData"; a template's grave accent becomes '_'), every struct member is a child element named
+// name ("SaveData"; characters XML names cannot hold, like a template's grave accent, become '_'), every struct member is a child element named
 // after the member, vector items are <Item> elements, an empty optional is an element with nil="true",
 // numbers are invariant decimal text (floats shortest round-trip, "NaN", "INF", "-INF"), bools
 // "true"/"false", enums their enumerator name (or number). The text is UTF-8 without byte-order mark,

@@ -1,6 +1,10 @@
 #include "game/save/ZorelSave.h"
 
+#include <cxxabi.h>
+
 #include <array>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -10,13 +14,6 @@ namespace Zorel::Save {
 namespace {
 
 using Engine::Preferences;
-
-std::string Entry(std::string_view key, std::string_view suffix) {
-    std::string entry;
-    entry.reserve(key.size() + suffix.size());
-    entry.append(key).append(suffix);
-    return entry;
-}
 
 // Digit keys of the eight byte entries of a 64-bit value.
 constexpr std::array<std::string_view, 8> LONG_DIGITS = {"long0", "long1", "long2", "long3",
@@ -63,10 +60,32 @@ char16_t FirstCodeUnit(const std::string& text) {
 
 }  // namespace
 
+std::string ZorelSave::Entry(std::string_view key, std::string_view suffix) {
+    std::string entry;
+    entry.reserve(key.size() + suffix.size());
+    entry.append(key).append(suffix);
+    return entry;
+}
+
+std::string ZorelSave::TypeNameOf(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+// The failure's full text: its kind and message (C++ exceptions carry no call trace to add).
+void ZorelSave::LogSaveFailure(const std::exception& failure) {
+    Engine::Log::Error("Error while saving: Read ERRORS-file.\n" + TypeNameOf(typeid(failure)) + ": " + failure.what());
+}
+
+void ZorelSave::LogLoadFailure(const std::exception& failure) {
+    Engine::Log::Error("Error while loading: Read ERRORS-file.\n" + TypeNameOf(typeid(failure)) + ": " + failure.what());
+}
+
 void ZorelSave::SaveNull(std::string_view) {
-    // A null value has no type, so no entry key can be built for it.
-    Engine::Log::Error(std::string("Error while saving: Read ERRORS-file.\n") +
-                       "std::invalid_argument: Value cannot be null: a null value has no type to save as.");
+    // A null value has no type, so there is no short name to build its entry key from.
+    LogSaveFailure(std::invalid_argument("Value cannot be null: a null value has no type to be saved as."));
 }
 
 // 32-bit signed integer.

@@ -20,7 +20,17 @@
 //   std::uint16_t                       K+"ushort"   int, widened with zeros; reads the low 16 bits
 //   anything else                       K+Engine::ShortTypeName<T>() string: an XML document of the value
 //
-// Types match exactly, in the order above: an enum, int8_t or plain char is "anything else".
+// Types match exactly, in the order above: an enum or std::int8_t is "anything else". Plain char is refused
+// at compile time: its short name "char" would put its XML on the char16_t entry.
+//
+// The object path writes Engine::Serialize::ToXml of the value (engine/serialize/Xml.h) under K + the
+// type's short name ("Data"; a template gives "Box`1"). Its failures (a type without description, a null
+// value, stored XML that does not read) are caught: one error line, "Error while saving: Read
+// ERRORS-file.\n" or "Error while loading: Read ERRORS-file.\n" directly followed by the failure's kind and
+// message, then nothing is stored, or Load returns T's default (std::nullopt for std::optional<T>) even
+// when it was given a default, which stands in only for an absent entry. Values are written as their
+// static type; one reached through a reference to a polymorphic base whose dynamic type differs is a
+// failure too, since only the static type's description is known here.
 //
 // Null values. C++ values are never null, so null is spelled explicitly:
 // - a null `const char*`, `nullptr` or an empty std::optional<X> is a null value. Saving one has no type to
@@ -44,8 +54,18 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/InvariantCulture.h"
+#include "engine/core/TypeName.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/serialize/SerializeError.h"
+#include "engine/serialize/Xml.h"
+
+// Plain char's short name is "char", the suffix of the character row: its XML would land on char16_t's
+// entry. Callers say which they mean instead.
+#define ZOREL_SAVE_PLAIN_CHAR_REFUSED \
+    "plain char is ambiguous here: use char16_t for a character, std::int8_t or std::uint8_t for a number"
 
 namespace Zorel::Save {
 
@@ -78,15 +98,18 @@ class ZorelSave {
 
     template <class T>
     static bool HasKey(std::string_view key) {
+        static_assert(!std::is_same_v<Unwrapped<T>, char>, ZOREL_SAVE_PLAIN_CHAR_REFUSED);
         return ExistsHandler<Unwrapped<T>>()(key);
     }
 
     template <class T>
     static void Delete(std::string_view key) {
+        static_assert(!std::is_same_v<Unwrapped<T>, char>, ZOREL_SAVE_PLAIN_CHAR_REFUSED);
         DeleteHandler<Unwrapped<T>>()(key);
     }
 
   private:
+
     enum class Row {
         Int, Float, String, Bool, Double, Long, Byte, Short, Char, DateTime,
         UnsignedInt, UnsignedLong, UnsignedShort, Object
@@ -209,6 +232,25 @@ class ZorelSave {
     static void DeleteUnsignedShort(std::string_view key);
     static void DeleteUnsignedLong(std::string_view key);
 
+    // The object path: XML of the value under K + the type's short name. Failures are logged, not thrown.
+    template <class T>
+    static void SetObject(std::string_view key, const std::any& value);
+    template <class T>
+    static std::any GetObject(std::string_view key);
+    template <class T>
+    static bool ExistsObject(std::string_view key) {
+        return Engine::Preferences::HasKey(Entry(key, Engine::ShortTypeName<T>()));
+    }
+    template <class T>
+    static void DeleteObject(std::string_view key) {
+        Engine::Preferences::DeleteKey(Entry(key, Engine::ShortTypeName<T>()));
+    }
+    /// The declared name of a run-time type ("Zorel::Save::Data").
+    static std::string TypeNameOf(const std::type_info& type);
+    static void LogSaveFailure(const std::exception& failure);
+    static void LogLoadFailure(const std::exception& failure);
+    static std::string Entry(std::string_view key, std::string_view suffix);
+
     // The 64-bit layering: 64-bit values are eight byte entries under K+"long"+d.
     static void WriteLong(std::string_view key, std::int64_t value);
     static std::int64_t ReadLong(std::string_view key);
@@ -257,7 +299,7 @@ constexpr ZorelSave::SaveAction ZorelSave::SaveHandler() {
     else if constexpr (row == Row::UnsignedInt) return &SetUnsignedInt;
     else if constexpr (row == Row::UnsignedLong) return &SetUnsignedLong;
     else if constexpr (row == Row::UnsignedShort) return &SetUnsignedShort;
-    else static_assert(row != Row::Object, "the object path is not available yet");
+    else return &SetObject<V>;
 }
 
 template <class V>
@@ -276,7 +318,7 @@ constexpr ZorelSave::LoadAction ZorelSave::LoadHandler() {
     else if constexpr (row == Row::UnsignedInt) return &GetUnsignedInt;
     else if constexpr (row == Row::UnsignedLong) return &GetUnsignedLong;
     else if constexpr (row == Row::UnsignedShort) return &GetUnsignedShort;
-    else static_assert(row != Row::Object, "the object path is not available yet");
+    else return &GetObject<V>;
 }
 
 template <class V>
@@ -295,7 +337,7 @@ constexpr ZorelSave::ExistsAction ZorelSave::ExistsHandler() {
     else if constexpr (row == Row::UnsignedInt) return &ExistsUnsignedInt;
     else if constexpr (row == Row::UnsignedLong) return &ExistsUnsignedLong;
     else if constexpr (row == Row::UnsignedShort) return &ExistsUnsignedShort;
-    else static_assert(row != Row::Object, "the object path is not available yet");
+    else return &ExistsObject<V>;
 }
 
 template <class V>
@@ -314,7 +356,7 @@ constexpr ZorelSave::DeleteAction ZorelSave::DeleteHandler() {
     else if constexpr (row == Row::UnsignedInt) return &DeleteUnsignedInt;
     else if constexpr (row == Row::UnsignedLong) return &DeleteUnsignedLong;
     else if constexpr (row == Row::UnsignedShort) return &DeleteUnsignedShort;
-    else static_assert(row != Row::Object, "the object path is not available yet");
+    else return &DeleteObject<V>;
 }
 
 template <class T>
@@ -333,9 +375,14 @@ void ZorelSave::Save(std::string_view key, const T& value) {
     } else if constexpr (std::is_same_v<V, std::string_view>) {
         SetString(key, std::any(std::string(value)));
     } else {
+        static_assert(!std::is_same_v<V, char>, ZOREL_SAVE_PLAIN_CHAR_REFUSED);
         constexpr Row row = RowOf<V>();
-        using C = typename Carried<row>::Type;
-        SaveHandler<V>()(key, std::any(static_cast<C>(value)));
+        if constexpr (row == Row::Object) {
+            SaveHandler<V>()(key, std::any(static_cast<const V*>(&value)));
+        } else {
+            using C = typename Carried<row>::Type;
+            SaveHandler<V>()(key, std::any(static_cast<C>(value)));
+        }
     }
 }
 
@@ -350,8 +397,45 @@ template <class T>
 T ZorelSave::LoadValues(std::string_view key) {
     using V = Unwrapped<T>;
     constexpr Row row = RowOf<V>();
-    using C = typename Carried<row>::Type;
-    return T(static_cast<V>(std::any_cast<C>(LoadHandler<V>()(key))));
+    if constexpr (row == Row::Object) {
+        auto loaded = std::any_cast<std::optional<V>>(LoadHandler<V>()(key));
+        if constexpr (IsOptional<T>)
+            return loaded;
+        else
+            return loaded ? std::move(*loaded) : V{};
+    } else {
+        using C = typename Carried<row>::Type;
+        return T(static_cast<V>(std::any_cast<C>(LoadHandler<V>()(key))));
+    }
+}
+
+template <class T>
+void ZorelSave::SetObject(std::string_view key, const std::any& value) {
+    try {
+        const T* object = std::any_cast<const T*>(value);
+        if constexpr (std::is_polymorphic_v<T>) {
+            // Only the static type has a description to write with; a derived object would lose its own part.
+            if (typeid(*object) != typeid(T))
+                throw Engine::SerializeError("The type " + TypeNameOf(typeid(*object)) +
+                                             " was not expected: only " + Engine::FullTypeName<T>() +
+                                             " itself can be written through this reference.");
+        }
+        std::string xml = Engine::Serialize::ToXml(*object);
+        Engine::Preferences::SetString(Entry(key, Engine::ShortTypeName<T>()), xml);
+    } catch (const std::exception& failure) {
+        LogSaveFailure(failure);
+    }
+}
+
+template <class T>
+std::any ZorelSave::GetObject(std::string_view key) {
+    try {
+        std::string xml = Engine::Preferences::GetString(Entry(key, Engine::ShortTypeName<T>()));
+        return std::optional<T>(Engine::Serialize::FromXml<T>(xml));
+    } catch (const std::exception& failure) {
+        LogLoadFailure(failure);
+        return std::optional<T>();
+    }
 }
 
 }  // namespace Zorel::Save
