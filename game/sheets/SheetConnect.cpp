@@ -83,17 +83,20 @@ void SheetConnect::ReadColumns(const SheetDocument& document) {
     const std::size_t columns = document.CellCount(0);
     const std::size_t rows = document.RowCount();
     std::vector<std::string> collected;
+    std::string json;
     for (std::size_t c = 0; c < columns; ++c) {
         auto header = document.CellText(0, c);
         if (!header || header->empty()) continue;
-        collected.clear();
+        collected.reserve(rows);
         for (std::size_t r = 1; r < rows; ++r) {
             auto cell = document.CellText(r, c);
             if (!cell || cell->empty()) break;
-            Engine::Log::Info(document.CellJson(r, c));
+            document.CellJson(r, c, json);
+            Engine::Log::Info(json);
             collected.emplace_back(*cell);
         }
-        manager->BuildDictionary(std::string(*header), collected);
+        manager->BuildDictionary(std::string(*header), std::move(collected));
+        collected = {};
     }
 }
 

@@ -24,14 +24,14 @@ void SheetConnectorManager::LoadData(const std::string& pageName) {
     SheetConnector::SheetConnect::GetDataOnThePage(pageName, nullptr, DestroyToken()).Forget();
 }
 
-void SheetConnectorManager::BuildDictionary(const std::string& key, const std::vector<std::string>& values) {
+void SheetConnectorManager::BuildDictionary(const std::string& key, std::vector<std::string> values) {
     for (auto& column : sheetDataList) {
         if (column.key == key) {
-            column.values = values;
+            column.values = std::move(values);
             return;
         }
     }
-    sheetDataList.push_back(Data{key, values});
+    sheetDataList.push_back(Data{key, std::move(values)});
 }
 
 std::optional<std::vector<std::string>> SheetConnectorManager::GetListOnTheData(const std::string& CollumName) const {

@@ -30,7 +30,7 @@ class SheetConnectorManager : public MonoCreatableSingleton<SheetConnectorManage
     void LoadAllDatas();
     void LoadData(const std::string& pageName);
     /// Replaces the cells of the first column with this header, or appends a new column.
-    void BuildDictionary(const std::string& key, const std::vector<std::string>& values);
+    void BuildDictionary(const std::string& key, std::vector<std::string> values);
     /// A copy of the cells under the header, or nothing (and an error line) when no column has it.
     std::optional<std::vector<std::string>> GetListOnTheData(const std::string& CollumName) const;
     std::optional<std::string> GetCellOnTheData(int v, int h) const;

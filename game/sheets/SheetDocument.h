@@ -33,6 +33,8 @@ class SheetDocument {
     std::optional<std::string_view> CellText(std::size_t row, std::size_t column) const;
     /// A cell in its JSON form (a text cell in double quotes), for the log; "" outside the document.
     std::string CellJson(std::size_t row, std::size_t column) const;
+    /// The same, written over `out`, whose buffer is reused from cell to cell.
+    void CellJson(std::size_t row, std::size_t column, std::string& out) const;
 
   private:
     struct Impl;
