@@ -16,12 +16,19 @@ void PanelBase::Initialize() {
 
 Engine::Task<> PanelBase::Show() {
     return Detail::ShowElement(GetGameObject(), {animationComponent, showAnimation, showDuration}, isAnimationEnded,
-                               cancellationToken);
+                               WaitToken());
 }
 
 Engine::Task<> PanelBase::Hide() {
     return Detail::HideElement(GetGameObject(), {animationComponent, hideAnimation, hideDuration},
-                               deActivateSceneObjectWhenHide, isAnimationEnded, cancellationToken);
+                               deActivateSceneObjectWhenHide, isAnimationEnded, WaitToken());
+}
+
+Engine::CancellationToken PanelBase::WaitToken() {
+    // An element shown before it was initialised has no token yet; without one its wait would resume
+    // into a destroyed element.
+    if (!cancellationToken.CanBeCancelled()) cancellationToken = DestroyToken();
+    return cancellationToken;
 }
 
 }  // namespace Zorel

@@ -39,6 +39,9 @@ class PanelBase : public UIBase {
     bool isAnimationEnded = true;
     /// Taken in Initialize; cancelled when the element is destroyed.
     Engine::CancellationToken cancellationToken;
+
+  private:
+    Engine::CancellationToken WaitToken();
 };
 
 }  // namespace Zorel

@@ -39,6 +39,9 @@ class PopupBase : public UIBase {
     bool isAnimationEnded = true;
     /// Taken in Initialize; cancelled when the element is destroyed.
     Engine::CancellationToken cancellationToken;
+
+  private:
+    Engine::CancellationToken WaitToken();
 };
 
 }  // namespace Zorel

@@ -164,6 +164,15 @@ TEST_F(ElementBasesTest, DestroyingTheElementWhileItWaitsCancelsTheWait) {
     ASSERT_NE(go, nullptr);
     EXPECT_TRUE(go->ActiveSelf()) << "a cancelled hide deactivates nothing";
 
+    // Shown before it was ever initialised, it still stops when destroyed instead of resuming into it.
+    auto* fresh = Engine::GameObject::Create("Fresh")->AddComponent<TestPanel>();
+    fresh->animationComponent = fresh->GetGameObject().AddComponent<Engine::UI::Animation>();
+    auto shown = fresh->Show();
+    Engine::Object::Destroy(fresh);
+    Frames(6);
+    ASSERT_TRUE(shown.IsDone());
+    EXPECT_THROW(shown.Result(), Engine::OperationCanceledError);
+
     // Opened through the UI controller, nobody waits: the engine logs the cancellation.
     auto* canvas = Engine::GameObject::Create("Canvas");
     canvas->AddComponent<UIController>();
