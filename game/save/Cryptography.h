@@ -13,6 +13,10 @@
 
 #include <openssl/types.h>
 
+#include "engine/core/Log.h"
+#include "engine/serialize/Xml.h"
+#include "game/save/FailureText.h"
+
 namespace Zorel::Save {
 
 class Cryptography {
@@ -24,6 +28,30 @@ class Cryptography {
     explicit Cryptography(std::string key);
 
     const std::string& Key() const { return key; }
+
+    /// The Base64 ciphertext of the value's XML form (engine/serialize/Xml.h); "" and an error line when
+    /// the value cannot be written as XML.
+    template <class T>
+    std::string Encrypt(const T& toEncrypt) const {
+        try {
+            return EncryptString(Engine::Serialize::ToXml(toEncrypt));
+        } catch (...) {
+            Engine::Log::Error("Error while encrypting: Read ERRORS-file.\n" + CurrentFailureText());
+            return {};
+        }
+    }
+
+    /// The value whose XML form the ciphertext holds; T's default and an error line when the text is
+    /// not Base64 or does not decrypt to XML of T (another password, a damaged text).
+    template <class T>
+    T Decrypt(std::string_view toDecrypt) const {
+        try {
+            return Engine::Serialize::FromXml<T>(DecryptString(toDecrypt));
+        } catch (...) {
+            Engine::Log::Error("Error while decrypting: Read ERRORS-file.\n" + CurrentFailureText());
+            return T{};
+        }
+    }
 
     /// The plain text of a Base64 ciphertext; empty when the padding check fails. Text that is not
     /// Base64 throws std::invalid_argument.

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,6 +16,18 @@
 #include "game/save/Cryptography.h"
 
 namespace Zorel::Save {
+
+struct Secret {
+    int Gold = 0;
+    std::string Owner;
+    std::vector<std::string> Keys;
+    friend bool operator==(const Secret&, const Secret&) = default;
+};
+BOOST_DESCRIBE_STRUCT(Secret, (), (Gold, Owner, Keys))
+
+struct Undescribed {
+    int Hidden = 0;
+};
 
 struct CryptographyTestAccess {
     static std::string EncryptString(const Cryptography& c, std::string_view text) { return c.EncryptString(text); }
@@ -146,6 +160,42 @@ TEST(Cryptography, DecryptStringOfTextThatIsNotBase64Throws) {
     // White space inside is skipped, as Base64 readers commonly do.
     std::string base64 = Encrypt("pw", "spaced");
     EXPECT_EQ(c.DecryptString(base64.substr(0, 4) + " \n" + base64.substr(4)), "spaced");
+}
+
+TEST(Cryptography, ValuesTravelAsTheCiphertextOfTheirXml) {
+    Cryptography c("pw");
+    const Secret secret{1500, "Zörel", {"a", "b"}};
+    Engine::LogCapture log;
+    std::string base64 = c.Encrypt(secret);
+    EXPECT_EQ(base64, CryptographyTestAccess::EncryptString(c, Engine::Serialize::ToXml(secret)));
+    EXPECT_EQ(c.Decrypt<Secret>(base64), secret);
+    EXPECT_EQ(c.Decrypt<int>(c.Encrypt(-7)), -7);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(Cryptography, ValueFailuresAreLoggedAndAnsweredWithDefaults) {
+    Cryptography c("pw");
+    const std::string base64 = c.Encrypt(Secret{3, "x", {}});
+    struct Case {
+        std::string Text;
+        const char* Why;
+    };
+    for (const auto& k : {Case{Cryptography("other").Encrypt(Secret{3, "x", {}}), "another password"},
+                          Case{"%%% not base64 %%%", "not Base64"},
+                          Case{c.Encrypt(std::string("plain text, no XML of Secret")), "not XML of the type"},
+                          Case{c.Encrypt(5), "XML of another type"}}) {
+        Engine::LogCapture log;
+        EXPECT_EQ(c.Decrypt<Secret>(k.Text), Secret{}) << k.Why;
+        ASSERT_EQ(log.Lines().size(), 1u) << k.Why;
+        EXPECT_EQ(log.Lines()[0].Level, Engine::LogLevel::Error);
+        EXPECT_EQ(log.Lines()[0].Text.rfind("Error while decrypting: Read ERRORS-file.\n", 0), 0u) << k.Why;
+    }
+    Engine::LogCapture log;
+    EXPECT_EQ(c.Decrypt<std::optional<int>>("%%%"), std::nullopt);
+    EXPECT_EQ(c.Encrypt(Undescribed{}), "");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[1].Text.rfind("Error while encrypting: Read ERRORS-file.\nEngine::SerializeError: ", 0), 0u)
+        << log.Lines()[1].Text;
 }
 
 TEST(Cryptography, DefaultPasswordComesFromTheContentSettings) {
