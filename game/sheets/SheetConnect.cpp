@@ -87,7 +87,7 @@ void SheetConnect::ReadColumns(const SheetDocument& document) {
     for (std::size_t c = 0; c < columns; ++c) {
         auto header = document.CellText(0, c);
         if (!header || header->empty()) continue;
-        collected.reserve(rows);
+        collected.reserve(rows - 1);  // rows > 0: row 0 holds this header
         for (std::size_t r = 1; r < rows; ++r) {
             auto cell = document.CellText(r, c);
             if (!cell || cell->empty()) break;
