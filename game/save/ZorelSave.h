@@ -44,7 +44,8 @@
 //
 // Failures: entries that do not parse (a byte entry "300" or "abc", an empty char entry, a date text that
 // is not in the pattern) throw Engine::FormatError, Engine::OverflowError or std::out_of_range to the
-// caller of Load. The object path catches everything and logs one error line instead.
+// caller of Load; saving a date outside years 1 to 9999, which the text form cannot hold, throws
+// Engine::OverflowError and stores nothing. The object path catches everything and logs one error line.
 #pragma once
 
 #include <any>

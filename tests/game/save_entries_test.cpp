@@ -199,6 +199,9 @@ TEST_F(SaveEntries, DateTimeIsTheFixedCultureTextToWholeSeconds) {
     EXPECT_EQ(ZorelSave::Load<Engine::LocalDateTime>("t"), At(2024, 2, 29, 13, 5, 9));
     // Default: year 1, January 1, midnight.
     EXPECT_EQ(ZorelSave::Load<Engine::LocalDateTime>("none"), At(1, 1, 1, 0, 0, 0));
+    // A year the text cannot hold is refused rather than stored unreadable.
+    EXPECT_THROW(ZorelSave::Save("t", At(10000, 1, 1, 0, 0, 0)), Engine::OverflowError);
+    EXPECT_EQ(_prefs.Entries(), (Entries{{"tDateTime", std::string("02/29/2024 13:05:09")}}));
 }
 
 TEST_F(SaveEntries, DefaultsApplyOnlyToAbsentEntriesOfTheRequestedType) {
