@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/scene_io/TypeRegistry.h"
+#include "engine/scene_io/MethodRegistry.h"
 #include "engine/task/Waits.h"
 #include "game/feedback/ZorelHaptic.h"
 #include "game/publisher/SDKEventHandler.h"
@@ -17,6 +17,11 @@
 namespace Zorel {
 
 ZOREL_REGISTER_COMPONENT(GameController);
+// For buttons authored in the scene.
+ZOREL_REGISTER_METHOD(GameController, GameStarted);
+ZOREL_REGISTER_METHOD(GameController, Restart);
+ZOREL_REGISTER_METHOD(GameController, NewSceneLoaded);
+ZOREL_REGISTER_METHOD(GameController, VfxOpenClose);
 
 void GameController::Awake() {
     MonoSingleton::Awake();

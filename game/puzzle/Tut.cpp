@@ -1,12 +1,13 @@
 #include "game/puzzle/Tut.h"
 
-#include "engine/scene_io/TypeRegistry.h"
+#include "engine/scene_io/MethodRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "game/puzzle/CubeMove.h"
 #include "game/puzzle/ManualRotate.h"
 #include "game/save/SaveController.h"
 
 ZOREL_REGISTER_COMPONENT(Tut);
+ZOREL_REGISTER_METHOD(Tut, StartTut);
 
 namespace {
 constexpr float PULSE_SCALE = 0.25f;

@@ -1,0 +1,24 @@
+// WinPanel: opened when a level is won. Its continue button hides it, reloads the game scene (which then
+// shows the next level) and reopens the pre-game and in-game panels; it works once per showing.
+#pragma once
+
+#include "game/ui/PanelBase.h"
+
+namespace Zorel {
+
+class WinPanel : public PanelBase {
+  public:
+    void Initialize() override;
+    Engine::Task<> Show() override;
+    Engine::Task<> Hide() override;
+    void OnContinueButtonClick() override;
+
+    BOOST_DESCRIBE_CLASS(WinPanel, (PanelBase), (), (), ())
+
+  private:
+    Engine::Task<> ContinueRoutine();
+
+    bool _clicked = false;
+};
+
+}  // namespace Zorel
