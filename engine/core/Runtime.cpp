@@ -80,6 +80,9 @@ void Runtime::Frame(double realDeltaSeconds) {
     if (_pendingLoad >= 0) {
         int index = std::exchange(_pendingLoad, -1);
         LoadSceneNow(index);
+        // What the new scene's creation steps destroyed (a duplicate singleton's object) goes with this
+        // frame's end too, before it can start or update.
+        FlushDestroy();
     }
     Compact(_updaters, false);
     Compact(_lateUpdaters, true);
