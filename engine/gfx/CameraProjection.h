@@ -1,0 +1,33 @@
+// CameraProjection: the one definition of how a Camera maps the world to the screen, shared by the
+// renderer (view and projection matrices) and the input layer (picking rays, where an object is seen).
+// The camera looks along its object's forward axis (+Z) with +Y up and +X to the right of the screen;
+// the matrices are OpenGL's (eye space looks down -Z, clip depth -1..1). Screen points are pixels with
+// the origin at the upper-left corner and y down, like pointer input and the UI.
+#pragma once
+
+#include <optional>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/gfx/Camera.h"
+#include "engine/physics/Ray.h"
+
+namespace Engine {
+
+/// The renderer's camera: the first active, enabled camera of the loaded scenes, or nullptr.
+Camera* ActiveCamera();
+
+/// World to eye space (rotation and position of the camera's object; its scale is ignored).
+glm::mat4 ViewMatrix(const Camera& camera);
+/// Eye to clip space for a viewport of this width / height.
+glm::mat4 ProjectionMatrix(const Camera& camera, float aspect);
+
+/// Where a world point is seen, in pixels of a screenWidth x screenHeight surface; nothing when it lies
+/// behind the camera (at or before the near plane).
+std::optional<glm::vec2> WorldToScreenPoint(const Camera& camera, glm::vec3 world, glm::vec2 screenSize);
+/// The ray from the camera's near plane through a pixel, for picking.
+Ray ScreenPointToRay(const Camera& camera, glm::vec2 screenPoint, glm::vec2 screenSize);
+
+}  // namespace Engine

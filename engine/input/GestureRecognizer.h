@@ -1,0 +1,55 @@
+// GestureRecognizer: turns raw pointer events into a frame's taps, drag movement and zoom. It holds no
+// engine state, so the thresholds can be tested on their own; Input drives one per runtime.
+//
+//   - tap: a pointer goes down and up with no more than TapSlopPixels of movement from where it went down,
+//     within TapMaxSeconds, while it was the only pointer down;
+//   - drag: a lone pointer that moves beyond the slop; from then on all its movement is drag, the part
+//     inside the slop included, so a turn follows the finger exactly;
+//   - pinch: with two pointers down, the change of their distance is a zoom factor (apart > 1). Pointers
+//     that took part in a pinch yield neither a tap nor a drag until they are lifted, so lifting one finger
+//     does not jerk the arrangement round;
+//   - wheel: WheelZoomPerStep to the power of the steps.
+#pragma once
+
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace Engine {
+
+class GestureRecognizer {
+public:
+    explicit GestureRecognizer(const GestureSettings& settings) : _settings(&settings) {}
+
+    /// `now`: real seconds, the time the event is seen.
+    void Feed(const PointerEvent& event, double now);
+    void Wheel(float steps);
+    /// The gestures recognised since the last call; starts a new frame.
+    FrameGestures TakeFrame();
+
+    std::size_t PointersDown() const { return _pointers.size(); }
+
+private:
+    struct Pointer {
+        int Id = 0;
+        glm::vec2 Start{0.0f};
+        glm::vec2 Last{0.0f};
+        double DownAt = 0.0;
+        bool Dragging = false;
+        bool Spent = false;  // took part in a pinch (or came as a third finger)
+    };
+
+    Pointer* Find(int id);
+    void Down(const PointerEvent& event, double now);
+    void Move(Pointer& pointer, glm::vec2 position);
+    void Up(const PointerEvent& event, double now);
+    void Remove(int id);
+    float PinchDistance() const;
+
+    const GestureSettings* _settings;
+    std::vector<Pointer> _pointers;  // in the order they went down
+    float _pinchDistance = 0.0f;
+    FrameGestures _frame;
+};
+
+}  // namespace Engine

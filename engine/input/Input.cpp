@@ -1,0 +1,167 @@
+// Input: the per-runtime queue and recogniser, the frame's routing, and the receiver registries.
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/gfx/CameraProjection.h"
+#include "engine/input/GestureRecognizer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/UIInput.h"
+
+namespace Engine {
+
+namespace {
+
+class InputService final : public RuntimeService {
+public:
+    GestureSettings Settings;
+    GestureRecognizer Recognizer{Settings};
+    std::vector<PointerEvent> Queue;
+    float WheelSteps = 0.0f;
+    FrameGestures Last;
+
+    void OnFocus(bool hasFocus) override {
+        // Pointers held while the app lost focus never see their release; drop them.
+        if (hasFocus) return;
+        Queue.clear();
+        WheelSteps = 0.0f;
+        Recognizer = GestureRecognizer{Settings};
+    }
+};
+
+InputService& Service() { return Runtime::Current().Service<InputService>(); }
+
+template <class HandlerT>
+struct Entry {
+    std::type_index Type;
+    HandlerT Handler;
+    std::function<bool(const Component&)> Is;
+};
+
+template <class HandlerT>
+void Put(std::vector<Entry<HandlerT>>& list, std::type_index type, HandlerT handler,
+         std::function<bool(const Component&)> is) {
+    std::erase_if(list, [&](const auto& e) { return e.Type == type; });
+    list.push_back(Entry<HandlerT>{type, std::move(handler), std::move(is)});
+}
+
+std::vector<Entry<TapReceivers::Handler>>& TapList() {
+    static std::vector<Entry<TapReceivers::Handler>> list;
+    return list;
+}
+
+std::vector<Entry<DragReceivers::Handler>>& DragList() {
+    static std::vector<Entry<DragReceivers::Handler>> list;
+    return list;
+}
+
+void RouteTap(glm::vec2 point) {
+    if (UI::UIInput::Tap(point)) return;
+    auto* camera = ActiveCamera();
+    if (!camera) return;
+    glm::vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    auto hit = Physics::Raycast(ScreenPointToRay(*camera, point, screen));
+    if (hit) TapReceivers::Deliver(hit->Collider->GetGameObject());
+}
+
+void Zoom(float factor, const GestureSettings& s) {
+    auto* camera = ActiveCamera();
+    if (!camera || factor <= 0.0f) return;
+    // An authored view outside the limits is left where it is rather than snapped into them.
+    float lo = std::min(s.MinFieldOfView, camera->FieldOfView);
+    float hi = std::max(s.MaxFieldOfView, camera->FieldOfView);
+    camera->FieldOfView = std::clamp(camera->FieldOfView / factor, lo, hi);
+}
+
+}  // namespace
+
+void Input::PointerDown(int id, glm::vec2 pixel) { Push({PointerPhase::Down, id, pixel}); }
+void Input::PointerMove(int id, glm::vec2 pixel) { Push({PointerPhase::Move, id, pixel}); }
+void Input::PointerUp(int id, glm::vec2 pixel) { Push({PointerPhase::Up, id, pixel}); }
+void Input::PointerCancel(int id) { Push({PointerPhase::Cancel, id, {}}); }
+void Input::Push(const PointerEvent& event) { Service().Queue.push_back(event); }
+void Input::Wheel(float steps) { Service().WheelSteps += steps; }
+
+GestureSettings& Input::Settings() { return Service().Settings; }
+const FrameGestures& Input::LastFrame() { return Service().Last; }
+
+FrameGestures Input::RunInputPhase() {
+    auto& s = Service();
+    double now = Time::UnscaledTimeSinceStart();
+    auto queue = std::exchange(s.Queue, {});
+    for (const auto& event : queue) s.Recognizer.Feed(event, now);
+    if (s.WheelSteps != 0.0f) s.Recognizer.Wheel(std::exchange(s.WheelSteps, 0.0f));
+    FrameGestures frame = s.Recognizer.TakeFrame();
+    for (auto point : frame.Taps) RouteTap(point);
+    if (frame.Dragged) DragReceivers::Deliver(frame.Drag);
+    if (frame.Zoom != 1.0f) Zoom(frame.Zoom, s.Settings);
+    s.Last = frame;
+    return frame;
+}
+
+void Input::Install(Runtime& rt, std::function<void()> platformPoll) {
+    rt.InputPhase = [poll = std::move(platformPoll)] {
+        if (poll) poll();
+        RunInputPhase();
+    };
+}
+
+// --- receivers --------------------------------------------------------------------------------------
+
+void TapReceivers::Register(std::type_index type, Handler handler, std::function<bool(const Component&)> is) {
+    Put(TapList(), type, std::move(handler), std::move(is));
+}
+void TapReceivers::Unregister(std::type_index type) {
+    std::erase_if(TapList(), [&](const auto& e) { return e.Type == type; });
+}
+void TapReceivers::Clear() { TapList().clear(); }
+
+bool TapReceivers::Deliver(GameObject& hit) {
+    auto entries = TapList();  // a handler may change the registry
+    for (GameObject* at = &hit; at; at = at->Parent()) {
+        std::vector<std::pair<Component*, const TapReceivers::Handler*>> calls;
+        for (auto& component : at->Components()) {
+            if (!component->IsActiveAndEnabled()) continue;
+            for (auto& e : entries)
+                if (e.Is(*component)) calls.emplace_back(component.get(), &e.Handler);
+        }
+        if (calls.empty()) continue;
+        // Destruction is deferred to the end of the frame, so the components outlive these calls.
+        for (auto& [component, handler] : calls) (*handler)(*component);
+        return true;
+    }
+    return false;
+}
+
+void DragReceivers::Register(std::type_index type, Handler handler, std::function<bool(const Component&)> is) {
+    Put(DragList(), type, std::move(handler), std::move(is));
+}
+void DragReceivers::Unregister(std::type_index type) {
+    std::erase_if(DragList(), [&](const auto& e) { return e.Type == type; });
+}
+void DragReceivers::Clear() { DragList().clear(); }
+
+void DragReceivers::Deliver(glm::vec2 delta) {
+    auto entries = DragList();
+    if (entries.empty()) return;
+    std::vector<std::pair<Component*, const DragReceivers::Handler*>> calls;
+    for (auto* scene : Runtime::Current().Scenes())
+        for (auto& root : scene->Roots())
+            root->Walk(false, [&](const GameObject& go) {
+                for (auto& component : go.Components()) {
+                    if (!component->IsActiveAndEnabled()) continue;
+                    for (auto& e : entries)
+                        if (e.Is(*component)) calls.emplace_back(component.get(), &e.Handler);
+                }
+            });
+    for (auto& [component, handler] : calls) (*handler)(*component, delta);
+}
+
+}  // namespace Engine

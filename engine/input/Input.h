@@ -1,0 +1,122 @@
+// Input: the platform-independent pointer input. A platform loop (SDL mouse and finger events, later a
+// browser) or a script feeds raw pointer events with an id and pixel coordinates (origin upper-left, y
+// down) and wheel steps; once a frame, at the start of Runtime::Frame, RunInputPhase turns what arrived
+// into gestures and routes them:
+//   - a tap goes to the topmost UI button under the point; when the UI took it, it never reaches the
+//     3D scene. Otherwise a ray from the active camera through the point hits the nearest box collider,
+//     and the tap receivers registered for the hit object's components (or its parents') get it;
+//   - a drag (one pointer moved beyond the tap slop) goes to the drag receivers, once per frame with
+//     the frame's summed movement;
+//   - a pinch (two pointers) or the wheel zooms the active camera within the settings' limits.
+// Nothing but a tap reaches a tap receiver. The engine knows no game types: the game registers its
+// receivers by component type (TapReceivers / DragReceivers below).
+#pragma once
+
+#include <functional>
+#include <typeindex>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+
+namespace Engine {
+
+class Runtime;
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+struct PointerEvent {
+    PointerPhase Phase = PointerPhase::Down;
+    int Id = 0;               // mouse: 0; touch: the finger id
+    glm::vec2 Position{0.0f};  // pixels
+};
+
+struct GestureSettings {
+    /// A press that moves no farther than this from where it went down (pixels) can still be a tap.
+    float TapSlopPixels = 12.0f;
+    /// A press held longer than this (real seconds) is not a tap.
+    double TapMaxSeconds = 0.5;
+    /// One wheel step zooms by this factor.
+    float WheelZoomPerStep = 1.1f;
+    /// The zoom keeps the active camera's vertical field of view inside these (degrees).
+    float MinFieldOfView = 20.0f;
+    float MaxFieldOfView = 90.0f;
+};
+
+/// What one frame's input became.
+struct FrameGestures {
+    std::vector<glm::vec2> Taps;  // where each tap went down, in order
+    glm::vec2 Drag{0.0f};         // summed drag movement this frame, pixels
+    bool Dragged = false;
+    float Zoom = 1.0f;            // product of this frame's zoom factors; > 1 zooms in
+};
+
+class Input {
+public:
+    // --- feeding (main thread, any time between frames) -------------------------------------------
+    static void PointerDown(int id, glm::vec2 pixel);
+    static void PointerMove(int id, glm::vec2 pixel);
+    static void PointerUp(int id, glm::vec2 pixel);
+    /// The platform took the pointer away (focus lost, touch cancelled): no gesture comes of it.
+    static void PointerCancel(int id);
+    static void Push(const PointerEvent& event);
+    /// Wheel steps; positive zooms in.
+    static void Wheel(float steps);
+
+    // --- the frame ---------------------------------------------------------------------------------
+    /// Recognises and routes what arrived since the last call. Hosts call it from Runtime::InputPhase.
+    static FrameGestures RunInputPhase();
+    /// Makes `rt`'s input phase run `platformPoll` (when given) and then RunInputPhase.
+    static void Install(Runtime& rt, std::function<void()> platformPoll = {});
+
+    static GestureSettings& Settings();
+    /// The last frame's gestures, for tools and tests.
+    static const FrameGestures& LastFrame();
+};
+
+/// Who gets taps: a handler per component type. A tap that hits an object goes to the first object,
+/// from the hit one up through its parents, that has an active and enabled component of a registered
+/// type; each such component of that object gets it, in component order.
+class TapReceivers {
+public:
+    using Handler = std::function<void(Component&)>;
+    template <class T>
+    static void Register(std::function<void(T&)> handler) {
+        Register(typeid(T), [h = std::move(handler)](Component& c) { h(static_cast<T&>(c)); },
+                 [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    }
+    template <class T>
+    static void Unregister() { Unregister(typeid(T)); }
+    static void Clear();
+
+    /// Sends a tap to `hit` as described above; false when nothing there receives taps.
+    static bool Deliver(GameObject& hit);
+
+private:
+    static void Register(std::type_index type, Handler handler, std::function<bool(const Component&)> is);
+    static void Unregister(std::type_index type);
+};
+
+/// Who gets drags: every active and enabled component of a registered type in the loaded scenes gets
+/// the frame's drag movement (pixels).
+class DragReceivers {
+public:
+    using Handler = std::function<void(Component&, glm::vec2)>;
+    template <class T>
+    static void Register(std::function<void(T&, glm::vec2)> handler) {
+        Register(typeid(T), [h = std::move(handler)](Component& c, glm::vec2 d) { h(static_cast<T&>(c), d); },
+                 [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+    }
+    template <class T>
+    static void Unregister() { Unregister(typeid(T)); }
+    static void Clear();
+
+    static void Deliver(glm::vec2 delta);
+
+private:
+    static void Register(std::type_index type, Handler handler, std::function<bool(const Component&)> is);
+    static void Unregister(std::type_index type);
+};
+
+}  // namespace Engine
