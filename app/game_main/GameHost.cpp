@@ -17,6 +17,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/host/PreferenceCheckpoints.h"
 #include "engine/host/ScriptRunner.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScriptCommands.h"
 #include "engine/prefs/DefaultPreferencesFile.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
@@ -27,6 +29,7 @@
 #include "game/publisher/JsonlPublisherBackend.h"
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/PlayCommands.h"
+#include "game/puzzle/PuzzleInput.h"
 
 namespace Zorel::App {
 namespace {
@@ -54,10 +57,7 @@ void AddFrontEndCommands(Engine::ScriptRunner& runner) {
         const char* Usage;
         const char* Needs;
     };
-    for (auto p : {Pending{"screenshot", 1, 1, false, "screenshot FILE.png", "the GL renderer"},
-                   Pending{"tap", 1, 1, false, "tap PATH", "the input system"},
-                   Pending{"tap-at", 2, 2, false, "tap-at X Y", "the input system"},
-                   Pending{"drag", 2, 3, false, "drag DX DY [FRAMES]", "the input system"}}) {
+    for (auto p : {Pending{"screenshot", 1, 1, false, "screenshot FILE.png", "the GL renderer"}}) {
         std::string needs = p.Needs;
         runner.AddCommand(p.Name, {p.Min, p.Max, p.FreeText, p.Usage, [needs](const auto&) -> std::optional<std::string> {
                                        return fmt::format("needs {}, which this build does not have yet", needs);
@@ -127,6 +127,9 @@ int RunGame(const HostOptions& o) {
         return 2;
     }
     rt.SetSceneSource(scenes.get());
+    // Taps and drags reach the puzzle through the engine's input phase, from the window or a script.
+    PuzzleInput::Register();
+    Engine::Input::Install(rt);
 
     if (!o.Screenshot.empty()) {
         Engine::Log::Error("--screenshot needs the GL renderer, which this build does not have yet");
@@ -141,6 +144,7 @@ int RunGame(const HostOptions& o) {
         Engine::ScriptRunner runner(rt, frameSeconds);
         AddFrontEndCommands(runner);
         Engine::UI::AddUIScriptCommands(runner);
+        Engine::AddInputScriptCommands(runner);
         AddPlayCommands(runner);
         if (o.Script == "-") {
             status = runner.Run(std::cin);
