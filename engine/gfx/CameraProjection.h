@@ -3,6 +3,8 @@
 // The camera looks along its object's forward axis (+Z) with +Y up and +X to the right of the screen;
 // the matrices are OpenGL's (eye space looks down -Z, clip depth -1..1). Screen points are pixels with
 // the origin at the upper-left corner and y down, like pointer input and the UI.
+// The z flip makes the view matrix mirror handedness: a face wound counter-clockwise seen from outside
+// in world space shows clockwise on screen, so the renderer culls with that front face.
 #pragma once
 
 #include <optional>
