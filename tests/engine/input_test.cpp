@@ -1,0 +1,318 @@
+// Pointer input: tap / drag / pinch / wheel recognition, the camera projection used for picking, and
+// the routing of a frame's gestures (UI first, then the nearest box collider's tap receivers; drags to
+// drag receivers; zoom of the active camera), driven through Runtime frames with a fixed frame time.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
+#include "engine/input/GestureRecognizer.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+namespace {
+
+constexpr double DT = 1.0 / 64.0;
+
+// --- recognition ------------------------------------------------------------------------------------
+
+struct Step {
+    double At;  // real seconds
+    PointerPhase Phase;
+    int Id;
+    glm::vec2 Position;
+};
+
+FrameGestures Recognise(const std::vector<Step>& steps, const GestureSettings& settings = {}) {
+    GestureRecognizer recognizer(settings);
+    for (auto& s : steps) recognizer.Feed({s.Phase, s.Id, s.Position}, s.At);
+    return recognizer.TakeFrame();
+}
+
+TEST(GestureRecognition, TapsAndDragsAreToldApartBySlopAndDuration) {
+    using P = PointerPhase;
+    struct Case {
+        const char* Name;
+        std::vector<Step> Steps;
+        std::size_t Taps;
+        glm::vec2 Drag;
+    };
+    // Default slop 12 px, tap at most 0.5 s.
+    std::vector<Case> cases = {
+        {"still press", {{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {100, 100}}}, 1, {0, 0}},
+        {"wobble inside the slop",
+         {{0, P::Down, 0, {100, 100}}, {0.05, P::Move, 0, {108, 104}}, {0.1, P::Up, 0, {111, 100}}}, 1, {0, 0}},
+        {"exactly at the slop", {{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {112, 100}}}, 1, {0, 0}},
+        {"just past the slop", {{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {112.5f, 100}}}, 0, {12.5f, 0}},
+        {"out and back is still a drag",
+         {{0, P::Down, 0, {100, 100}}, {0.05, P::Move, 0, {130, 100}}, {0.1, P::Up, 0, {100, 100}}}, 0, {0, 0}},
+        {"drag counts from the press point",
+         {{0, P::Down, 0, {0, 0}}, {0.05, P::Move, 0, {5, 0}}, {0.06, P::Move, 0, {20, -10}}, {0.2, P::Up, 0, {25, -10}}},
+         0, {25, -10}},
+        {"held at the limit", {{0, P::Down, 0, {100, 100}}, {0.5, P::Up, 0, {100, 100}}}, 1, {0, 0}},
+        {"held too long", {{0, P::Down, 0, {100, 100}}, {0.51, P::Up, 0, {100, 100}}}, 0, {0, 0}},
+        {"cancelled", {{0, P::Down, 0, {100, 100}}, {0.1, P::Cancel, 0, {}}, {0.1, P::Up, 0, {100, 100}}}, 0, {0, 0}},
+        {"up without down", {{0.1, P::Up, 3, {100, 100}}}, 0, {0, 0}},
+        {"two taps one after the other",
+         {{0, P::Down, 0, {1, 1}}, {0.1, P::Up, 0, {1, 1}}, {0.2, P::Down, 0, {50, 50}}, {0.3, P::Up, 0, {50, 50}}}, 2, {0, 0}},
+        {"a second finger spoils the tap",
+         {{0, P::Down, 0, {100, 100}}, {0.05, P::Down, 1, {300, 100}}, {0.1, P::Up, 1, {300, 100}}, {0.15, P::Up, 0, {100, 100}}},
+         0, {0, 0}},
+        {"the finger left after a pinch does not drag",
+         {{0, P::Down, 0, {100, 100}}, {0.05, P::Down, 1, {300, 100}}, {0.1, P::Up, 1, {300, 100}},
+          {0.2, P::Move, 0, {200, 300}}, {0.3, P::Up, 0, {200, 300}}},
+         0, {0, 0}},
+    };
+    for (auto& c : cases) {
+        auto g = Recognise(c.Steps);
+        EXPECT_EQ(g.Taps.size(), c.Taps) << c.Name;
+        EXPECT_EQ(g.Drag, c.Drag) << c.Name;
+        EXPECT_EQ(g.Dragged, c.Drag != glm::vec2(0.0f) || std::string(c.Name) == "out and back is still a drag") << c.Name;
+        EXPECT_EQ(g.Zoom, 1.0f) << c.Name;
+    }
+}
+
+TEST(GestureRecognition, ATapIsWhereItWentDownAndSettingsMoveTheThresholds) {
+    using P = PointerPhase;
+    auto g = Recognise({{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {106, 100}}});
+    ASSERT_EQ(g.Taps.size(), 1u);
+    EXPECT_EQ(g.Taps[0], glm::vec2(100, 100));
+
+    GestureSettings strict;
+    strict.TapSlopPixels = 4.0f;
+    strict.TapMaxSeconds = 0.05;
+    EXPECT_TRUE(Recognise({{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {106, 100}}}, strict).Taps.empty());
+    EXPECT_TRUE(Recognise({{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {100, 100}}}, strict).Taps.empty());
+}
+
+TEST(GestureRecognition, PinchZoomsByTheChangeOfDistanceAndTheWheelByStepFactors) {
+    using P = PointerPhase;
+    auto apart = Recognise({{0, P::Down, 0, {100, 500}}, {0, P::Down, 1, {200, 500}},
+                            {0.1, P::Move, 0, {50, 500}}, {0.1, P::Move, 1, {250, 500}}});
+    EXPECT_FLOAT_EQ(apart.Zoom, 2.0f);  // 100 px -> 200 px
+    EXPECT_FALSE(apart.Dragged);
+    EXPECT_TRUE(apart.Taps.empty());
+
+    auto together = Recognise({{0, P::Down, 0, {0, 0}}, {0, P::Down, 1, {0, 400}}, {0.1, P::Move, 1, {0, 100}}});
+    EXPECT_FLOAT_EQ(together.Zoom, 0.25f);
+
+    GestureSettings s;
+    GestureRecognizer wheel(s);
+    wheel.Wheel(2.0f);
+    wheel.Wheel(-1.0f);
+    EXPECT_FLOAT_EQ(wheel.TakeFrame().Zoom, s.WheelZoomPerStep);
+    EXPECT_FLOAT_EQ(wheel.TakeFrame().Zoom, 1.0f);  // a new frame starts clean
+}
+
+// --- projection -------------------------------------------------------------------------------------
+
+TEST(CameraProjection, PickingRaysPassThroughWhereAPointIsSeen) {
+    Runtime rt;
+    auto* go = GameObject::Create("Camera");
+    go->GetTransform().SetLocalPosition({0, 3, -10});
+    go->GetTransform().SetLocalEulerAngles({20, 15, 0});
+    auto* camera = go->AddComponent<Camera>();
+    glm::vec2 screen(720, 1280);
+
+    auto centre = WorldToScreenPoint(*camera, go->GetTransform().Position() + go->GetTransform().Forward() * 5.0f, screen);
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->x, 360.0f, 1e-3f);
+    EXPECT_NEAR(centre->y, 640.0f, 1e-3f);
+    // +X of the camera is right on the screen, +Y up (so smaller pixel y).
+    auto right = WorldToScreenPoint(*camera, go->GetTransform().Position() + go->GetTransform().Forward() * 5.0f +
+                                                 go->GetTransform().Right(), screen);
+    auto up = WorldToScreenPoint(*camera, go->GetTransform().Position() + go->GetTransform().Forward() * 5.0f +
+                                              go->GetTransform().Up(), screen);
+    EXPECT_GT(right->x, 360.0f);
+    EXPECT_LT(up->y, 640.0f);
+    EXPECT_FALSE(WorldToScreenPoint(*camera, go->GetTransform().Position() - go->GetTransform().Forward(), screen));
+
+    for (glm::vec3 p : {glm::vec3(1, 0, 0), glm::vec3(-2, 1, 3), glm::vec3(0.5f, -1, -4)}) {
+        auto seen = WorldToScreenPoint(*camera, p, screen);
+        ASSERT_TRUE(seen);
+        Ray ray = ScreenPointToRay(*camera, *seen, screen);
+        float along = glm::dot(p - ray.Origin, ray.Direction);
+        EXPECT_GT(along, 0.0f);
+        EXPECT_NEAR(glm::distance(ray.GetPoint(along), p), 0.0f, 1e-3f) << p.x << " " << p.y << " " << p.z;
+    }
+}
+
+// --- routing ----------------------------------------------------------------------------------------
+
+struct TapLog : Component {
+    std::vector<std::string>* Out = nullptr;
+    std::string Label;
+};
+struct OtherTapLog : Component {};
+struct DragSum : Component {
+    glm::vec2 Total{0.0f};
+    int Calls = 0;
+};
+
+class InputRouting : public ::testing::Test {
+protected:
+    InputRouting() {
+        Input::Install(rt);
+        TapReceivers::Register<TapLog>([](TapLog& t) { t.Out->push_back(t.Label); });
+        DragReceivers::Register<DragSum>([](DragSum& d, glm::vec2 delta) {
+            d.Total += delta;
+            ++d.Calls;
+        });
+        auto* go = GameObject::Create("Camera");
+        go->GetTransform().SetLocalPosition({0, 0, -10});
+        camera = go->AddComponent<Camera>();
+    }
+    ~InputRouting() override {
+        TapReceivers::Clear();
+        DragReceivers::Clear();
+    }
+    TapLog* Box(const char* name, glm::vec3 at, GameObject* parent = nullptr) {
+        auto* go = GameObject::Create(name, parent);
+        go->GetTransform().SetLocalPosition(at);
+        go->AddComponent<BoxCollider>();
+        auto* log = go->AddComponent<TapLog>();
+        log->Out = &taps;
+        log->Label = name;
+        return log;
+    }
+    glm::vec2 Seen(glm::vec3 world) { return *WorldToScreenPoint(*camera, world, {720.0f, 1280.0f}); }
+    void Tap(glm::vec2 p) {
+        Input::PointerDown(0, p);
+        Input::PointerUp(0, p);
+        rt.Frame(DT);
+    }
+
+    Runtime rt;
+    Camera* camera = nullptr;
+    std::vector<std::string> taps;
+};
+
+TEST_F(InputRouting, ATapReachesTheNearestColliderAlongTheCameraRay) {
+    Box("Far", {0, 0, 4});
+    Box("Near", {0, 0, 1});
+    Box("Aside", {3, 0, 0});
+    Tap(Seen({0, 0, 1}));
+    Tap(Seen({3, 0, 0}));
+    Tap({5, 5});  // empty sky
+    EXPECT_EQ(taps, (std::vector<std::string>{"Near", "Aside"}));
+}
+
+TEST_F(InputRouting, TheUITakesATapBeforeTheSceneAndNothingButATapSelects) {
+    Box("Cube", {0, 0, 0});
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<UI::Canvas>();
+    auto* buttonObject = GameObject::Create("Button", canvasObject);
+    auto* rect = buttonObject->AddComponent<UI::RectTransform>();
+    rect->AnchorMin = rect->AnchorMax = {0.5f, 0.5f};
+    rect->SizeDelta = {200, 200};
+    buttonObject->AddComponent<UI::Image>();
+    int presses = 0;
+    buttonObject->AddComponent<UI::Button>()->AddListener([&] { ++presses; });
+    glm::vec2 cube = Seen({0, 0, 0});
+
+    Tap(cube);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(taps.empty());
+
+    buttonObject->SetActive(false);
+    Tap(cube);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Cube"}));
+
+    // A press that drags off over the cube, one held too long, and a pinch on it: no selection.
+    Input::PointerDown(0, cube);
+    rt.Frame(DT);
+    Input::PointerMove(0, cube + glm::vec2(40, 0));
+    Input::PointerUp(0, cube);
+    rt.Frame(DT);
+    Input::PointerDown(0, cube);
+    for (int i = 0; i < 40; ++i) rt.Frame(DT);
+    Input::PointerUp(0, cube);
+    rt.Frame(DT);
+    Input::PointerDown(0, cube);
+    Input::PointerDown(1, cube + glm::vec2(0, 50));
+    rt.Frame(DT);
+    Input::PointerUp(1, cube + glm::vec2(0, 50));
+    Input::PointerUp(0, cube);
+    rt.Frame(DT);
+    EXPECT_EQ(taps.size(), 1u);
+}
+
+TEST_F(InputRouting, ATapGoesToTheFirstObjectUpTheHierarchyWithAnEnabledReceiver) {
+    TapReceivers::Register<OtherTapLog>([this](OtherTapLog&) { taps.push_back("other"); });
+    auto* parent = Box("Parent", {0, 0, 5});
+    parent->GetGameObject().GetComponent<BoxCollider>()->SetEnabled(false);
+    auto* child = GameObject::Create("Child", &parent->GetGameObject());
+    child->AddComponent<BoxCollider>();
+    Tap(Seen({0, 0, 5}));
+    child->AddComponent<OtherTapLog>();
+    Tap(Seen({0, 0, 5}));
+    child->GetComponent<OtherTapLog>()->SetEnabled(false);
+    parent->SetEnabled(false);
+    EXPECT_FALSE(TapReceivers::Deliver(*child));
+    EXPECT_EQ(taps, (std::vector<std::string>{"Parent", "other"}));
+}
+
+TEST_F(InputRouting, DragsArriveOncePerFrameSummedAndOnlyAtActiveReceivers) {
+    auto* a = GameObject::Create("A")->AddComponent<DragSum>();
+    auto* off = GameObject::Create("Off")->AddComponent<DragSum>();
+    off->GetGameObject().SetActive(false);
+    Input::PointerDown(0, {100, 100});
+    rt.Frame(DT);
+    Input::PointerMove(0, {110, 100});  // inside the slop: nothing yet
+    rt.Frame(DT);
+    EXPECT_EQ(a->Calls, 0);
+    Input::PointerMove(0, {130, 100});
+    Input::PointerMove(0, {140, 90});
+    rt.Frame(DT);
+    Input::PointerMove(0, {150, 90});
+    Input::PointerUp(0, {150, 90});
+    rt.Frame(DT);
+    rt.Frame(DT);
+    EXPECT_EQ(a->Calls, 2);
+    EXPECT_EQ(a->Total, glm::vec2(50, -10));
+    EXPECT_EQ(off->Calls, 0);
+}
+
+TEST_F(InputRouting, PinchAndWheelZoomTheActiveCameraWithinTheLimits) {
+    float authored = camera->FieldOfView;  // 60
+    Input::Wheel(1.0f);
+    rt.Frame(DT);
+    EXPECT_FLOAT_EQ(camera->FieldOfView, authored / Input::Settings().WheelZoomPerStep);
+    Input::Wheel(100.0f);
+    rt.Frame(DT);
+    EXPECT_FLOAT_EQ(camera->FieldOfView, Input::Settings().MinFieldOfView);
+    Input::PointerDown(0, {300, 600});
+    Input::PointerDown(1, {400, 600});
+    rt.Frame(DT);
+    Input::PointerMove(1, {301, 600});  // fingers together: zoom far out
+    rt.Frame(DT);
+    EXPECT_FLOAT_EQ(camera->FieldOfView, Input::Settings().MaxFieldOfView);
+    EXPECT_TRUE(taps.empty());
+}
+
+TEST_F(InputRouting, LosingFocusDropsPointersHalfwayThroughAGesture) {
+    Box("Cube", {0, 0, 0});
+    glm::vec2 cube = Seen({0, 0, 0});
+    Input::PointerDown(0, cube);
+    rt.Frame(DT);
+    rt.SetFocus(false);
+    rt.SetFocus(true);
+    Input::PointerUp(0, cube);
+    rt.Frame(DT);
+    EXPECT_TRUE(taps.empty());
+}
+
+}  // namespace
+}  // namespace Engine
