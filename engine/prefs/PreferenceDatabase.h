@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/prefs/PrefEntry.h"
+#include "engine/prefs/PreferenceBackend.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,7 +20,7 @@ namespace Engine {
 
 class WalCheckpointer;
 
-class PreferenceDatabase {
+class PreferenceDatabase final : public PreferenceBackend {
   public:
     enum class OpenStatus {
         Ok,
@@ -34,16 +35,16 @@ class PreferenceDatabase {
     };
 
     static OpenResult Open(const std::filesystem::path& file);
-    ~PreferenceDatabase();
+    ~PreferenceDatabase() override;
     PreferenceDatabase(const PreferenceDatabase&) = delete;
     PreferenceDatabase& operator=(const PreferenceDatabase&) = delete;
 
-    void WriteInt(const std::string& key, std::int32_t value);
-    void WriteFloat(const std::string& key, float value);
-    void WriteString(const std::string& key, std::string_view value);
-    void Delete(const std::string& key);
+    void WriteInt(const std::string& key, std::int32_t value) override;
+    void WriteFloat(const std::string& key, float value) override;
+    void WriteString(const std::string& key, std::string_view value) override;
+    void Delete(const std::string& key) override;
     /// TRUNCATE checkpoint: the whole WAL goes into the file and the -wal file shrinks to zero bytes.
-    void Checkpoint();
+    void Checkpoint() override;
 
   private:
     PreferenceDatabase(std::filesystem::path file, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase);

@@ -1,15 +1,11 @@
 #include "engine/prefs/PreferenceStore.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Log.h"
-#include "engine/prefs/CorruptFile.h"
-#include "engine/prefs/PreferenceDatabase.h"
+#include "engine/prefs/PreferenceBackend.h"
 
 namespace Engine {
 namespace {
@@ -22,7 +18,7 @@ float Canonical(float value) {
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Create(std::filesystem::path file,
-                                                         std::unique_ptr<PreferenceDatabase> database,
+                                                         std::unique_ptr<PreferenceBackend> database,
                                                          std::vector<PrefEntry> entries) {
     return std::unique_ptr<PreferenceStore>(
         new PreferenceStore(std::move(file), std::move(database), std::move(entries)));
@@ -32,38 +28,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
     return Create({}, nullptr, {});
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
-    using Status = PreferenceDatabase::OpenStatus;
-    auto opened = PreferenceDatabase::Open(file);
-    if (opened.Status == Status::Damaged) {
-        std::string error;
-        auto moved = MoveCorruptFileAside(file, error);
-        if (!moved) {
-            Log::Error(
-                fmt::format("Preferences: '{}' is unusable ({}) and could not be moved aside ({}); keeping "
-                            "preferences in "
-                            "memory only",
-                            file.string(), opened.Reason, error));
-            return InMemory();
-        }
-        Log::Error(fmt::format("Preferences: '{}' is unusable ({}); moved it to '{}' and started empty",
-                               file.string(), opened.Reason, moved->string()));
-        opened = PreferenceDatabase::Open(file);
-        if (opened.Status != Status::Ok) {
-            Log::Error(fmt::format(
-                "Preferences: cannot create a fresh '{}' ({}); keeping preferences in memory only",
-                file.string(), opened.Reason));
-            return InMemory();
-        }
-    } else if (opened.Status == Status::Unavailable) {
-        Log::Error(fmt::format("Preferences: cannot use '{}' ({}); keeping preferences in memory only",
-                               file.string(), opened.Reason));
-        return Create({}, nullptr, std::move(opened.Entries));
-    }
-    return Create(file, std::move(opened.Database), std::move(opened.Entries));
+std::unique_ptr<PreferenceStore> PreferenceStore::WithBackend(std::unique_ptr<PreferenceBackend> backend,
+                                                              std::vector<PrefEntry> entries) {
+    return Create({}, std::move(backend), std::move(entries));
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database,
+PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceBackend> database,
                                  std::vector<PrefEntry> entries)
     : _database(std::move(database)), _file(std::move(file)) {
     _values.reserve(entries.size());

@@ -38,7 +38,7 @@
 
 namespace Engine {
 
-class PreferenceDatabase;
+class PreferenceBackend;
 
 class PreferenceStore {
   public:
@@ -46,6 +46,9 @@ class PreferenceStore {
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     /// A store with no file (tests, tools).
     static std::unique_ptr<PreferenceStore> InMemory();
+    /// A store over another backend (the browser's storage), starting from the entries it holds.
+    static std::unique_ptr<PreferenceStore> WithBackend(std::unique_ptr<PreferenceBackend> backend,
+                                                        std::vector<PrefEntry> entries);
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -71,15 +74,15 @@ class PreferenceStore {
   private:
     using Value = std::variant<std::int32_t, float, std::string>;
 
-    PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database,
+    PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceBackend> database,
                     std::vector<PrefEntry> entries);
     static std::unique_ptr<PreferenceStore> Create(std::filesystem::path file,
-                                                   std::unique_ptr<PreferenceDatabase> database,
+                                                   std::unique_ptr<PreferenceBackend> database,
                                                    std::vector<PrefEntry> entries);
 
     mutable std::mutex _mutex;
     std::unordered_map<std::string, Value> _values;
-    std::unique_ptr<PreferenceDatabase> _database;
+    std::unique_ptr<PreferenceBackend> _database;
     std::filesystem::path _file;
 };
 

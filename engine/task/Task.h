@@ -7,7 +7,7 @@
 // that routine only.
 #pragma once
 
-#include <coroutine>
+#include "engine/task/Coroutine.h"
 #include <exception>
 #include <optional>
 #include <utility>

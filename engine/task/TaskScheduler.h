@@ -4,7 +4,7 @@
 // update step, so a routine cannot spin inside one frame.
 #pragma once
 
-#include <coroutine>
+#include "engine/task/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // OperationCanceledError when its token is cancelled.
 #pragma once
 
-#include <coroutine>
+#include "engine/task/Coroutine.h"
 #include <cstdint>
 #include <functional>
 
