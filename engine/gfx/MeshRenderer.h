@@ -1,8 +1,11 @@
 // MeshRenderer: draws a mesh of the built-in set with one material. Disabled or on an inactive object it
-// draws nothing.
+// draws nothing. While active and enabled it is listed in the runtime's InstanceSet, which the renderer
+// draws from.
 #pragma once
 
 #include <string>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/gfx/Material.h"
@@ -14,8 +17,15 @@ class MeshRenderer : public Component {
     /// The mesh's name in the built-in set ("Cube").
     std::string Mesh = "Cube";
     Material* SharedMaterial = nullptr;
+    /// A direction in the object's own axes drawn as an arrow on the mesh's faces (none when zero):
+    /// the owner says what it means, the renderer only shows it.
+    glm::vec3 MarkerDirection{0.0f};
 
-    BOOST_DESCRIBE_CLASS(MeshRenderer, (), (Mesh, SharedMaterial), (), ())
+    BOOST_DESCRIBE_CLASS(MeshRenderer, (), (Mesh, SharedMaterial, MarkerDirection), (), ())
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Engine

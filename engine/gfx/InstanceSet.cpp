@@ -1,0 +1,184 @@
+#include "engine/gfx/InstanceSet.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/gfx/MeshRenderer.h"
+
+namespace Engine {
+
+namespace {
+
+// Lattice steps are half units, so a unit neighbour is two steps away.
+constexpr float STEPS_PER_UNIT = 2.0f;
+constexpr int NEIGHBOUR_STEPS = 2;
+// How far off a lattice point (in steps) still counts as on it: well below any visible slide.
+constexpr float LATTICE_TOLERANCE = 0.02f;
+constexpr float AXIS_TOLERANCE = 1e-3f;
+
+const glm::vec3 FACE_NORMALS[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+const int SIDE_STEPS[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+
+int SideOf(glm::vec3 direction) {
+    for (int side = 0; side < 6; ++side)
+        if (glm::dot(direction, FACE_NORMALS[side]) > 1.0f - AXIS_TOLERANCE) return side;
+    return -1;
+}
+
+}  // namespace
+
+std::size_t InstanceSet::CellHash::operator()(const CellKey& k) const noexcept {
+    std::size_t h = std::hash<const void*>{}(k.Frame);
+    for (int v : {k.X, k.Y, k.Z}) h = h * 1000003u ^ std::hash<int>{}(v);
+    return h;
+}
+
+void InstanceSet::Add(MeshRenderer& renderer) {
+    if (_index.contains(&renderer)) return;
+    _index.emplace(&renderer, _entries.size());
+    Entry entry;
+    entry.Renderer = &renderer;
+    _entries.push_back(entry);
+    Queue(&renderer);
+}
+
+void InstanceSet::Remove(MeshRenderer& renderer) {
+    auto it = _index.find(&renderer);
+    if (it == _index.end()) return;
+    std::size_t at = it->second;
+    Vacate(_entries[at]);
+    _index.erase(it);
+    if (at + 1 != _entries.size()) {
+        _entries[at] = _entries.back();
+        _index[_entries[at].Renderer] = at;
+    }
+    _entries.pop_back();
+}
+
+std::uint8_t InstanceSet::HiddenFaces(const MeshRenderer& renderer) const {
+    auto it = _index.find(&renderer);
+    return it == _index.end() ? 0 : _entries[it->second].Hidden;
+}
+
+void InstanceSet::Measure(const MeshRenderer& renderer, const GameObject*& frame, glm::vec3& position,
+                          glm::quat& rotation) const {
+    // Up from the renderer's object to its arrangement: the object right below the scene root (the root
+    // itself for an object right below it; world space for a root).
+    const GameObject* self = &renderer.GetGameObject();
+    const GameObject* at = self;
+    position = glm::vec3(0.0f);
+    rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    while (true) {
+        const GameObject* parent = at->Parent();
+        if (at != self && (!parent || !parent->Parent())) {
+            frame = at;
+            return;
+        }
+        const auto& t = at->GetTransform();
+        position = t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * position);
+        rotation = t.LocalRotation() * rotation;
+        if (!parent) {
+            frame = nullptr;
+            return;
+        }
+        at = parent;
+    }
+}
+
+void InstanceSet::Queue(MeshRenderer* renderer) {
+    auto it = _index.find(renderer);
+    if (it == _index.end() || _entries[it->second].Queued) return;
+    _entries[it->second].Queued = true;
+    _queued.push_back(renderer);
+}
+
+void InstanceSet::QueueNeighbours(const CellKey& cell) {
+    for (const auto& step : SIDE_STEPS) {
+        CellKey n{cell.Frame, cell.X + step[0] * NEIGHBOUR_STEPS, cell.Y + step[1] * NEIGHBOUR_STEPS,
+                  cell.Z + step[2] * NEIGHBOUR_STEPS};
+        if (auto it = _cells.find(n); it != _cells.end()) Queue(it->second);
+    }
+}
+
+void InstanceSet::Vacate(Entry& entry) {
+    if (!entry.InLattice) return;
+    entry.InLattice = false;
+    _cells.erase(entry.Cell);
+    QueueNeighbours(entry.Cell);
+}
+
+void InstanceSet::Place(Entry& entry) {
+    Vacate(entry);
+    entry.Aligned = false;
+    if (entry.Renderer->Mesh != "Cube") return;
+    // Whole quarter turns only: then every face of the mesh looks along a lattice side.
+    for (int face = 0; face < 6; ++face) {
+        int side = SideOf(entry.Rotation * FACE_NORMALS[face]);
+        if (side < 0) return;
+        entry.GridToLocal[side] = static_cast<std::uint8_t>(face);
+    }
+    glm::vec3 steps = entry.Position * STEPS_PER_UNIT;
+    glm::vec3 rounded = glm::round(steps);
+    if (glm::any(glm::greaterThan(glm::abs(steps - rounded), glm::vec3(LATTICE_TOLERANCE)))) return;
+    entry.Aligned = true;
+    CellKey cell{entry.Frame, static_cast<int>(rounded.x), static_cast<int>(rounded.y), static_cast<int>(rounded.z)};
+    // Two cubes in one cell (one passing through another) leave the first one the cell.
+    if (!_cells.emplace(cell, entry.Renderer).second) return;
+    entry.InLattice = true;
+    entry.Cell = cell;
+    QueueNeighbours(cell);
+}
+
+void InstanceSet::Recompute(Entry& entry) {
+    entry.Hidden = 0;
+    if (!entry.InLattice) return;
+    for (int side = 0; side < 6; ++side) {
+        const auto& step = SIDE_STEPS[side];
+        CellKey n{entry.Cell.Frame, entry.Cell.X + step[0] * NEIGHBOUR_STEPS, entry.Cell.Y + step[1] * NEIGHBOUR_STEPS,
+                  entry.Cell.Z + step[2] * NEIGHBOUR_STEPS};
+        if (_cells.contains(n)) entry.Hidden |= static_cast<std::uint8_t>(1u << entry.GridToLocal[side]);
+    }
+}
+
+const std::vector<DrawInstance>& InstanceSet::Collect() {
+    for (auto& entry : _entries) {
+        const GameObject* frame = nullptr;
+        glm::vec3 position;
+        glm::quat rotation;
+        Measure(*entry.Renderer, frame, position, rotation);
+        if (entry.Seen && frame == entry.Frame && position == entry.Position && rotation == entry.Rotation)
+            continue;
+        entry.Seen = true;
+        entry.Frame = frame;
+        entry.Position = position;
+        entry.Rotation = rotation;
+        Place(entry);
+        Queue(entry.Renderer);
+    }
+    // Placing may queue renderers added before their first measurement; those were measured above.
+    _lastRecomputed = 0;
+    for (auto* renderer : _queued) {
+        auto it = _index.find(renderer);
+        if (it == _index.end()) continue;
+        auto& entry = _entries[it->second];
+        entry.Queued = false;
+        Recompute(entry);
+        ++_lastRecomputed;
+    }
+    _queued.clear();
+
+    _instances.clear();
+    for (const auto& entry : _entries) {
+        if (entry.Hidden == ALL_FACES) continue;
+        const auto* renderer = entry.Renderer;
+        DrawInstance instance;
+        instance.Model = renderer->GetGameObject().GetTransform().LocalToWorldMatrix();
+        instance.Color = renderer->SharedMaterial ? renderer->SharedMaterial->Color : glm::vec4(1.0f);
+        instance.Marker = renderer->MarkerDirection;
+        instance.HiddenFaces = entry.Hidden;
+        _instances.push_back(instance);
+    }
+    return _instances;
+}
+
+}  // namespace Engine

@@ -1,0 +1,36 @@
+// Renderer: draws the loaded scenes into the current GL surface: the 3D pass (the active camera, every
+// listed mesh renderer in one instanced draw), then the UI canvases in order, then the particles. The
+// headless host has none; the desktop platform makes the GL one once its context is current.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+struct RenderStats {
+    std::size_t Instances = 0;  // cubes drawn in the instanced draw
+    std::size_t UiQuads = 0;
+    std::size_t Particles = 0;
+    bool SceneDrawn = false;  // a camera was found and the 3D pass ran
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// Draws the current state into a surface of width x height pixels.
+    virtual RenderStats Render(int width, int height) = 0;
+    /// The surface's pixels as RGBA, top row first.
+    virtual std::vector<std::uint8_t> ReadPixels(int width, int height) = 0;
+};
+
+/// The OpenGL ES 3.0 renderer; needs a current context. Sprites and fonts come from `contentRoot`
+/// (sprites/NAME.png, fonts/NAME.ttf).
+std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& contentRoot);
+
+/// Writes RGBA pixels (top row first) as a PNG; false when the file cannot be written.
+bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace Engine

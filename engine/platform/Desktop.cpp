@@ -1,0 +1,170 @@
+#include "engine/platform/Desktop.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace Engine::Platform {
+
+namespace {
+
+constexpr int DEFAULT_FRAME_RATE = 60;
+// A stall (a debugger, a dragged window) must not become one giant step of the game clock.
+constexpr double MAX_FRAME_SECONDS = 0.1;
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+std::unique_ptr<Desktop> Desktop::Open(const WindowOptions& options) {
+    std::unique_ptr<Desktop> desktop(new Desktop());
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!(chosen && *chosen) && !HasDisplay()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        desktop->_offscreen = true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(fmt::format("no window: SDL video does not start: {}", SDL_GetError()));
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    desktop->_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.Width, options.Height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!desktop->_window) {
+        Log::Error(fmt::format("no window: {}", SDL_GetError()));
+        return nullptr;
+    }
+    desktop->_context = SDL_GL_CreateContext(desktop->_window);
+    if (!desktop->_context) {
+        Log::Error(fmt::format("no OpenGL ES 3.0 context: {}", SDL_GetError()));
+        return nullptr;
+    }
+    // The loop paces itself to the game's target frame rate; a swap that waits for vsync would halve it.
+    SDL_GL_SetSwapInterval(0);
+    SDL_GL_GetDrawableSize(desktop->_window, &desktop->_width, &desktop->_height);
+    desktop->_renderer = CreateGlRenderer(options.ContentRoot);
+    return desktop;
+}
+
+Desktop::~Desktop() {
+    _renderer.reset();  // its GL objects go while the context is still current
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Desktop::Attach(Runtime& rt) {
+    Screen::SetSize(_width, _height);
+    Input::Install(rt, [this, &rt] { Poll(rt); });
+    rt.RenderPhase = [this] { Draw(true); };
+}
+
+void Desktop::Poll(Runtime& rt) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(rt, event);
+}
+
+void Desktop::HandleEvent(Runtime& rt, const SDL_Event& event) {
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(_window, &windowW, &windowH);
+    // Mouse coordinates are window points; the game works in drawable pixels (they differ on HiDPI).
+    glm::vec2 toPixels(windowW > 0 ? static_cast<float>(_width) / static_cast<float>(windowW) : 1.0f,
+                       windowH > 0 ? static_cast<float>(_height) / static_cast<float>(windowH) : 1.0f);
+    switch (event.type) {
+    case SDL_QUIT:
+        rt.RequestQuit();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt.SetFocus(true);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt.SetFocus(false);
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            SDL_GL_GetDrawableSize(_window, &_width, &_height);
+            Screen::SetSize(_width, _height);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // Touches also arrive as mouse events; the finger events below carry them.
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        _mouseDown = true;
+        Input::PointerDown(0, glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels);
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+        Input::PointerMove(0, glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * toPixels);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
+        _mouseDown = false;
+        Input::PointerUp(0, glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        Input::Wheel(event.wheel.preciseY);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions are fractions of the window; ids above 0 leave 0 to the mouse.
+        glm::vec2 at(event.tfinger.x * static_cast<float>(_width), event.tfinger.y * static_cast<float>(_height));
+        int id = static_cast<int>(event.tfinger.fingerId & 0x3FFFFFFF) + 1;
+        if (event.type == SDL_FINGERDOWN) Input::PointerDown(id, at);
+        else if (event.type == SDL_FINGERMOTION) Input::PointerMove(id, at);
+        else Input::PointerUp(id, at);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Desktop::Draw(bool present) {
+    _lastStats = _renderer->Render(_width, _height);
+    if (_lastStats.SceneDrawn) ++_scenesDrawn;
+    if (present) SDL_GL_SwapWindow(_window);
+}
+
+bool Desktop::Screenshot(const std::filesystem::path& file) {
+    // After a swap the back buffer's contents are undefined: draw the same state once more to read it.
+    Draw(false);
+    return WritePng(file, _width, _height, _renderer->ReadPixels(_width, _height));
+}
+
+void Desktop::Run(Runtime& rt, std::optional<double> fixedSeconds, const std::atomic<bool>& stop) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto next = last;
+    while (!rt.QuitRequested() && !stop) {
+        auto now = Clock::now();
+        double real = std::min(std::chrono::duration<double>(now - last).count(), MAX_FRAME_SECONDS);
+        last = now;
+        rt.Frame(fixedSeconds.value_or(real));
+        int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : DEFAULT_FRAME_RATE;
+        auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        next += period;
+        auto after = Clock::now();
+        // Behind by more than a frame: start the pacing afresh instead of rushing to catch up.
+        if (next < after - period) next = after;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+}  // namespace Engine::Platform

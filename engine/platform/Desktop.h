@@ -1,0 +1,74 @@
+// Desktop: the SDL2 platform. One window with an OpenGL ES 3.0 context and the GL renderer; each frame
+// polls SDL's events (pointer input to Engine::Input, focus, resize, quit), runs the runtime's frame and
+// draws and presents it. Without a display (DISPLAY and WAYLAND_DISPLAY unset) SDL's offscreen driver
+// renders through EGL with Mesa's software rasteriser, so screenshots work on servers.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/gfx/Renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Engine::Platform {
+
+struct WindowOptions {
+    int Width = 720;
+    int Height = 1280;
+    std::string Title = "Zorel Cubes";
+    std::filesystem::path ContentRoot;
+};
+
+class Desktop {
+public:
+    /// Opens the window, its context and the renderer; nothing (with the reason logged as an error)
+    /// when SDL or a GL ES 3.0 context cannot be had.
+    static std::unique_ptr<Desktop> Open(const WindowOptions& options);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    /// Makes `rt`'s input phase poll SDL's events and its render phase draw and present.
+    void Attach(Runtime& rt);
+    /// Frames until the runtime asks to quit, the window closes or `stop` is set, each paced to
+    /// Application::TargetFrameRate() (60 when unset) and advancing the clock by the real time passed
+    /// (capped) or by `fixedSeconds`. The caller runs the quit step.
+    void Run(Runtime& rt, std::optional<double> fixedSeconds, const std::atomic<bool>& stop);
+
+    /// Draws the current state again and writes it as a PNG.
+    bool Screenshot(const std::filesystem::path& file);
+    /// Frames whose 3D pass ran (a camera was found).
+    long long ScenesDrawn() const { return _scenesDrawn; }
+    const RenderStats& LastStats() const { return _lastStats; }
+    bool Offscreen() const { return _offscreen; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
+    /// Handles one SDL event as the frame's poll does (also for tests that push events).
+    void HandleEvent(Runtime& rt, const SDL_Event& event);
+
+private:
+    Desktop() = default;
+    void Poll(Runtime& rt);
+    void Draw(bool present);
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    std::unique_ptr<Renderer> _renderer;
+    RenderStats _lastStats;
+    long long _scenesDrawn = 0;
+    bool _offscreen = false;
+    int _width = 0, _height = 0;
+    bool _mouseDown = false;
+};
+
+}  // namespace Engine::Platform
