@@ -99,9 +99,9 @@ TEST_F(PublisherTest, TheAdControllerOutlivesSceneLoadsAndAReplacementIsRemoved)
     rt.LoadSceneNow(1);
     Frames(1);
     EXPECT_EQ(ADSController::Instance(), ads);
-    auto* second = Engine::GameObject::Create("Another")->AddComponent<ADSController>();
+    Engine::Handle<ADSController> second = Engine::GameObject::Create("Another")->AddComponent<ADSController>();
     Frames(1);
-    EXPECT_EQ(Engine::Handle<ADSController>(second), nullptr);
+    EXPECT_EQ(second, nullptr);
     EXPECT_EQ(ADSController::Instance(), ads);
 }
 

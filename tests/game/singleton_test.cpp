@@ -46,11 +46,11 @@ TEST_F(SingletonTest, ACreatableServiceIsMadeOnFirstUseOnAnObjectNamedAfterIt) {
 
 TEST_F(SingletonTest, ASecondCopyLosesItsObjectAtTheEndOfTheFrame) {
     auto* first = Engine::GameObject::Create("One")->AddComponent<Referee>();
-    auto* secondObject = Engine::GameObject::Create("Two");
+    Engine::Handle<Engine::GameObject> secondObject = Engine::GameObject::Create("Two");
     secondObject->AddComponent<Referee>();
-    EXPECT_NE(Engine::Handle<Engine::GameObject>(secondObject), nullptr) << "not before the frame ends";
+    EXPECT_NE(secondObject, nullptr) << "not before the frame ends";
     Frames(1);
-    EXPECT_EQ(Engine::Handle<Engine::GameObject>(secondObject), nullptr);
+    EXPECT_EQ(secondObject, nullptr);
     EXPECT_EQ(Referee::Instance(), first);
 }
 
