@@ -10,6 +10,7 @@
 #include <iostream>
 #include <random>
 #include <thread>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,6 +20,7 @@
 #include "engine/host/ScriptRunner.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScriptCommands.h"
+#include "engine/platform/Desktop.h"
 #include "engine/prefs/DefaultPreferencesFile.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
@@ -48,21 +50,13 @@ std::filesystem::path ContentDir(const HostOptions& o) {
     return "content";
 }
 
-// Commands that need the window, the renderer or the UI system say so until those exist.
-void AddFrontEndCommands(Engine::ScriptRunner& runner) {
-    struct Pending {
-        const char* Name;
-        std::size_t Min, Max;
-        bool FreeText;
-        const char* Usage;
-        const char* Needs;
-    };
-    for (auto p : {Pending{"screenshot", 1, 1, false, "screenshot FILE.png", "the GL renderer"}}) {
-        std::string needs = p.Needs;
-        runner.AddCommand(p.Name, {p.Min, p.Max, p.FreeText, p.Usage, [needs](const auto&) -> std::optional<std::string> {
-                                       return fmt::format("needs {}, which this build does not have yet", needs);
-                                   }});
-    }
+// The screenshot command draws through the window's renderer; a headless run has none to draw with.
+void AddScreenshotCommand(Engine::ScriptRunner& runner, Engine::Platform::Desktop* desktop) {
+    runner.AddCommand("screenshot", {1, 1, false, "screenshot FILE.png", [desktop](const auto& args) -> std::optional<std::string> {
+                                         if (!desktop) return "needs the GL renderer: run without --headless";
+                                         if (!desktop->Screenshot(args[0])) return fmt::format("cannot write {}", args[0]);
+                                         return std::nullopt;
+                                     }});
 }
 
 int RunUntilQuit(Engine::Runtime& rt, double frameSeconds, bool paced) {
@@ -114,9 +108,23 @@ int RunGame(const HostOptions& o) {
             Engine::Preferences::SetStore(nullptr);
         }
     } globalsReset;
+    if (o.Headless && !o.Screenshot.empty()) {
+        Engine::Log::Error("--screenshot needs the GL renderer: run without --headless");
+        return 2;
+    }
+    auto size = ParseSize(o.Size);
+    // The window outlives the runtime, so the runtime's input and render phases never outlive it.
+    std::unique_ptr<Engine::Platform::Desktop> desktop;
+    if (!o.Headless) {
+        Engine::Platform::WindowOptions window;
+        if (size) std::tie(window.Width, window.Height) = *size;
+        window.ContentRoot = content;
+        desktop = Engine::Platform::Desktop::Open(window);
+        if (!desktop) return 2;
+    }
     Engine::Runtime rt;
     rt.Service<Engine::PreferenceCheckpoints>();
-    if (auto size = ParseSize(o.Size)) Engine::Screen::SetSize(size->first, size->second);
+    if (size) Engine::Screen::SetSize(size->first, size->second);
 
     std::unique_ptr<Engine::SceneLibrary> scenes;
     try {
@@ -129,20 +137,15 @@ int RunGame(const HostOptions& o) {
     rt.SetSceneSource(scenes.get());
     // Taps and drags reach the puzzle through the engine's input phase, from the window or a script.
     PuzzleInput::Register();
-    Engine::Input::Install(rt);
-
-    if (!o.Screenshot.empty()) {
-        Engine::Log::Error("--screenshot needs the GL renderer, which this build does not have yet");
-        return 1;
-    }
-    if (!o.Headless) Engine::Log::Info("This build has no window yet: running headless.");
+    if (desktop) desktop->Attach(rt);
+    else Engine::Input::Install(rt);
 
     rt.LoadSceneNow(0);
     double frameSeconds = o.FixedDt.value_or(DEFAULT_FRAME_SECONDS);
     int status = 0;
     if (!o.Script.empty()) {
         Engine::ScriptRunner runner(rt, frameSeconds);
-        AddFrontEndCommands(runner);
+        AddScreenshotCommand(runner, desktop.get());
         Engine::UI::AddUIScriptCommands(runner);
         Engine::AddInputScriptCommands(runner);
         AddPlayCommands(runner);
@@ -156,9 +159,23 @@ int RunGame(const HostOptions& o) {
             }
             status = runner.Run(file);
         }
+    } else if (!o.Screenshot.empty()) {
+        // One frame, so every object has started and laid itself out, then the picture.
+        rt.Frame(frameSeconds);
+        rt.RunQuitStep();
+    } else if (desktop) {
+        std::signal(SIGINT, OnStopSignal);
+        std::signal(SIGTERM, OnStopSignal);
+        desktop->Run(rt, o.FixedDt, gStopRequested);
+        rt.RunQuitStep();
     } else {
         // Without a script a headless run is a live game: keep real time.
         status = RunUntilQuit(rt, frameSeconds, !o.FixedDt.has_value());
+    }
+    // With a script, the picture is of the state the script left.
+    if (status == 0 && desktop && !o.Screenshot.empty() && !desktop->Screenshot(o.Screenshot)) {
+        Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
+        status = 1;
     }
     return status;
 }

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     app.add_option("--fixed-dt", options.FixedDt, "Seconds every frame advances the clock")
         ->check(CLI::PositiveNumber);
     app.add_option("--script", options.Script, "A play script, or - for standard input");
-    app.add_option("--screenshot", options.Screenshot, "Write the first frame as a PNG and end");
+    app.add_option("--screenshot", options.Screenshot, "Write a PNG of the first frame (after the script, when one is given) and end");
     app.add_option("--size", options.Size, "Window size WxH")->check([](const std::string& s) {
         return ParseSize(s) ? std::string{} : std::string("expected WxH, for example 720x1280");
     });

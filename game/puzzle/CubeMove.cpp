@@ -1,6 +1,7 @@
 #include "game/puzzle/CubeMove.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -31,7 +32,13 @@ void CubeMove::Start() {
     for (auto* renderer : GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>(false))
         if (renderer->Enabled()) _meshRenderers.emplace_back(renderer);
     auto* material = GameController::Instance()->CubeCollor();
-    for (auto& renderer : _meshRenderers) renderer->SharedMaterial = material;
+    // The arrow on the faces shows where the cube will go, in each mesh's own axes.
+    glm::quat toCube = glm::inverse(GetTransform().Rotation());
+    for (auto& renderer : _meshRenderers) {
+        renderer->SharedMaterial = material;
+        glm::quat meshInCube = toCube * renderer->GetGameObject().GetTransform().Rotation();
+        renderer->MarkerDirection = glm::inverse(meshInCube) * rot;
+    }
 }
 
 void CubeMove::ScaleChild() {
