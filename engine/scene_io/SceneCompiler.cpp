@@ -1,6 +1,9 @@
 #include "engine/scene_io/SceneCompiler.h"
 
+#include <deque>
+
 #include "engine/scene_io/AssetDatabase.h"
+#include "engine/scene_io/SceneExpander.h"
 
 namespace Engine {
 namespace {
@@ -78,7 +81,8 @@ class PlainValues final : public BindContext {
 
 class Compiler {
   public:
-    Compiler(ScenePlan& plan, const AssetDatabase& assets) : _plan(plan), _assets(assets) {}
+    Compiler(ScenePlan& plan, const AssetDatabase& assets, const std::filesystem::path& contentRoot)
+        : _plan(plan), _assets(assets), _contentRoot(contentRoot) {}
 
     void Run(const Json& doc) {
         Expect(doc.is_object(), doc, "a scene object {\"name\": ..., \"objects\": [...]}", "");
@@ -102,7 +106,26 @@ class Compiler {
         Expect(list.is_array(), list, "an array of objects", place);
         if (depth >= MaxDepth)
             Fail(place, "objects are nested more than " + std::to_string(MaxDepth) + " deep");
-        for (std::size_t i = 0; i < list.size(); ++i) AddObject(list[i], parent, PlaceOf(place, i), depth);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            auto at = PlaceOf(place, i);
+            if (list[i].is_object() && list[i].contains("expand"))
+                Expand(list[i], parent, at, depth);
+            else
+                AddObject(list[i], parent, at, depth);
+        }
+    }
+
+    // The expander's entries stand where its entry stands; their places in errors run on from it.
+    void Expand(const Json& j, int parent, const std::string& place, int depth) {
+        auto namePlace = PlaceOf(place, "expand");
+        Expect(j["expand"].is_string(), j["expand"], "the name of an expander", namePlace);
+        auto name = j["expand"].get<std::string>();
+        auto* expander = SceneExpanders::Find(name);
+        if (!expander) Fail(namePlace, "no expander '" + name + "'");
+        // Kept for the whole compilation: pending fields point into these entries.
+        auto& entries = _expanded.emplace_back((*expander)({j, place, _plan.File, _contentRoot}));
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            AddObject(entries[i], parent, PlaceOf(place, i), depth);
     }
 
     void AddObject(const Json& j, int parent, const std::string& place, int depth) {
@@ -165,18 +188,20 @@ class Compiler {
 
     ScenePlan& _plan;
     const AssetDatabase& _assets;
+    const std::filesystem::path& _contentRoot;
     std::vector<PendingFields> _pending;
+    std::deque<std::vector<Json>> _expanded;
 };
 
 }  // namespace
 
 ScenePlan CompileScene(const Json& document, const std::string& file, const std::string& defaultName,
-                       const AssetDatabase& assets) {
+                       const AssetDatabase& assets, const std::filesystem::path& contentRoot) {
     ScenePlan plan;
     plan.File = file;
     plan.Name = defaultName;
     try {
-        Compiler(plan, assets).Run(document);
+        Compiler(plan, assets, contentRoot).Run(document);
     } catch (const FieldError& e) {
         throw SceneError(file, e.Place(), e.Reason());
     }

@@ -13,7 +13,8 @@
 //           {"type": "Mover", "enabled": true, "fields": {"speed": 3, "target": {"object": "Level/Goal"}}}
 //         ],
 //         "children": [ ...objects... ]
-//       }
+//       },
+//       {"expand": "level", ...}                   // objects made by a registered SceneExpander
 //     ]
 //   }
 //
@@ -21,6 +22,7 @@
 // from the scene root and may point forwards; they are resolved to the first object at that path.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "engine/scene_io/FieldBinder.h"
@@ -30,8 +32,9 @@ namespace Engine {
 
 class AssetDatabase;
 
-/// Throws SceneError naming `file` for the first problem found.
+/// Throws SceneError naming `file` for the first problem found (or the file an expander read).
+/// Expanders find the files their entries name below `contentRoot`.
 ScenePlan CompileScene(const Json& document, const std::string& file, const std::string& defaultName,
-                       const AssetDatabase& assets);
+                       const AssetDatabase& assets, const std::filesystem::path& contentRoot = {});
 
 }  // namespace Engine

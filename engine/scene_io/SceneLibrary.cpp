@@ -42,8 +42,8 @@ SceneLibrary::SceneLibrary(const std::filesystem::path& contentRoot) {
         auto path = (contentRoot / entry).lexically_normal();
         auto& plan = compiled[path.string()];
         if (!plan)
-            plan = std::make_shared<const ScenePlan>(
-                CompileScene(ReadJsonFile(path, path.string()), path.string(), path.stem().string(), assets));
+            plan = std::make_shared<const ScenePlan>(CompileScene(
+                ReadJsonFile(path, path.string()), path.string(), path.stem().string(), assets, contentRoot));
         _scenes.push_back(plan);
     }
 }

@@ -1,0 +1,52 @@
+// zorel-levels: the level authoring tool. blockers, validate, solve and generate; see LevelTool.
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "game/levels/LevelTool.h"
+
+int main(int argc, char** argv) {
+    using namespace Zorel::Levels;
+    CLI::App app{"Zorel Cubes level tool"};
+    app.require_subcommand(1);
+
+    std::vector<std::string> files;
+    auto* blockers = app.add_subcommand("blockers", "write each cube's blockers from the geometry");
+    blockers->add_option("FILE", files, "level files")->required();
+
+    bool firstIsTutorial = false;
+    int hints = 3;
+    auto* validate = app.add_subcommand("validate", "check level files; one line per problem, exit 1 if any");
+    validate->add_option("FILE", files, "level files, in play order")->required();
+    validate->add_flag("--first-is-tutorial", firstIsTutorial, "the first file is the tutorial level");
+    validate->add_option("--tutorial-hints", hints, "hints the tutorial shows")->check(CLI::PositiveNumber);
+
+    std::string file;
+    auto* solve = app.add_subcommand("solve", "a winning tap order, the depth and the free cubes");
+    solve->add_option("FILE", file, "a level file")->required();
+
+    std::string shape, size, outFile;
+    GenerateOptions options;
+    auto* generate = app.add_subcommand("generate", "a solvable level of a shape");
+    generate->add_option("--shape", shape, "box, pyramid, ring or random")->required();
+    generate->add_option("--size", size, "box WxHxD, pyramid BASE, ring RADIUS[xHEIGHT], random COUNT")
+        ->required();
+    generate->add_option("--seed", options.Seed, "the same seed gives the same level")->required();
+    generate->add_option("--name", options.Name, "the level's name");
+    generate->add_option("--out", outFile, "write here instead of standard output");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (*blockers) return RunBlockers(files, std::cout, std::cerr);
+    if (*validate) return RunValidate(files, firstIsTutorial, hints, std::cout);
+    if (*solve) return RunSolve(file, std::cout, std::cerr);
+    if (!ParseShape(shape, options.Form)) {
+        std::cerr << "--shape: '" << shape << "' is not box, pyramid, ring or random\n";
+        return 2;
+    }
+    if (!ParseSize(size, options.Size)) {
+        std::cerr << "--size: '" << size << "' is not whole numbers above 0 joined by 'x'\n";
+        return 2;
+    }
+    return RunGenerate(options, outFile, std::cout, std::cerr);
+}

@@ -1,0 +1,174 @@
+#include "game/levels/LevelData.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "engine/scene_io/FieldBinder.h"
+#include "engine/scene_io/JsonFile.h"
+#include "engine/scene_io/SceneError.h"
+
+namespace Zorel::Levels {
+namespace {
+
+using Engine::PlaceOf;
+using Engine::Binding::Expect;
+using Engine::Binding::ExpectKeys;
+using Engine::Binding::Fail;
+using Json = nlohmann::json;
+
+constexpr std::array<std::string_view, 6> DIRECTION_NAMES{"+x", "-x", "+y", "-y", "+z", "-z"};
+// Grid coordinates stay well inside int so that sums and differences of two never overflow.
+constexpr std::int64_t COORDINATE_LIMIT = 1'000'000;
+
+int ReadInt(const Json& j, std::int64_t lo, std::int64_t hi, const std::string& place) {
+    Expect(j.is_number_integer(), j, "a whole number", place);
+    auto v = j.get<std::int64_t>();
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) v = hi + 1;
+    if (v < lo || v > hi) Fail(place, fmt::format("expected a whole number from {} to {}", lo, hi));
+    return static_cast<int>(v);
+}
+
+float ReadPositive(const Json& j, const std::string& place) {
+    Expect(j.is_number(), j, "a number", place);
+    double v = j.get<double>();
+    if (!(v > 0.0) || !std::isfinite(v) || v > std::numeric_limits<float>::max())
+        Fail(place, "expected a number above 0");
+    return static_cast<float>(v);
+}
+
+Direction ReadDirection(const Json& j, const std::string& place) {
+    Expect(j.is_string(), j, "a direction (+x, -x, +y, -y, +z or -z)", place);
+    auto d = ParseDirection(j.get<std::string>());
+    if (!d) Fail(place, "'" + j.get<std::string>() + "' is not a direction (+x, -x, +y, -y, +z or -z)");
+    return *d;
+}
+
+LevelCube ReadCube(const Json& j, const std::string& place) {
+    Expect(j.is_object(), j, "a cube {\"id\": ..., \"position\": ..., \"direction\": ...}", place);
+    ExpectKeys(j, {"id", "position", "direction", "bump", "speed", "blockers"}, place);
+    LevelCube c;
+    for (auto key : {"id", "position", "direction"})
+        if (!j.contains(key)) Fail(place, fmt::format("a cube needs '{}'", key));
+    c.Id = ReadInt(j["id"], 1, std::numeric_limits<int>::max(), PlaceOf(place, "id"));
+    auto& p = j["position"];
+    auto positionPlace = PlaceOf(place, "position");
+    Expect(p.is_array() && p.size() == 3, p, "[x, y, z]", positionPlace);
+    for (int k = 0; k < 3; ++k)
+        c.Position[k] = ReadInt(p[k], -COORDINATE_LIMIT, COORDINATE_LIMIT, PlaceOf(positionPlace, k));
+    c.Dir = ReadDirection(j["direction"], PlaceOf(place, "direction"));
+    if (j.contains("bump")) c.Bump = ReadDirection(j["bump"], PlaceOf(place, "bump"));
+    if (j.contains("speed")) c.Speed = ReadPositive(j["speed"], PlaceOf(place, "speed"));
+    if (j.contains("blockers")) {
+        auto& b = j["blockers"];
+        auto blockersPlace = PlaceOf(place, "blockers");
+        Expect(b.is_array(), b, "an array of cube ids", blockersPlace);
+        for (std::size_t k = 0; k < b.size(); ++k)
+            c.Blockers.push_back(
+                ReadInt(b[k], 1, std::numeric_limits<int>::max(), PlaceOf(blockersPlace, k)));
+    }
+    return c;
+}
+
+// Shortest text that reads back as the same float.
+std::string FloatText(float v) {
+    return fmt::format("{}", v);
+}
+
+}  // namespace
+
+std::string_view NameOf(Direction d) {
+    return DIRECTION_NAMES[static_cast<std::size_t>(d)];
+}
+
+std::optional<Direction> ParseDirection(std::string_view name) {
+    for (std::size_t i = 0; i < DIRECTION_NAMES.size(); ++i)
+        if (DIRECTION_NAMES[i] == name) return static_cast<Direction>(i);
+    return std::nullopt;
+}
+
+glm::ivec3 VectorOf(Direction d) {
+    glm::ivec3 v{0};
+    v[AxisOf(d)] = SignOf(d);
+    return v;
+}
+
+LevelData ParseLevel(const Json& doc, const std::string& shownAs) {
+    LevelData level;
+    try {
+        Expect(doc.is_object(), doc, "a level {\"name\": ..., \"cubes\": [...]}", "");
+        ExpectKeys(doc, {"name", "cameraDistance", "tutorial", "cubes"}, "");
+        if (!doc.contains("name")) Fail("", "a level needs a 'name'");
+        Expect(doc["name"].is_string(), doc["name"], "a string", "/name");
+        level.Name = doc["name"].get<std::string>();
+        if (doc.contains("cameraDistance"))
+            level.CameraDistance = ReadPositive(doc["cameraDistance"], "/cameraDistance");
+        if (doc.contains("tutorial")) {
+            auto& t = doc["tutorial"];
+            Expect(t.is_object(), t, "{\"lateCube\": ID}", "/tutorial");
+            ExpectKeys(t, {"lateCube"}, "/tutorial");
+            if (t.contains("lateCube"))
+                level.TutorialLateCube =
+                    ReadInt(t["lateCube"], 1, std::numeric_limits<int>::max(), "/tutorial/lateCube");
+        }
+        if (!doc.contains("cubes")) Fail("", "a level needs 'cubes'");
+        auto& cubes = doc["cubes"];
+        Expect(cubes.is_array(), cubes, "an array of cubes", "/cubes");
+        if (cubes.empty()) Fail("/cubes", "a level needs at least one cube");
+        level.Cubes.reserve(cubes.size());
+        for (std::size_t i = 0; i < cubes.size(); ++i)
+            level.Cubes.push_back(ReadCube(cubes[i], PlaceOf("/cubes", i)));
+    } catch (const Engine::FieldError& e) {
+        throw Engine::SceneError(shownAs, e.Place(), e.Reason());
+    }
+    return level;
+}
+
+LevelData ReadLevelFile(const std::filesystem::path& file, const std::string& shownAs) {
+    return ParseLevel(Engine::ReadJsonFile(file, shownAs), shownAs);
+}
+
+std::string WriteLevel(const LevelData& level) {
+    std::string out = "{\n";
+    out += fmt::format("  \"name\": {},\n", Json(level.Name).dump());
+    if (level.CameraDistance)
+        out += fmt::format("  \"cameraDistance\": {},\n", FloatText(*level.CameraDistance));
+    if (level.TutorialLateCube)
+        out += fmt::format("  \"tutorial\": {{\"lateCube\": {}}},\n", *level.TutorialLateCube);
+    out += "  \"cubes\": [\n";
+    for (std::size_t i = 0; i < level.Cubes.size(); ++i) {
+        auto& c = level.Cubes[i];
+        out += fmt::format("    {{\"id\": {}, \"position\": [{}, {}, {}], \"direction\": \"{}\"", c.Id,
+                           c.Position.x, c.Position.y, c.Position.z, NameOf(c.Dir));
+        if (c.Bump) out += fmt::format(", \"bump\": \"{}\"", NameOf(*c.Bump));
+        if (c.Speed) out += fmt::format(", \"speed\": {}", FloatText(*c.Speed));
+        out += ", \"blockers\": [";
+        for (std::size_t k = 0; k < c.Blockers.size(); ++k)
+            out += fmt::format("{}{}", k ? ", " : "", c.Blockers[k]);
+        out += i + 1 < level.Cubes.size() ? "]},\n" : "]}\n";
+    }
+    out += "  ]\n}\n";
+    return out;
+}
+
+void WriteLevelFile(const std::filesystem::path& file, const LevelData& level) {
+    auto text = WriteLevel(level);
+    auto temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) throw std::runtime_error(file.string() + ": cannot write the level file");
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw std::runtime_error(file.string() + ": cannot replace the level file");
+    }
+}
+
+}  // namespace Zorel::Levels

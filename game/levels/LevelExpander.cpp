@@ -1,0 +1,160 @@
+#include "game/levels/LevelExpander.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "engine/scene_io/FieldBinder.h"
+#include "engine/scene_io/SceneError.h"
+#include "engine/scene_io/SceneExpander.h"
+
+namespace Zorel::Levels {
+namespace {
+
+using Json = nlohmann::json;
+using Engine::PlaceOf;
+
+// The rig looks down at the arrangement from behind and above, as the hand-made levels' rigs did.
+constexpr float CAMERA_PITCH_DEGREES = 19.3f;
+constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
+// Fits the bounding sphere across a 9:16 portrait view with a margin; never closer than the nearest rig.
+constexpr float CAMERA_DISTANCE_PER_RADIUS = 4.3f;
+constexpr float CAMERA_MIN_DISTANCE = 8.4f;
+
+Json Vec(glm::vec3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
+
+glm::vec3 Centre(const LevelData& level) {
+    glm::ivec3 lo{std::numeric_limits<int>::max()}, hi{std::numeric_limits<int>::min()};
+    for (auto& c : level.Cubes) {
+        lo = glm::min(lo, c.Position);
+        hi = glm::max(hi, c.Position);
+    }
+    return (glm::vec3(lo) + glm::vec3(hi)) * 0.5f;
+}
+
+Json CubeEntry(const LevelCube& c, glm::vec3 centre, const std::string& levelPath,
+               const std::string& tutorialPath, bool late) {
+    Json fields = {{"rot", Vec(VectorOf(c.Dir))}};
+    if (c.Bump) fields["crashRot"] = Vec(VectorOf(*c.Bump));
+    if (c.Speed) fields["speed"] = *c.Speed;
+    Json inCubes = Json::array();
+    for (int id : c.Blockers)
+        inCubes.push_back({{"object", fmt::format("{}/Cube {}", levelPath, id)}, {"component", "CubeMove"}});
+    fields["inCubes"] = std::move(inCubes);
+    if (!tutorialPath.empty()) fields["tut"] = {{"object", tutorialPath}, {"component", "Tut"}};
+    Json move = {{"type", "CubeMove"}, {"fields", std::move(fields)}};
+    if (late) move["enabled"] = false;
+    return {{"name", fmt::format("Cube {}", c.Id)},
+            {"position", Vec(glm::vec3(c.Position) - centre)},
+            {"components", Json::array({{{"type", "BoxCollider"}}, std::move(move)})},
+            {"children",
+             Json::array(
+                 {{{"name", "Mesh"},
+                   {"components",
+                    Json::array(
+                        {{{"type", "MeshRenderer"},
+                          {"fields", {{"Mesh", "Cube"}, {"MarkerDirection", Vec(VectorOf(c.Dir))}}}}})}}})}};
+}
+
+// Refuses what would make the scene's references ambiguous or dangling, placed in the level file.
+void CheckIds(const LevelData& level, const std::string& file) {
+    std::unordered_map<int, std::size_t> seen;
+    for (std::size_t i = 0; i < level.Cubes.size(); ++i)
+        if (!seen.emplace(level.Cubes[i].Id, i).second)
+            throw Engine::SceneError(file, PlaceOf(PlaceOf("/cubes", i), "id"),
+                                     fmt::format("cube {} is listed twice", level.Cubes[i].Id));
+    for (std::size_t i = 0; i < level.Cubes.size(); ++i) {
+        auto& blockers = level.Cubes[i].Blockers;
+        for (std::size_t k = 0; k < blockers.size(); ++k)
+            if (!seen.contains(blockers[k]))
+                throw Engine::SceneError(file, PlaceOf(PlaceOf(PlaceOf("/cubes", i), "blockers"), k),
+                                         fmt::format("no cube {} in the level", blockers[k]));
+    }
+    if (level.TutorialLateCube && !seen.contains(*level.TutorialLateCube))
+        throw Engine::SceneError(file, "/tutorial/lateCube",
+                                 fmt::format("no cube {} in the level", *level.TutorialLateCube));
+}
+
+std::vector<Json> ExpandEntry(const Engine::ExpandRequest& request) {
+    namespace B = Engine::Binding;
+    auto& entry = request.Entry;
+    B::ExpectKeys(entry, {"expand", "files", "tutorial"}, request.Place);
+    auto filesPlace = PlaceOf(request.Place, "files");
+    if (!entry.contains("files")) B::Fail(request.Place, "the entry needs 'files'");
+    auto& list = entry["files"];
+    B::Expect(list.is_array() && !list.empty(), list, "an array of level files", filesPlace);
+    std::string tutorial;
+    if (entry.contains("tutorial")) {
+        B::Expect(entry["tutorial"].is_string(), entry["tutorial"], "the path of the tutorial object",
+                  PlaceOf(request.Place, "tutorial"));
+        tutorial = entry["tutorial"].get<std::string>();
+    }
+
+    std::vector<LevelData> levels;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        B::Expect(list[i].is_string(), list[i], "a level file path", PlaceOf(filesPlace, i));
+        auto path = (request.ContentRoot / list[i].get<std::string>()).lexically_normal();
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            B::Fail(PlaceOf(filesPlace, i), "no level file '" + list[i].get<std::string>() + "'");
+        files.push_back(path.string());
+        levels.push_back(ReadLevelFile(path, files.back()));
+    }
+    return ExpandLevels(levels, files, tutorial);
+}
+
+const bool registered = [] {
+    Engine::SceneExpanders::Register("levels", ExpandEntry);
+    return true;
+}();
+
+}  // namespace
+
+float DefaultCameraDistance(const LevelData& level) {
+    glm::vec3 centre = Centre(level);
+    float radius = 0.0f;
+    // Out to the far corner of each cube.
+    for (auto& c : level.Cubes)
+        radius = std::max(radius, glm::length(glm::abs(glm::vec3(c.Position) - centre) + 0.5f));
+    return std::max(CAMERA_MIN_DISTANCE, CAMERA_DISTANCE_PER_RADIUS * radius);
+}
+
+std::vector<Json> ExpandLevels(const std::vector<LevelData>& levels, const std::vector<std::string>& files,
+                               const std::string& tutorialPath) {
+    Json levelRoots = Json::array(), cameras = Json::array();
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        auto& level = levels[k];
+        CheckIds(level, files.at(k));
+        auto name = fmt::format("Level {}", k + 1);
+        auto path = "Levels/" + name;
+        glm::vec3 centre = Centre(level);
+        Json cubes = Json::array();
+        for (auto& c : level.Cubes)
+            cubes.push_back(CubeEntry(c, centre, path, tutorialPath, level.TutorialLateCube == c.Id));
+        levelRoots.push_back({{"name", name},
+                              {"active", false},
+                              {"components", Json::array({{{"type", "ManualRotate"}}})},
+                              {"children", std::move(cubes)}});
+
+        float distance = level.CameraDistance.value_or(DefaultCameraDistance(level));
+        float height = distance * std::tan(glm::radians(CAMERA_PITCH_DEGREES));
+        cameras.push_back(
+            {{"name", fmt::format("Camera {}", k + 1)},
+             {"active", false},
+             {"position", Json::array({0.0f, height, -distance})},
+             {"rotation", {{"euler", Json::array({CAMERA_PITCH_DEGREES, 0.0f, 0.0f})}}},
+             {"components",
+              Json::array({{{"type", "Camera"}, {"fields", {{"FieldOfView", CAMERA_FIELD_OF_VIEW}}}}})}});
+    }
+    return {Json{{"name", "Levels"}, {"children", std::move(levelRoots)}},
+            Json{{"name", "Cameras"}, {"children", std::move(cameras)}}};
+}
+
+}  // namespace Zorel::Levels

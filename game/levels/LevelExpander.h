@@ -1,0 +1,29 @@
+// LevelExpander: the game scene's {"expand": "levels", "files": [...], "tutorial": "Tutorial"} entry.
+// Each level file, in the listed order, becomes "Levels/Level K" (authored inactive, turned by a
+// ManualRotate) holding "Cube ID" per cube - a box collider for taps, a CubeMove whose inCubes are the
+// listed blockers, and a first child "Mesh" with the cube's MeshRenderer - and "Cameras/Camera K", the
+// rig that frames it. The arrangement is centred on the level root. Blockers stay as authored: the game
+// never works them out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/levels/LevelData.h"
+
+namespace Zorel::Levels {
+
+/// The "Levels" and "Cameras" object entries for the levels in play order. `tutorialPath`, when not
+/// empty, is the object whose Tut every cube reports to as it leaves. Throws Engine::SceneError naming
+/// `files[k]` for a repeated id or an unknown blocker.
+std::vector<nlohmann::json> ExpandLevels(const std::vector<LevelData>& levels,
+                                         const std::vector<std::string>& files,
+                                         const std::string& tutorialPath);
+
+/// The distance of the camera from the arrangement when the level gives none: the whole of it in view
+/// on a portrait screen.
+float DefaultCameraDistance(const LevelData& level);
+
+}  // namespace Zorel::Levels

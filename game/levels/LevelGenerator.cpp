@@ -1,0 +1,199 @@
+#include "game/levels/LevelGenerator.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "game/levels/LevelGraph.h"
+
+namespace Zorel::Levels {
+namespace {
+
+// The engine's generator is global and shared with the game; the tool's output depends on its seed
+// alone, so it draws from one of its own, whose sequence the standard fixes.
+class Draw {
+  public:
+    explicit Draw(std::uint64_t seed) : _state(seed) {}
+    // splitmix64: a fixed, well-mixed sequence on every platform.
+    std::uint64_t Next() {
+        std::uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    /// [0, n); the bias of a modulo is far below anything a level shows.
+    int Below(std::size_t n) { return static_cast<int>(Next() % n); }
+
+  private:
+    std::uint64_t _state;
+};
+
+struct CellHash {
+    std::size_t operator()(glm::ivec3 p) const {
+        return std::hash<std::uint64_t>{}(
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 42) ^
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.y)) << 21) ^
+            static_cast<std::uint32_t>(p.z));
+    }
+};
+
+constexpr int MAX_CUBES = 100'000;
+
+void Need(bool ok, const std::string& what) {
+    if (!ok) throw std::invalid_argument(what);
+}
+
+std::vector<glm::ivec3> RandomBlob(int count, Draw& draw) {
+    std::vector<glm::ivec3> cells{{0, 0, 0}};
+    std::unordered_set<glm::ivec3, CellHash> taken{{0, 0, 0}};
+    // Growing from a random cell of the blob towards a random side keeps it compact.
+    while (static_cast<int>(cells.size()) < count) {
+        auto from = cells[static_cast<std::size_t>(draw.Below(cells.size()))];
+        auto next = from + VectorOf(static_cast<Direction>(draw.Below(6)));
+        if (taken.insert(next).second) cells.push_back(next);
+    }
+    return cells;
+}
+
+}  // namespace
+
+std::vector<glm::ivec3> ShapeCells(const GenerateOptions& o) {
+    std::vector<glm::ivec3> cells;
+    auto& s = o.Size;
+    switch (o.Form) {
+        case Shape::Box: {
+            Need(s.size() == 3 && s[0] > 0 && s[1] > 0 && s[2] > 0,
+                 "a box takes --size WxHxD of whole numbers above 0");
+            Need(static_cast<long long>(s[0]) * s[1] * s[2] <= MAX_CUBES, "too many cubes");
+            for (int x = 0; x < s[0]; ++x)
+                for (int y = 0; y < s[1]; ++y)
+                    for (int z = 0; z < s[2]; ++z) cells.push_back({x, y, z});
+            break;
+        }
+        case Shape::Pyramid: {
+            Need(s.size() == 1 && s[0] > 0 && s[0] <= 60, "a pyramid takes --size BASE, from 1 to 60");
+            // Each layer is one cell in from the one below on every side, so the layers stay centred.
+            for (int y = 0; s[0] - 2 * y > 0; ++y)
+                for (int x = y; x < s[0] - y; ++x)
+                    for (int z = y; z < s[0] - y; ++z) cells.push_back({x, y, z});
+            break;
+        }
+        case Shape::Ring: {
+            Need((s.size() == 1 || s.size() == 2) && s[0] >= 2 && s[0] <= 100 &&
+                     (s.size() == 1 || (s[1] > 0 && s[1] <= 100)),
+                 "a ring takes --size RADIUS[xHEIGHT], a radius from 2 to 100");
+            int r = s[0], height = s.size() == 2 ? s[1] : 1;
+            // Two cells thick: the cells whose centres lie between the radii r - 2 and r.
+            for (int y = 0; y < height; ++y)
+                for (int x = -r; x <= r; ++x)
+                    for (int z = -r; z <= r; ++z) {
+                        int d = x * x + z * z;
+                        if (d <= r * r && d > (r - 2) * (r - 2)) cells.push_back({x, y, z});
+                    }
+            break;
+        }
+        case Shape::Random: {
+            Need(s.size() == 1 && s[0] > 0 && s[0] <= MAX_CUBES, "a random level takes --size COUNT");
+            Draw draw(o.Seed ^ 0x5DEECE66Dull);
+            cells = RandomBlob(s[0], draw);
+            break;
+        }
+    }
+    return cells;
+}
+
+LevelData Generate(const GenerateOptions& o) {
+    auto cells = ShapeCells(o);
+    int n = static_cast<int>(cells.size());
+    Need(n > 0, "the shape holds no cubes");
+    Draw draw(o.Seed);
+
+    // Neighbours along each line, in the full arrangement and among the cubes not yet taken away.
+    // Index 2 * axis is the next cube up the axis, 2 * axis + 1 the next one down.
+    std::vector<std::array<int, 6>> near(static_cast<std::size_t>(n)), left(static_cast<std::size_t>(n));
+    for (int axis = 0; axis < 3; ++axis) {
+        std::unordered_map<std::uint64_t, std::vector<int>> lines;
+        for (int i = 0; i < n; ++i) {
+            auto p = cells[static_cast<std::size_t>(i)];
+            int a = p[(axis + 1) % 3], b = p[(axis + 2) % 3];
+            lines[(static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+                  static_cast<std::uint32_t>(b)]
+                .push_back(i);
+        }
+        for (auto& [key, line] : lines) {
+            std::sort(line.begin(), line.end(),
+                      [&](int x, int y) { return cells[x][axis] < cells[y][axis]; });
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                near[line[k]][2 * axis] = k + 1 < line.size() ? line[k + 1] : -1;
+                near[line[k]][2 * axis + 1] = k > 0 ? line[k - 1] : -1;
+            }
+        }
+    }
+    left = near;
+
+    std::vector<char> gone(static_cast<std::size_t>(n), 0);
+    std::vector<Direction> dir(static_cast<std::size_t>(n), Direction::PosX);
+    // Candidates with an open side that an earlier cube covered, and candidates open only to the outside.
+    // Entries go stale as cubes leave; they are dropped when drawn.
+    std::vector<int> covered, outside;
+    auto sides = [&](int i, bool wantCovered) {
+        std::vector<int> out;
+        for (int side = 0; side < 6; ++side)
+            if (left[i][side] < 0 && (near[i][side] >= 0) == wantCovered) out.push_back(side);
+        return out;
+    };
+    for (int i = 0; i < n; ++i)
+        if (!sides(i, false).empty()) outside.push_back(i);
+
+    auto drawFrom = [&](std::vector<int>& pool, bool wantCovered) -> std::pair<int, int> {
+        while (!pool.empty()) {
+            auto at = static_cast<std::size_t>(draw.Below(pool.size()));
+            int i = pool[at];
+            pool[at] = pool.back();
+            pool.pop_back();
+            if (gone[i]) continue;
+            auto open = sides(i, wantCovered);
+            if (open.empty()) continue;
+            return {i, open[static_cast<std::size_t>(draw.Below(open.size()))]};
+        }
+        return {-1, -1};
+    };
+
+    for (int taken = 0; taken < n; ++taken) {
+        auto [i, side] = drawFrom(covered, true);
+        if (i < 0) std::tie(i, side) = drawFrom(outside, false);
+        // Every remaining arrangement has a cube at the end of some line, so a candidate always exists.
+        if (i < 0) throw std::logic_error("no cube can leave");
+        gone[i] = 1;
+        dir[i] = static_cast<Direction>(side);
+        for (int axis = 0; axis < 3; ++axis) {
+            int up = left[i][2 * axis], down = left[i][2 * axis + 1];
+            if (up >= 0) {
+                left[up][2 * axis + 1] = down;
+                if (down < 0) covered.push_back(up);
+            }
+            if (down >= 0) {
+                left[down][2 * axis] = up;
+                if (up < 0) covered.push_back(down);
+            }
+        }
+    }
+
+    LevelData level;
+    level.Name = o.Name.empty() ? "Generated" : o.Name;
+    level.Cubes.reserve(cells.size());
+    for (int i = 0; i < n; ++i) {
+        LevelCube c;
+        c.Id = i + 1;
+        c.Position = cells[static_cast<std::size_t>(i)];
+        c.Dir = dir[static_cast<std::size_t>(i)];
+        level.Cubes.push_back(std::move(c));
+    }
+    WriteBlockers(level);
+    return level;
+}
+
+}  // namespace Zorel::Levels

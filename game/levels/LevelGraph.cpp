@@ -1,0 +1,199 @@
+#include "game/levels/LevelGraph.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+namespace Zorel::Levels {
+namespace {
+
+// A line along `axis` is named by the two other coordinates.
+std::uint64_t LineKey(glm::ivec3 p, int axis) {
+    int a = p[(axis + 1) % 3], b = p[(axis + 2) % 3];
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+}
+
+// Indices into the level's cubes by id; repeated ids keep their first cube.
+std::unordered_map<int, int> IndexById(const LevelData& level) {
+    std::unordered_map<int, int> index;
+    index.reserve(level.Cubes.size());
+    for (int i = 0; i < static_cast<int>(level.Cubes.size()); ++i) index.emplace(level.Cubes[i].Id, i);
+    return index;
+}
+
+// Edges from each cube to its known blockers, as indices.
+std::vector<std::vector<int>> BlockerIndices(const LevelData& level,
+                                             const std::unordered_map<int, int>& index) {
+    std::vector<std::vector<int>> edges(level.Cubes.size());
+    for (std::size_t i = 0; i < level.Cubes.size(); ++i)
+        for (int id : level.Cubes[i].Blockers)
+            if (auto it = index.find(id); it != index.end()) edges[i].push_back(it->second);
+    return edges;
+}
+
+// One cycle of the graph as indices, first cube repeated at the end; empty when there is none.
+// Iterative depth-first search: levels of thousands of cubes would run a recursive one out of stack.
+std::vector<int> FindCycle(const std::vector<std::vector<int>>& edges) {
+    enum : char { Unseen, Open, Done };
+    std::vector<char> state(edges.size(), Unseen);
+    std::vector<std::pair<int, std::size_t>> stack;
+    for (int start = 0; start < static_cast<int>(edges.size()); ++start) {
+        if (state[start] != Unseen) continue;
+        stack.push_back({start, 0});
+        state[start] = Open;
+        while (!stack.empty()) {
+            auto& [node, next] = stack.back();
+            if (next == edges[node].size()) {
+                state[node] = Done;
+                stack.pop_back();
+                continue;
+            }
+            int to = edges[node][next++];
+            if (state[to] == Open) {
+                std::vector<int> cycle;
+                auto from = std::find_if(stack.begin(), stack.end(), [&](auto& f) { return f.first == to; });
+                for (auto it = from; it != stack.end(); ++it) cycle.push_back(it->first);
+                cycle.push_back(to);
+                return cycle;
+            }
+            if (state[to] == Unseen) {
+                state[to] = Open;
+                stack.push_back({to, 0});
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> ComputeBlockers(const LevelData& level) {
+    const auto& cubes = level.Cubes;
+    std::vector<std::vector<int>> blockers(cubes.size());
+    for (int axis = 0; axis < 3; ++axis) {
+        std::unordered_map<std::uint64_t, std::vector<int>> lines;
+        lines.reserve(cubes.size());
+        for (int i = 0; i < static_cast<int>(cubes.size()); ++i)
+            lines[LineKey(cubes[i].Position, axis)].push_back(i);
+        for (auto& [key, line] : lines) {
+            std::sort(line.begin(), line.end(),
+                      [&](int a, int b) { return cubes[a].Position[axis] < cubes[b].Position[axis]; });
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                auto& cube = cubes[line[k]];
+                if (AxisOf(cube.Dir) != axis) continue;
+                auto& out = blockers[line[k]];
+                if (SignOf(cube.Dir) > 0)
+                    for (std::size_t m = k + 1; m < line.size(); ++m) out.push_back(cubes[line[m]].Id);
+                else
+                    for (std::size_t m = k; m-- > 0;) out.push_back(cubes[line[m]].Id);
+            }
+        }
+    }
+    return blockers;
+}
+
+void WriteBlockers(LevelData& level) {
+    auto blockers = ComputeBlockers(level);
+    for (std::size_t i = 0; i < level.Cubes.size(); ++i) level.Cubes[i].Blockers = std::move(blockers[i]);
+}
+
+std::vector<std::string> Validate(const LevelData& level, const std::string& file,
+                                  const ValidateOptions& options) {
+    std::vector<std::string> problems;
+    auto report = [&](int id, const std::string& reason) {
+        problems.push_back(fmt::format("{}: cube {}: {}", file, id, reason));
+    };
+    const auto& cubes = level.Cubes;
+
+    auto index = IndexById(level);
+    for (int i = 0; i < static_cast<int>(cubes.size()); ++i)
+        if (index.at(cubes[i].Id) != i) report(cubes[i].Id, "the id is used by an earlier cube too");
+
+    {
+        std::unordered_map<std::uint64_t, int> cells;
+        cells.reserve(cubes.size());
+        for (auto& c : cubes) {
+            // Coordinates are bounded by the reader, so 21 bits each hold them.
+            auto key = (static_cast<std::uint64_t>(c.Position.x + (1 << 20)) << 42) |
+                       (static_cast<std::uint64_t>(c.Position.y + (1 << 20)) << 21) |
+                       static_cast<std::uint64_t>(c.Position.z + (1 << 20));
+            auto [it, added] = cells.emplace(key, c.Id);
+            if (!added) report(c.Id, fmt::format("stands where cube {} stands", it->second));
+        }
+    }
+
+    auto computed = ComputeBlockers(level);
+    for (std::size_t i = 0; i < cubes.size(); ++i) {
+        auto& c = cubes[i];
+        std::unordered_set<int> listed, inWay(computed[i].begin(), computed[i].end());
+        for (int id : c.Blockers) {
+            if (!listed.insert(id).second) {
+                report(c.Id, fmt::format("blocker {} is listed twice", id));
+                continue;
+            }
+            if (!index.contains(id))
+                report(c.Id, fmt::format("blocker {} is not a cube of the level", id));
+            else if (!inWay.contains(id))
+                report(c.Id, fmt::format("blocker {} is not in its way", id));
+        }
+        for (int id : computed[i])
+            if (!listed.contains(id)) report(c.Id, fmt::format("cube {} is in its way but not listed", id));
+    }
+
+    auto cycle = FindCycle(BlockerIndices(level, index));
+    if (!cycle.empty()) {
+        std::string path;
+        for (int i : cycle) path += fmt::format("{}{}", path.empty() ? "" : " -> ", cubes[i].Id);
+        report(cubes[cycle.front()].Id, "the blockers form a cycle: " + path);
+    }
+
+    if (level.TutorialLateCube && !index.contains(*level.TutorialLateCube))
+        problems.push_back(fmt::format("{}: the tutorial's late cube {} is not a cube of the level", file,
+                                       *level.TutorialLateCube));
+    if (options.FirstLevel && static_cast<int>(cubes.size()) > options.TutorialHints)
+        problems.push_back(fmt::format("{}: the first level has {} cubes, more than the tutorial's {} hints",
+                                       file, cubes.size(), options.TutorialHints));
+    return problems;
+}
+
+Solution Solve(const LevelData& level) {
+    auto index = IndexById(level);
+    if (index.size() != level.Cubes.size()) throw std::runtime_error("cube ids repeat");
+    for (auto& c : level.Cubes)
+        for (int id : c.Blockers)
+            if (!index.contains(id))
+                throw std::runtime_error(fmt::format("cube {}: blocker {} is not a cube", c.Id, id));
+    auto edges = BlockerIndices(level, index);
+
+    // Kahn's order; among cubes that are free at once, the earlier in the file goes first.
+    std::size_t n = edges.size();
+    std::vector<int> waiting(n), depth(n, 1);
+    std::vector<std::vector<int>> unblocks(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::sort(edges[i].begin(), edges[i].end());
+        edges[i].erase(std::unique(edges[i].begin(), edges[i].end()), edges[i].end());
+        waiting[i] = static_cast<int>(edges[i].size());
+        for (int b : edges[i]) unblocks[b].push_back(static_cast<int>(i));
+    }
+    Solution s;
+    std::vector<int> ready;
+    for (std::size_t i = 0; i < n; ++i)
+        if (waiting[i] == 0) ready.push_back(static_cast<int>(i));
+    s.Free = static_cast<int>(ready.size());
+    for (std::size_t at = 0; at < ready.size(); ++at) {
+        int i = ready[at];
+        s.Order.push_back(level.Cubes[i].Id);
+        s.Depth = std::max(s.Depth, depth[i]);
+        for (int j : unblocks[i]) {
+            depth[j] = std::max(depth[j], depth[i] + 1);
+            if (--waiting[j] == 0) ready.push_back(j);
+        }
+    }
+    if (s.Order.size() != n) throw std::runtime_error("the blockers form a cycle");
+    return s;
+}
+
+}  // namespace Zorel::Levels

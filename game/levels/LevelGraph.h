@@ -1,0 +1,45 @@
+// LevelGraph: what the geometry of a level says about its cubes. A cube's blockers are every cube on
+// the ray from it along its direction, nearest first; a level can be won when the graph of blockers has
+// no cycle, by tapping each cube after all of its blockers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/levels/LevelData.h"
+
+namespace Zorel::Levels {
+
+/// For each cube, in the level's order, the ids of the cubes on its ray, nearest first. Cubes are put
+/// in lines along each axis once (a hash of the other two coordinates, then a sort), so the cost is
+/// n log n plus the size of the answer, never a pairwise scan.
+std::vector<std::vector<int>> ComputeBlockers(const LevelData& level);
+
+/// Replaces every cube's blockers with the computed ones.
+void WriteBlockers(LevelData& level);
+
+struct ValidateOptions {
+    /// Set for the level played first: the tutorial shows one hint per cube that leaves.
+    bool FirstLevel = false;
+    int TutorialHints = 3;
+};
+
+/// One line per problem, "FILE: cube ID: reason" (or "FILE: reason" for the level as a whole); empty
+/// when the level is sound.
+std::vector<std::string> Validate(const LevelData& level, const std::string& file,
+                                  const ValidateOptions& options);
+
+struct Solution {
+    /// Cube ids in a winning tap order: each after all of its blockers.
+    std::vector<int> Order;
+    /// The most cubes on one chain of blockers (a lone free cube is a chain of 1).
+    int Depth = 0;
+    /// Cubes free at the start.
+    int Free = 0;
+};
+
+/// From the listed blockers. Throws std::runtime_error when ids repeat, a blocker is unknown or the
+/// blockers form a cycle (Validate says which).
+Solution Solve(const LevelData& level);
+
+}  // namespace Zorel::Levels
