@@ -1,35 +1,10 @@
 #include "game/ui/PopupBase.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/scene_io/MethodRegistry.h"
-#include "game/ui/ElementTransitions.h"
 
 namespace Zorel {
 
 ZOREL_REGISTER_METHOD(PopupBase, OnButtonClick);
-
-void PopupBase::Initialize() {
-    cancellationToken = DestroyToken();
-    isAnimationEnded = true;
-    if (deActiveSceneObjectOnCreate) GetGameObject().SetActive(false);
-}
-
-Engine::Task<> PopupBase::Show() {
-    return Detail::ShowElement(GetGameObject(), {animationComponent, showAnimation, showDuration}, isAnimationEnded,
-                               WaitToken());
-}
-
-Engine::Task<> PopupBase::Hide() {
-    return Detail::HideElement(GetGameObject(), {animationComponent, hideAnimation, hideDuration},
-                               deActivateSceneObjectWhenHide, isAnimationEnded, WaitToken());
-}
-
-Engine::CancellationToken PopupBase::WaitToken() {
-    // An element shown before it was initialised has no token yet; without one its wait would resume
-    // into a destroyed element.
-    if (!cancellationToken.CanBeCancelled()) cancellationToken = DestroyToken();
-    return cancellationToken;
-}
 
 void PopupBase::OnButtonClick() {
     if (isAnimationEnded) Hide().Forget();

@@ -1,47 +1,18 @@
-// PopupBase: a popup, shown and hidden with an animation clip and a fixed wait in scaled game time.
-// isAnimationEnded is false while a show or hide runs. Show and Hide do not cancel each other: each marks
-// the element settled when its own wait ends. Destroying the element while one waits ends it cancelled,
-// with isAnimationEnded left false and nothing deactivated.
+// PopupBase: a popup over the panels (see AnimatedElement for how it shows and hides).
 #pragma once
 
 #include <boost/describe/class.hpp>
 
-#include "engine/core/Object.h"
-#include "engine/task/CancellationToken.h"
-#include "engine/ui/Animation.h"
-#include "game/ui/UIBase.h"
+#include "game/ui/AnimatedElement.h"
 
 namespace Zorel {
 
-class PopupBase : public UIBase {
+class PopupBase : public AnimatedElement {
   public:
-    /// Plays the clips; when absent (or destroyed) the element shows and hides at once.
-    Engine::Handle<Engine::UI::Animation> animationComponent;
-    Engine::UI::AnimationClip* showAnimation = nullptr;
-    Engine::UI::AnimationClip* hideAnimation = nullptr;
-    float showDuration = 1.0f;
-    float hideDuration = 1.0f;
-    bool deActivateSceneObjectWhenHide = true;
-    bool deActiveSceneObjectOnCreate = false;
-
-    void Initialize() override;
-    Engine::Task<> Show() override;
-    Engine::Task<> Hide() override;
     /// Bound to the popup's button: hides it (through the virtual Hide) once its animation has ended.
     void OnButtonClick();
 
-    BOOST_DESCRIBE_CLASS(PopupBase, (UIBase),
-                         (animationComponent, showAnimation, hideAnimation, showDuration, hideDuration,
-                          deActivateSceneObjectWhenHide, deActiveSceneObjectOnCreate),
-                         (), ())
-
-  protected:
-    bool isAnimationEnded = true;
-    /// Taken in Initialize; cancelled when the element is destroyed.
-    Engine::CancellationToken cancellationToken;
-
-  private:
-    Engine::CancellationToken WaitToken();
+    BOOST_DESCRIBE_CLASS(PopupBase, (AnimatedElement), (), (), ())
 };
 
 }  // namespace Zorel
