@@ -13,7 +13,8 @@ class Camera : public Component {
     float FieldOfView = 60.0f;  // vertical, in degrees
     float NearClip = 0.3f;
     float FarClip = 1000.0f;
-    glm::vec4 BackgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // A pale sky: the flat UI draws dark text and white panels over it.
+    glm::vec4 BackgroundColor{0.85f, 0.90f, 0.96f, 1.0f};
 
     BOOST_DESCRIBE_CLASS(Camera, (), (FieldOfView, NearClip, FarClip, BackgroundColor), (), ())
 };

@@ -51,9 +51,11 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // stb_truetype reads the tables unchecked: refuse anything whose header is not a font's first.
+    if (data.size() < 12) return nullptr;
+    int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
     stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
-        return nullptr;
+    if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) return nullptr;
 
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     atlas->_baked = std::make_unique<Baked>();
@@ -88,6 +90,35 @@ float FontAtlas::LineWidth(std::string_view line, float pixelHeight) const {
         width += (glyph ? glyph : space)->xadvance;
     }
     return width * pixelHeight / BAKE_PIXELS;
+}
+
+void FontAtlas::Wrap(std::string_view text, float pixelHeight, float maxWidth,
+                     std::vector<std::string_view>& lines) const {
+    for (std::size_t start = 0;;) {
+        auto end = text.find('\n', start);
+        std::string_view paragraph = text.substr(start, end == std::string_view::npos ? end : end - start);
+        // Greedy: take words while the line fits; a line always takes at least one word.
+        std::size_t lineStart = 0;
+        while (true) {
+            std::size_t fit = std::string_view::npos;  // end of the longest line that fits
+            for (std::size_t at = lineStart;;) {
+                std::size_t space = paragraph.find(' ', at);
+                std::size_t wordEnd = space == std::string_view::npos ? paragraph.size() : space;
+                if (fit != std::string_view::npos &&
+                    LineWidth(paragraph.substr(lineStart, wordEnd - lineStart), pixelHeight) > maxWidth)
+                    break;
+                fit = wordEnd;
+                if (space == std::string_view::npos) break;
+                at = space + 1;
+            }
+            lines.push_back(paragraph.substr(lineStart, fit - lineStart));
+            std::size_t next = paragraph.find_first_not_of(' ', fit);
+            if (fit >= paragraph.size() || next == std::string_view::npos) break;
+            lineStart = next;
+        }
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
 }
 
 void FontAtlas::Layout(std::string_view line, float pixelHeight, glm::vec2 origin, std::vector<GlyphQuad>& out) const {

@@ -35,6 +35,9 @@ public:
     /// Distance from one baseline to the next, and from the line top to the baseline.
     float LineHeight(float pixelHeight) const;
     float Ascent(float pixelHeight) const;
+    /// Breaks text into lines: at each '\n', and at spaces wherever a line would grow wider than
+    /// `maxWidth` (the spaces at a break are dropped). A word wider than `maxWidth` keeps a line of its own.
+    void Wrap(std::string_view text, float pixelHeight, float maxWidth, std::vector<std::string_view>& lines) const;
     /// Quads of one line whose baseline starts at `origin`.
     void Layout(std::string_view line, float pixelHeight, glm::vec2 origin, std::vector<GlyphQuad>& out) const;
 

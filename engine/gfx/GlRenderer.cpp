@@ -468,14 +468,9 @@ private:
         if (!font) return;
         float size = static_cast<float>(text.FontSize) * pixelScale;
         if (size <= 0.5f) return;
-        std::vector<std::string_view> lines;
-        std::string_view all = text.GetText();
-        for (std::size_t start = 0;;) {
-            auto end = all.find('\n', start);
-            lines.push_back(all.substr(start, end == std::string_view::npos ? end : end - start));
-            if (end == std::string_view::npos) break;
-            start = end + 1;
-        }
+        _lines.clear();
+        font->Atlas->Wrap(text.GetText(), size, rect.Max.x - rect.Min.x, _lines);
+        const auto& lines = _lines;
         float lineHeight = font->Atlas->LineHeight(size);
         float blockHeight = lineHeight * static_cast<float>(lines.size());
         int alignment = static_cast<int>(text.Alignment);
@@ -579,6 +574,7 @@ private:
     std::map<std::string, Font> _fonts;
     std::vector<UiVertex> _uiVertices;
     std::vector<GlyphQuad> _glyphs;
+    std::vector<std::string_view> _lines;
     std::vector<ParticleVertex> _particleVertices;
     GLuint _batchTexture = 0;
     std::size_t _uiQuads = 0;

@@ -23,6 +23,7 @@ void Tut::StartTut() {
     if (Zorel::SaveController::LevelTotal() != 1) return;
     tutObjs.at(static_cast<std::size_t>(_tut))->SetActive(true);
     manualRotate->IsTut = true;
+    arrow1Sprite->SetActive(true);
     tween = PulseTween(*arrow1Sprite);
 }
 
@@ -38,4 +39,7 @@ void Tut::NextTut() {
         tut3->SetEnabled(true);
     }
     if (_tut < static_cast<int>(tutObjs.size())) tutObjs[static_cast<std::size_t>(_tut)]->SetActive(true);
+    // Each arrow shows with the step it points out, so none is left pointing at a cube that has gone.
+    arrow1Sprite->SetActive(false);
+    for (auto& arrow : arrow2Sprite) arrow->SetActive(_tut == 2);
 }

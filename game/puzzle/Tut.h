@@ -1,6 +1,7 @@
 // Tut: the first level's tutorial. One hint per step; the first step locks the turning of the
-// arrangement and pulses an arrow until the first cube leaves; the third step pulses two more arrows and
-// brings the cube tut3 into play. Runs only while the saved level count is 1.
+// arrangement and shows a pulsing arrow until the first cube leaves; the third step shows two more pulsing
+// arrows and brings the cube tut3 into play. Runs only while the saved level count is 1; the arrows are
+// hidden outside their steps.
 #pragma once
 
 #include <vector>

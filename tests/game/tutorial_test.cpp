@@ -27,7 +27,15 @@ class TutorialTest : public PlayFixture {
 TEST_F(TutorialTest, StepsThroughItsHintsAsCubesLeave) {
     Boot();
     ASSERT_TRUE(Object("Levels/Level 1")->ActiveSelf()) << "a fresh player starts on the tutorial level";
+    auto arrowsShown = [&] {
+        std::string shown;
+        for (const char* name : {"1", "2a", "2b"})
+            if (Object(std::string("Tutorial/Arrow ") + name)->ActiveSelf()) shown += name;
+        return shown;
+    };
+    EXPECT_EQ(arrowsShown(), "") << "no arrow before the tutorial begins";
     Tutorial().StartTut();
+    EXPECT_EQ(arrowsShown(), "1");
     EXPECT_TRUE(Hint(1));
     EXPECT_TRUE(Rotation().IsTut);
 
@@ -42,6 +50,7 @@ TEST_F(TutorialTest, StepsThroughItsHintsAsCubesLeave) {
     EXPECT_FALSE(Rotation().IsTut) << "the first cube to leave unlocks rotation";
     EXPECT_FALSE(Hint(1));
     EXPECT_TRUE(Hint(2));
+    EXPECT_EQ(arrowsShown(), "") << "the first arrow's cube has gone";
     auto arrow1 = Object("Tutorial/Arrow 1")->GetTransform().LocalScale();
     Rotation().RotateAB({40.0f, 0.0f});
     EXPECT_NE(Turn(), before);
@@ -54,6 +63,7 @@ TEST_F(TutorialTest, StepsThroughItsHintsAsCubesLeave) {
     Cube("Levels/Level 1/Cube 2")->Select();
     EXPECT_TRUE(third->Enabled());
     EXPECT_TRUE(Hint(3));
+    EXPECT_EQ(arrowsShown(), "2a2b");
     Frames(16);
     EXPECT_EQ(Controller()->CubeList.size(), 3u) << "cube 3 has joined";
     EXPECT_LT(Object("Tutorial/Arrow 2a")->GetTransform().LocalScale().x, 1.0f);
@@ -62,6 +72,7 @@ TEST_F(TutorialTest, StepsThroughItsHintsAsCubesLeave) {
     third->Select();
     EXPECT_EQ(Tutorial().Step(), 3);
     EXPECT_FALSE(Hint(1) || Hint(2) || Hint(3)) << "after the last hint nothing more is shown";
+    EXPECT_EQ(arrowsShown(), "");
 }
 
 TEST_F(TutorialTest, OnALaterLevelItShowsNothing) {
@@ -69,6 +80,7 @@ TEST_F(TutorialTest, OnALaterLevelItShowsNothing) {
     Boot();
     Tutorial().StartTut();
     EXPECT_FALSE(Hint(1));
+    EXPECT_FALSE(Object("Tutorial/Arrow 1")->ActiveSelf());
     EXPECT_FALSE(Rotation().IsTut);
 }
 
