@@ -53,13 +53,9 @@ Json CubeEntry(const LevelCube& c, glm::vec3 centre, const std::string& levelPat
     return {{"name", fmt::format("Cube {}", c.Id)},
             {"position", Vec(glm::vec3(c.Position) - centre)},
             {"components", Json::array({{{"type", "BoxCollider"}}, std::move(move)})},
-            {"children",
-             Json::array(
-                 {{{"name", "Mesh"},
-                   {"components",
-                    Json::array(
-                        {{{"type", "MeshRenderer"},
-                          {"fields", {{"Mesh", "Cube"}, {"MarkerDirection", Vec(VectorOf(c.Dir))}}}}})}}})}};
+            {"children", Json::array({{{"name", "Mesh"},
+                                       {"components", Json::array({{{"type", "MeshRenderer"},
+                                                                    {"fields", {{"Mesh", "Cube"}}}}})}}})}};
 }
 
 // Refuses what would make the scene's references ambiguous or dangling, placed in the level file.

@@ -79,8 +79,9 @@ std::vector<std::vector<int>> ComputeBlockers(const LevelData& level) {
         for (int i = 0; i < static_cast<int>(cubes.size()); ++i)
             lines[LineKey(cubes[i].Position, axis)].push_back(i);
         for (auto& [key, line] : lines) {
-            std::sort(line.begin(), line.end(),
-                      [&](int a, int b) { return cubes[a].Position[axis] < cubes[b].Position[axis]; });
+            // Stable: two cubes on one cell (a fault validate reports) keep their file order.
+            std::stable_sort(line.begin(), line.end(),
+                             [&](int a, int b) { return cubes[a].Position[axis] < cubes[b].Position[axis]; });
             for (std::size_t k = 0; k < line.size(); ++k) {
                 auto& cube = cubes[line[k]];
                 if (AxisOf(cube.Dir) != axis) continue;

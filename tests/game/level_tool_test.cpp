@@ -1,0 +1,196 @@
+// The level tool's logic: blockers from geometry, the checks of validate and their lines, solve's order
+// and figures, the generator's shapes, and the file form read and written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include <unistd.h>
+
+#include "engine/scene_io/SceneError.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelGenerator.h"
+#include "game/levels/LevelGraph.h"
+#include "game/levels/LevelTool.h"
+
+namespace Zorel::Levels {
+namespace {
+
+namespace fs = std::filesystem;
+using Ids = std::vector<int>;
+using Lines = std::vector<std::string>;
+
+LevelData Parse(const std::string& text) {
+    return ParseLevel(nlohmann::json::parse(text), "l.json");
+}
+
+// Cubes from "ID X Y Z DIR [BLOCKER...]" entries.
+LevelData Level(std::initializer_list<std::string> cubes) {
+    LevelData level;
+    level.Name = "Test";
+    for (auto& entry : cubes) {
+        std::istringstream in(entry);
+        LevelCube c;
+        std::string dir;
+        in >> c.Id >> c.Position.x >> c.Position.y >> c.Position.z >> dir;
+        c.Dir = *ParseDirection(dir);
+        for (int b; in >> b;) c.Blockers.push_back(b);
+        level.Cubes.push_back(c);
+    }
+    return level;
+}
+
+TEST(LevelBlockers, AreTheCubesOnTheRayNearestFirst) {
+    // A row of four along x, a column above cube 2, and a cube off every line of cube 1.
+    auto level = Level({"1 0 0 0 +x", "2 1 0 0 -x", "3 2 0 0 +x", "4 3 0 0 -x", "5 1 1 0 -y", "6 1 2 0 -y",
+                        "7 1 3 0 +y", "8 5 5 5 +z", "9 1 0 3 -z"});
+    EXPECT_EQ(ComputeBlockers(level),
+              (std::vector<Ids>{{2, 3, 4}, {1}, {4}, {3, 2, 1}, {2}, {5, 2}, {}, {}, {2}}));
+}
+
+TEST(LevelValidate, ReportsEachProblemWithBothIds) {
+    struct Case {
+        const char* What;
+        LevelData Level;
+        Lines Problems;
+    };
+    Case cases[] = {
+        {"sound", Level({"1 0 0 0 +x 2", "2 1 0 0 +y"}), {}},
+        {"repeated id",
+         Level({"1 0 0 0 +y", "1 1 0 0 +y"}),
+         {"f: cube 1: the id is used by an earlier cube too"}},
+        {"same cell",
+         Level({"1 0 0 0 +y", "2 0 0 0 -y 1"}),
+         {"f: cube 2: stands where cube 1 stands", "f: cube 1: cube 2 is in its way but not listed"}},
+        {"unknown blocker", Level({"1 0 0 0 +x 9"}), {"f: cube 1: blocker 9 is not a cube of the level"}},
+        {"listed, not in the way",
+         Level({"1 0 0 0 +x 2", "2 0 1 0 +y"}),
+         {"f: cube 1: blocker 2 is not in its way"}},
+        {"in the way, not listed",
+         Level({"1 0 0 0 +x", "2 4 0 0 +y"}),
+         {"f: cube 1: cube 2 is in its way but not listed"}},
+        {"listed twice", Level({"1 0 0 0 +x 2 2", "2 1 0 0 +y"}), {"f: cube 1: blocker 2 is listed twice"}},
+        {"cycle",
+         Level({"1 0 0 0 +x 2 3", "2 1 0 0 -x 1", "3 2 0 0 +y"}),
+         {"f: cube 1: the blockers form a cycle: 1 -> 2 -> 1"}},
+    };
+    for (auto& c : cases) EXPECT_EQ(Validate(c.Level, "f", {}), c.Problems) << c.What;
+
+    auto four = Level({"1 0 0 0 +x", "2 0 1 0 +x", "3 0 2 0 +x", "4 0 3 0 +x"});
+    EXPECT_EQ(Validate(four, "f", {.FirstLevel = true, .TutorialHints = 3}),
+              Lines{"f: the first level has 4 cubes, more than the tutorial's 3 hints"});
+    EXPECT_EQ(Validate(four, "f", {.FirstLevel = false, .TutorialHints = 3}), Lines{});
+    four.TutorialLateCube = 7;
+    EXPECT_EQ(Validate(four, "f", {}), Lines{"f: the tutorial's late cube 7 is not a cube of the level"});
+}
+
+TEST(LevelSolve, TapsEachCubeAfterItsBlockersAndMeasuresTheLevel) {
+    // 3 waits on 2 and 1, 2 on 1; 4 is free; 5 waits on 4.
+    auto level = Level({"3 0 0 0 +x 2 1", "2 1 0 0 +x 1", "1 2 0 0 +x", "4 0 5 0 +y", "5 0 4 0 +y 4"});
+    auto s = Solve(level);
+    EXPECT_EQ(s.Order, (Ids{1, 4, 2, 5, 3}));
+    EXPECT_EQ(s.Depth, 3);
+    EXPECT_EQ(s.Free, 2);
+    EXPECT_THROW(Solve(Level({"1 0 0 0 +x 2", "2 1 0 0 -x 1"})), std::runtime_error);
+    EXPECT_THROW(Solve(Level({"1 0 0 0 +x 5"})), std::runtime_error);
+}
+
+TEST(LevelGenerate, GivesSoundSolvableLevelsOfEveryShapeFromTheSeedAlone) {
+    struct Case {
+        Shape Form;
+        std::vector<int> Size;
+        std::size_t Cubes;
+    };
+    for (auto& c : {Case{Shape::Box, {6, 5, 4}, 120}, Case{Shape::Pyramid, {7}, 84},
+                    Case{Shape::Ring, {5, 2}, 104}, Case{Shape::Random, {150}, 150}}) {
+        GenerateOptions o{.Form = c.Form, .Size = c.Size, .Seed = 42, .Name = "G"};
+        auto level = Generate(o);
+        SCOPED_TRACE(WriteLevel(level).substr(0, 200));
+        ASSERT_EQ(level.Cubes.size(), c.Cubes);
+        EXPECT_EQ(Validate(level, "g", {}), Lines{});
+        auto s = Solve(level);
+        EXPECT_EQ(s.Order.size(), c.Cubes);
+        // Few cubes free at the start, so that the order matters.
+        EXPECT_LE(s.Free * 8, static_cast<int>(c.Cubes)) << s.Free;
+        EXPECT_GE(s.Depth, 5);
+        EXPECT_EQ(WriteLevel(Generate(o)), WriteLevel(level)) << "the same seed gives the same file";
+        o.Seed = 43;
+        EXPECT_NE(WriteLevel(Generate(o)), WriteLevel(level));
+    }
+    for (auto& bad : {GenerateOptions{.Form = Shape::Box, .Size = {3, 3}, .Seed = 1, .Name = ""},
+                      GenerateOptions{.Form = Shape::Ring, .Size = {1}, .Seed = 1, .Name = ""},
+                      GenerateOptions{.Form = Shape::Random, .Size = {0}, .Seed = 1, .Name = ""}})
+        EXPECT_THROW(Generate(bad), std::invalid_argument);
+}
+
+TEST(LevelFile, ReadsBackWhatItWritesAndRefusesBadValuesWithTheirPlace) {
+    auto level = Level({"1 0 0 0 +x", "2 -1 0 0 +x 1", "3 0 7 -2 -z"});
+    level.Cubes[1].Bump = Direction::NegY;
+    level.Cubes[1].Speed = 12.5f;
+    level.CameraDistance = 9.5f;
+    level.TutorialLateCube = 2;
+    auto text = WriteLevel(level);
+    EXPECT_EQ(WriteLevel(Parse(text)), text);
+
+    const std::string head = R"({"name": "x", "cubes": [)";
+    struct Case {
+        std::string Text;
+        std::string Message;
+    };
+    for (auto& c : {Case{R"({"cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})",
+                         "l.json: /: a level needs a 'name'"},
+                    Case{R"({"name": "x", "cubes": []})", "l.json: /cubes: a level needs at least one cube"},
+                    Case{head + R"({"id": 1, "position": [0, 0, 0], "direction": "up"}]})",
+                         "l.json: /cubes/0/direction: 'up' is not a direction (+x, -x, +y, -y, +z or -z)"},
+                    Case{head + R"({"id": 0, "position": [0, 0, 0], "direction": "+x"}]})",
+                         "l.json: /cubes/0/id: expected a whole number from 1 to 2147483647"},
+                    Case{head + R"({"id": 1, "position": [0, 0.5, 0], "direction": "+x"}]})",
+                         "l.json: /cubes/0/position/1: expected a whole number, got the number 0.5"},
+                    Case{head + R"({"id": 1, "position": [0, 0, 0], "direction": "+x", "speed": -1}]})",
+                         "l.json: /cubes/0/speed: expected a number above 0"},
+                    Case{head + R"({"id": 1, "position": [0, 0, 0]}]})",
+                         "l.json: /cubes/0: a cube needs 'direction'"}}) {
+        try {
+            Parse(c.Text);
+            ADD_FAILURE() << "accepted " << c.Text;
+        } catch (const Engine::SceneError& e) {
+            EXPECT_EQ(std::string(e.what()), c.Message);
+        }
+    }
+}
+
+TEST(LevelTool, BlockersRewritesTheFileAndValidateThenPasses) {
+    auto file =
+        (fs::temp_directory_path() / ("zorel_level_tool_" + std::to_string(::getpid()) + ".json")).string();
+    std::ofstream(file) << WriteLevel(Level({"1 0 0 0 +x", "2 1 0 0 +x 1 9", "3 2 0 0 -x"}));
+    std::ostringstream out, err;
+    EXPECT_EQ(RunValidate({file}, false, 3, out), 1);
+    EXPECT_EQ(out.str(), file + ": cube 1: cube 2 is in its way but not listed\n" + file +
+                             ": cube 1: cube 3 is in its way but not listed\n" + file +
+                             ": cube 2: blocker 1 is not in its way\n" + file +
+                             ": cube 2: blocker 9 is not a cube of the level\n" + file +
+                             ": cube 2: cube 3 is in its way but not listed\n" + file +
+                             ": cube 3: cube 2 is in its way but not listed\n" + file +
+                             ": cube 3: cube 1 is in its way but not listed\n");
+    EXPECT_EQ(RunBlockers({file}, out, err), 0) << err.str();
+    EXPECT_EQ(ReadLevelFile(file, file).Cubes[1].Blockers, (Ids{3}));
+    std::ostringstream again;
+    EXPECT_EQ(RunValidate({file}, false, 3, again), 1)
+        << "the geometry itself has a cycle: 2 and 3 face each other";
+    EXPECT_EQ(again.str(), file + ": cube 2: the blockers form a cycle: 2 -> 3 -> 2\n");
+    fs::remove(file);
+    std::ostringstream missing;
+    EXPECT_EQ(RunValidate({file}, false, 3, missing), 1);
+    EXPECT_NE(missing.str().find(file), std::string::npos);
+
+    std::vector<int> size;
+    EXPECT_TRUE(ParseSize("5x4x3", size));
+    EXPECT_EQ(size, (std::vector<int>{5, 4, 3}));
+    for (auto bad : {"", "x", "3x", "0", "3x-1", "1x2x3x4", "4 "}) EXPECT_FALSE(ParseSize(bad, size)) << bad;
+}
+
+}  // namespace
+}  // namespace Zorel::Levels
