@@ -28,6 +28,7 @@
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/UIScriptCommands.h"
+#include "game/feedback/FPSCounterFrame.h"
 #include "game/publisher/JsonlPublisherBackend.h"
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/PlayCommands.h"
@@ -140,6 +141,7 @@ int RunGame(const HostOptions& o) {
     if (desktop) desktop->Attach(rt);
     else Engine::Input::Install(rt);
 
+    FPSCounterFrame::ShowOnScreen = o.ShowFps;
     rt.LoadSceneNow(0);
     double frameSeconds = o.FixedDt.value_or(DEFAULT_FRAME_SECONDS);
     int status = 0;

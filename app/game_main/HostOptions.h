@@ -16,6 +16,7 @@ struct HostOptions {
     std::string Screenshot;
     std::string Size = "720x1280";
     std::string LogFile;
+    bool ShowFps = false;  // the frame-rate label on the canvas
 };
 
 }  // namespace Zorel::App

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         return ParseSize(s) ? std::string{} : std::string("expected WxH, for example 720x1280");
     });
     app.add_option("--log-file", options.LogFile, "Also append the log to this file");
+    app.add_flag("--show-fps", options.ShowFps, "Show the frame rate in a corner of the screen");
 
     PrefsOptions prefs;
     auto* prefsCommand = AddPrefsCommand(app, prefs);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <ctime>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -95,7 +96,19 @@ LocalDateTime InvariantCulture::ParseDateTime(std::string_view text) {
     return LocalDateTime{local_days{date}.time_since_epoch() + hours{hour} + minutes{minute} + seconds{second}};
 }
 
+namespace {
+std::function<LocalDateTime()>& Clock() {
+    static std::function<LocalDateTime()> clock;
+    return clock;
+}
+}  // namespace
+
+void InvariantCulture::SetClock(std::function<LocalDateTime()> clock) {
+    Clock() = std::move(clock);
+}
+
 LocalDateTime InvariantCulture::Now() {
+    if (auto& clock = Clock()) return clock();
     auto now = system_clock::now();
     std::time_t whole = system_clock::to_time_t(now);
     // to_time_t may round; take the second it names and keep the fraction from the clock itself.

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -47,8 +48,12 @@ class InvariantCulture {
     static std::string FormatDateTime(LocalDateTime value);
     /// The inverse of FormatDateTime; throws FormatError.
     static LocalDateTime ParseDateTime(std::string_view text);
-    /// The local date and time now, from the system clock and the system's time zone.
+    /// The local date and time now, from the system clock and the system's time zone, or from the clock
+    /// set with SetClock.
     static LocalDateTime Now();
+    /// Makes Now read `clock` instead of the system clock (tests of runs hours apart); an empty function
+    /// restores the system clock.
+    static void SetClock(std::function<LocalDateTime()> clock);
     /// Year 1, January 1, 00:00:00: the default date and time.
     static LocalDateTime ZeroDateTime();
 

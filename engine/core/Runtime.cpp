@@ -242,7 +242,13 @@ void Runtime::AwakeTree(GameObject& root) {
         ActivateComponent(*root._components[i]);
         if (!alive) return;
     }
-    for (std::size_t i = 0; i < root._children.size(); ++i) AwakeTree(*root._children[i]);
+    // A child may leave its parent in its Awake (a service that moves to the scene root to persist): walk
+    // the children as they were, so that its successor is not skipped.
+    std::vector<Handle<GameObject>> children;
+    children.reserve(root._children.size());
+    for (auto& child : root._children) children.emplace_back(child.get());
+    for (auto& child : children)
+        if (child) AwakeTree(*child);
 }
 
 void Runtime::Unlist(Component& c) {
@@ -334,7 +340,13 @@ void Runtime::LoadSceneNow(int buildIndex) {
         _sceneSource->Build(buildIndex, *raw);
     }
     ++_sceneLoadCount;
-    for (std::size_t i = 0; i < raw->_roots.size(); ++i) AwakeTree(*raw->_roots[i]);
+    // A root may leave the scene in its Awake (made persistent) or be destroyed: walk the roots as built,
+    // so that the one after it is still woken.
+    std::vector<Handle<GameObject>> roots;
+    roots.reserve(raw->_roots.size());
+    for (auto& root : raw->_roots) roots.emplace_back(root.get());
+    for (auto& root : roots)
+        if (root) AwakeTree(*root);
 }
 
 Scene& Runtime::ActiveScene() {

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene_io/TypeRegistry.h"
 
@@ -18,9 +18,9 @@ ZOREL_REGISTER_COMPONENT(ParticleSystem);
 namespace {
 
 // A uniformly distributed unit vector.
-glm::vec3 RandomDirection() {
-    float z = Random::Range(-1.0f, 1.0f);
-    float angle = Random::Range(0.0f, 6.2831853f);
+glm::vec3 RandomDirection(std::minstd_rand& random) {
+    float z = std::uniform_real_distribution<float>(-1.0f, 1.0f)(random);
+    float angle = std::uniform_real_distribution<float>(0.0f, 6.2831853f)(random);
     float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
@@ -50,6 +50,10 @@ void ParticleSystem::Clear() {
     if (!_emitting) _playing = false;
 }
 
+void ParticleSystem::Awake() {
+    _random.seed(0x9E3779B9u ^ Id().Index);
+}
+
 void ParticleSystem::OnEnable() {
     if (PlayOnAwake) Play();
 }
@@ -60,7 +64,7 @@ void ParticleSystem::Emit(std::size_t count) {
     const glm::vec3 origin = GetTransform().Position();
     for (std::size_t i = 0; i < count; ++i) {
         _positions.push_back(origin);
-        _velocities.push_back(RandomDirection() * StartSpeed);
+        _velocities.push_back(RandomDirection(_random) * StartSpeed);
         _colors.push_back(StartColor);
         _sizes.push_back(StartSize);
         _ages.push_back(0.0f);

@@ -2,11 +2,13 @@
 // Duration seconds (for ever when Looping), each flying from the emitter's position in a random direction
 // at StartSpeed, pulled down by Gravity, fading out over its lifetime. Particles live in world space, kept
 // as parallel arrays (positions, colours, sizes) that a renderer draws as they are. Time is the scaled
-// frame time; an inactive system does not advance. Directions come from the engine's global random
-// generator, so a seeded run is repeatable.
+// frame time; an inactive system does not advance. Directions come from the system's own generator,
+// seeded from its object's slot: an effect never shifts the engine's global random sequence that the game
+// draws from, and a run is repeatable.
 #pragma once
 
 #include <cstddef>
+#include <random>
 #include <vector>
 
 #include <boost/describe/class.hpp>
@@ -52,6 +54,7 @@ class ParticleSystem : public Component {
     const std::vector<float>& Sizes() const { return _sizes; }
 
   protected:
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
@@ -64,6 +67,7 @@ class ParticleSystem : public Component {
     std::vector<float> _sizes;
     std::vector<glm::vec3> _velocities;
     std::vector<float> _ages;
+    std::minstd_rand _random;  // seeded when the component wakes
     bool _playing = false;
     bool _emitting = false;
     float _elapsed = 0.0f;     // since Play

@@ -9,6 +9,7 @@
 #include "engine/task/Waits.h"
 #include "engine/tween/Tweens.h"
 #include "game/feedback/ZorelHaptic.h"
+#include "game/pool/PoolController.h"
 #include "game/puzzle/GameController.h"
 #include "game/puzzle/Tut.h"
 #include "game/save/SaveController.h"
@@ -22,6 +23,7 @@ constexpr float SLIDE_SECONDS = 1.5f;
 constexpr float BUMP_LEG_SECONDS = 0.125f;
 constexpr int BUMP_LEGS = 4;
 constexpr float SLIDE_EPSILON = 1e-5f;
+constexpr const char* LEAVE_EFFECT = "Spark";
 }  // namespace
 
 void CubeMove::Start() {
@@ -84,6 +86,7 @@ Engine::Task<> CubeMove::MoveRoutine() {
     Zorel::ZorelHaptic::Heavy();
     GameController::Instance()->SuccessSound();
     if (Zorel::SaveController::LevelTotal() == 1) tut->NextTut();
+    PlayLeaveEffect();
 
     // A reload destroys the cube under a running slide: the token ends the routine before it touches it.
     auto token = DestroyToken();
@@ -103,6 +106,19 @@ Engine::Task<> CubeMove::MoveRoutine() {
             co_await Engine::NextFrame(token);
         }
     } catch (const Engine::OperationCanceledError&) {
+    }
+}
+
+void CubeMove::PlayLeaveEffect() const {
+    auto* pools = Zorel::Pool::PoolController::InstanceIfPresent();
+    if (!pools) return;
+    for (const auto& effect : pools->PoolItems()) {
+        if (!effect || effect->Name() != LEAVE_EFFECT) continue;
+        auto* item = pools->GetPoolItem(*effect);
+        if (!item) return;
+        item->GetTransform().SetPosition(GetTransform().Position());
+        item->Enable();  // a particle item releases itself when its play ends
+        return;
     }
 }
 

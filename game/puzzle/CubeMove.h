@@ -1,6 +1,8 @@
 // CubeMove: a cube of a level. Tapped, it either slides out along its direction for 1.5 s and is then
 // switched off and struck from the game controller's list, or, while a cube in its way has not begun to
 // leave, bumps towards its direction and back with an alert. Which cubes block which is authored data.
+// A cube that begins to leave shows a spark from the boot scene's pools where it stood, when there are
+// pools with a "Spark" template; the spark is only a picture and changes nothing of the slide.
 #pragma once
 
 #include <vector>
@@ -38,6 +40,7 @@ class CubeMove : public Engine::Component {
   private:
     void Move();
     Engine::Task<> MoveRoutine();
+    void PlayLeaveEffect() const;
     void ScaleChild();
 
     bool _isMove = false;

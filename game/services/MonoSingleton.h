@@ -23,6 +23,11 @@ class MonoSingleton : public Engine::Component {
                                " is not found in scene. Please add ZInstance typed object to scene.");
         return _instance.Get();
     }
+    /// The instance, or nullptr without a message: for optional touches that do without the service.
+    static T* InstanceIfPresent() {
+        if (_instance == nullptr) _instance = Engine::FindObjectOfType<T>();
+        return _instance.Get();
+    }
 
   protected:
     void Awake() override { Detail::RegisterOrRemove(_instance, static_cast<T&>(*this)); }

@@ -214,6 +214,42 @@ TEST_F(LifecycleTest, InvokeRepeatingFiresInGameTimeForTheComponentsLifetime) {
     EXPECT_EQ(calls, 3);
 }
 
+// Services that leave their place in their Awake: one makes its root persistent, one moves to the root.
+class Leaver : public Component {
+  public:
+    bool ToRoot = false;
+
+  protected:
+    void Awake() override {
+        if (ToRoot)
+            GetGameObject().SetParent(nullptr);
+        else
+            Runtime::Current().DontDestroyOnLoad(GetGameObject());
+    }
+};
+
+class LeaverScene : public SceneSource {
+  public:
+    int SceneCount() const override { return 1; }
+    std::string SceneName(int) const override { return "leavers"; }
+    void Build(int, Scene& scene) override {
+        scene.CreateRoot("Persistent")->AddComponent<Leaver>();
+        AddRecorder(scene.CreateRoot("Next"), "next");
+        auto* parent = scene.CreateRoot("Parent");
+        GameObject::Create("ToRoot", parent)->AddComponent<Leaver>()->ToRoot = true;
+        AddRecorder(GameObject::Create("Sibling", parent), "sibling");
+    }
+};
+
+TEST_F(LifecycleTest, ASceneLoadWakesTheSuccessorsOfObjectsThatLeaveTheirPlaceInAwake) {
+    LeaverScene scene;
+    rt.SetSceneSource(&scene);
+    rt.LoadSceneNow(0);
+    EXPECT_EQ(Take(), (Lines{"next.Awake", "next.OnEnable", "sibling.Awake", "sibling.OnEnable"}));
+    EXPECT_EQ(rt.FindByPath("ToRoot")->Parent(), nullptr);
+    EXPECT_NE(rt.PersistentScene().Find("Persistent"), nullptr);
+}
+
 TEST_F(LifecycleTest, SetParentKeepsTheWorldPlacement) {
     auto* parent = GameObject::Create("P");
     parent->GetTransform().SetLocalPosition({10, 0, 0});

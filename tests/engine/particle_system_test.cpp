@@ -110,5 +110,16 @@ TEST(ParticleSystemAwake, PlaysOnAwakeOnlyWhenAsked) {
     EXPECT_TRUE(loud->IsEmitting());
 }
 
+TEST_F(ParticleSystemTest, EmissionLeavesTheGlobalRandomSequenceAlone) {
+    Random::InitState(42);
+    const float expected = Random::Value();
+    Random::InitState(42);
+    system->Burst = 50;
+    system->Play();
+    Frames(4);
+    EXPECT_GT(system->ParticleCount(), 50u);
+    EXPECT_EQ(Random::Value(), expected);
+}
+
 }  // namespace
 }  // namespace Engine
