@@ -74,9 +74,11 @@ TEST(InvariantCultureDates, RejectsOtherFormsAndImpossibleDates) {
 }
 
 TEST(InvariantCultureDates, NowIsTheLocalClock) {
-    std::time_t before = std::time(nullptr);
+    // std::time reads a coarse clock that may still name the previous second: take both ends from the
+    // clock Now reads.
+    std::time_t before = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     LocalDateTime now = InvariantCulture::Now();
-    std::time_t after = std::time(nullptr);
+    std::time_t after = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     auto local = [](std::time_t t) {
         std::tm tm{};
         localtime_r(&t, &tm);
