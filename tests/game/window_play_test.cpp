@@ -1,0 +1,222 @@
+// The game in its window, drawn by the GL renderer through SDL's offscreen driver: what the screenshots
+// show of the first level, a slide, the labels and the win panel, and real mouse events pushed into
+// SDL's queue at a cube.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Screen.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/input/InputScriptCommands.h"
+#include "engine/platform/Desktop.h"
+#include "engine/ui/RectTransform.h"
+#include "game/puzzle/PuzzleInput.h"
+#include "tests/game/PlayFixture.h"
+
+namespace Zorel::Testing {
+namespace {
+
+struct Picture {
+    int Width = 0, Height = 0;
+    std::vector<std::uint8_t> Rgb;
+    glm::vec3 At(glm::vec2 p) const {
+        auto i = (static_cast<std::size_t>(p.y) * Width + static_cast<std::size_t>(p.x)) * 3;
+        return glm::vec3(Rgb[i], Rgb[i + 1], Rgb[i + 2]) / 255.0f;
+    }
+};
+
+// Shading scales all three channels alike, so a lit face, its bevel and its arrow keep the hue of the
+// colour they were drawn with.
+glm::vec3 Hue(glm::vec3 c) { return c / std::max(c.r + c.g + c.b, 1e-4f); }
+
+class WindowPlayTest : public PlayFixture {
+  protected:
+    WindowPlayTest() : PlayFixture(ZOREL_CONTENT_DIR) {
+        PuzzleInput::Register();
+        desktop->Attach(rt);
+        // Events left from an earlier test must not reach this one.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    ~WindowPlayTest() override { PuzzleInput::Unregister(); }
+
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        Engine::Platform::WindowOptions options;
+        options.ContentRoot = ZOREL_CONTENT_DIR;
+        desktop = Engine::Platform::Desktop::Open(options);
+    }
+    static void TearDownTestSuite() { desktop.reset(); }
+    void SetUp() override { ASSERT_NE(desktop, nullptr) << "no offscreen GL ES 3.0 context"; }
+
+    Picture Screenshot() {
+        auto file = std::filesystem::path(::testing::TempDir()) / "window_play_test.png";
+        EXPECT_TRUE(desktop->Screenshot(file));
+        Picture p;
+        int channels = 0;
+        std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file.c_str(), &p.Width, &p.Height, &channels, 3),
+                                                        stbi_image_free);
+        if (!data) ADD_FAILURE() << "the screenshot does not read back";
+        else p.Rgb.assign(data.get(), data.get() + static_cast<std::size_t>(p.Width) * p.Height * 3);
+        std::filesystem::remove(file);
+        return p;
+    }
+    glm::vec2 SeenAt(const std::string& path) {
+        std::string why;
+        auto p = Engine::ScreenPointOfObject(*Object(path), &why);
+        EXPECT_TRUE(p) << path << ": " << why;
+        return p.value_or(glm::vec2(0.0f));
+    }
+    Engine::UI::Rect RectOf(const std::string& path) {
+        auto placement = Engine::UI::RectTransform::Place(*Object(path));
+        EXPECT_TRUE(placement) << path;
+        return placement ? placement->OnScreen() : Engine::UI::Rect{};
+    }
+    glm::vec3 Background() { return glm::vec3(Engine::ActiveCamera()->BackgroundColor); }
+    glm::vec3 CubeColor(const std::string& cube) {
+        auto* mesh = Object(cube)->GetComponentInChildren<Engine::MeshRenderer>();
+        return mesh && mesh->SharedMaterial ? glm::vec3(mesh->SharedMaterial->Color) : glm::vec3(1.0f);
+    }
+    /// Pixels of `rect` within a step of `color`.
+    static int PixelsNear(const Picture& p, const Engine::UI::Rect& rect, glm::vec3 color, float step = 0.06f) {
+        int n = 0;
+        for (int y = static_cast<int>(rect.Min.y); y < static_cast<int>(rect.Max.y); ++y)
+            for (int x = static_cast<int>(rect.Min.x); x < static_cast<int>(rect.Max.x); ++x)
+                n += glm::distance(p.At({x, y}), color) < step;
+        return n;
+    }
+    /// One press and release of the left mouse button at a pixel, through SDL's event queue and the
+    /// platform's poll, a frame apart.
+    void Click(glm::vec2 at) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = static_cast<int>(at.y);
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+            Frames(1);
+        }
+    }
+
+    static inline std::unique_ptr<Engine::Platform::Desktop> desktop;
+    static constexpr const char* LEVEL = "Levels/Level 1/";
+};
+
+TEST_F(WindowPlayTest, TheFirstLevelShowsEachCubeInItsColourOverTheSky) {
+    Boot();
+    Frames(2);
+    auto picture = Screenshot();
+    ASSERT_EQ(picture.Width, Engine::Screen::Width());
+    ASSERT_EQ(picture.Height, Engine::Screen::Height());
+    // The tutorial's late cube too: it waits uncoloured until its step.
+    auto cubes = Object("Levels/Level 1")->GetComponentsInChildren<CubeMove>(true);
+    ASSERT_GE(cubes.size(), 3u);
+    for (auto* cube : cubes) {
+        std::string path = std::string(LEVEL) + cube->GetGameObject().Name();
+        glm::vec3 seen = picture.At(SeenAt(path));
+        EXPECT_GT(glm::distance(seen, Background()), 0.1f) << path << " is not drawn";
+        EXPECT_LT(glm::distance(Hue(seen), Hue(CubeColor(path))), 0.03f) << path << " is drawn in another colour";
+    }
+    // Beside the arrangement, at the height of its centre: the sky.
+    glm::vec2 centre = SeenAt(std::string(LEVEL) + "Cube 2");
+    EXPECT_LT(glm::distance(picture.At({8.0f, centre.y}), Background()), 0.02f);
+    EXPECT_LT(glm::distance(picture.At({picture.Width - 8.0f, centre.y}), Background()), 0.02f);
+}
+
+TEST_F(WindowPlayTest, TheLevelLabelAndTheStartButtonAreDrawnInTheirText) {
+    Boot();
+    Frames(2);
+    auto picture = Screenshot();
+    glm::vec3 ink(0.16f, 0.2f, 0.33f);
+    for (const char* label : {"//LevelLabel", "Canvas/PreGamePanel/TapToStart/Label"}) {
+        auto rect = RectOf(label);
+        EXPECT_GT(PixelsNear(picture, rect, ink), 200) << label << ": its letters";
+        EXPECT_GT(PixelsNear(picture, rect, Background(), 0.02f), 2000) << label << ": sky between them";
+    }
+    // Gone with its button once the game has begun (the first hint then shows just above its middle).
+    auto rect = RectOf("Canvas/PreGamePanel/TapToStart/Label");
+    rect.Min.y = (rect.Min.y + rect.Max.y) * 0.5f;
+    Click({20.0f, 640.0f});
+    Frames(2);
+    EXPECT_FALSE(Object("//TapToStart")->ActiveInHierarchy());
+    EXPECT_EQ(PixelsNear(Screenshot(), rect, ink), 0);
+}
+
+TEST_F(WindowPlayTest, ASlidCubeLeavesTheSkyWhereItStood) {
+    Boot();
+    Frames(2);
+    std::string cube = std::string(LEVEL) + "Cube 1";
+    glm::vec2 at = SeenAt(cube);
+    ASSERT_GT(glm::distance(Screenshot().At(at), Background()), 0.1f);
+    Cube(cube)->Select();
+    Seconds(2.0);
+    ASSERT_FALSE(Object(cube)->ActiveInHierarchy());
+    EXPECT_LT(glm::distance(Screenshot().At(at), Background()), 0.02f);
+}
+
+TEST_F(WindowPlayTest, TheWinPanelShowsItsCardAndContinueButton) {
+    Boot();
+    Frames(2);
+    Click({20.0f, 640.0f});  // the start button covers the screen
+    for (int guard = 0; !Controller()->CubeList.empty() && guard < 20; ++guard) {
+        for (auto& cube : Controller()->CubeList)
+            if (cube->Enabled() && !cube->FirstBlocker() && !cube->IsMoving()) {
+                cube->Select();
+                break;
+            }
+        Seconds(2.0);
+    }
+    ASSERT_TRUE(Controller()->CubeList.empty());
+    Seconds(4.0);
+    ASSERT_TRUE(Object("//WinPanel")->ActiveInHierarchy());
+    auto picture = Screenshot();
+    auto card = RectOf("Canvas/WinPanel/Card");
+    auto button = RectOf("//ContinueButton");
+    EXPECT_LT(glm::distance(picture.At(card.Min + glm::vec2(10.0f)), glm::vec3(1.0f)), 0.02f) << "the card";
+    glm::vec2 buttonEdge(button.Min.x + 10.0f, (button.Min.y + button.Max.y) * 0.5f);
+    EXPECT_LT(glm::distance(picture.At(buttonEdge), glm::vec3(1.0f, 0.62f, 0.26f)), 0.02f) << "the button";
+    EXPECT_GT(PixelsNear(picture, button, glm::vec3(1.0f), 0.1f), 300) << "its label";
+    // Outside the card the game shows dimmed.
+    glm::vec3 dimmed = picture.At({card.Min.x - 20.0f, card.Max.y + 40.0f});
+    EXPECT_LT(glm::length(dimmed), glm::length(Background()) * 0.7f);
+}
+
+TEST_F(WindowPlayTest, MouseClicksOnCubesSlideAFreeOneAndBumpABlockedOne) {
+    Boot();
+    Frames(2);
+    Click({20.0f, 640.0f});
+    ASSERT_FALSE(Object("//TapToStart")->ActiveInHierarchy()) << "the first click starts the game";
+
+    auto* blocked = Cube(std::string(LEVEL) + "Cube 2");
+    auto* free = Cube(std::string(LEVEL) + "Cube 1");
+    ASSERT_EQ(blocked->FirstBlocker(), free);
+    glm::vec3 home = blocked->GetTransform().LocalPosition();
+    Click(SeenAt(std::string(LEVEL) + "Cube 2"));
+    EXPECT_TRUE(blocked->IsMoving());
+    EXPECT_FALSE(blocked->IsComplete);
+    EXPECT_EQ(Sounds("Sounds/alert.wav"), 1u);
+    Seconds(1.0);
+    EXPECT_FALSE(blocked->IsMoving());
+    EXPECT_LT(glm::distance(blocked->GetTransform().LocalPosition(), home), 1e-4f) << "back where it was";
+
+    Click(SeenAt(std::string(LEVEL) + "Cube 1"));
+    EXPECT_TRUE(free->IsComplete);
+    EXPECT_EQ(Sounds("Sounds/success.wav"), 1u);
+    EXPECT_EQ(Sounds("Sounds/alert.wav"), 1u);
+    Seconds(2.0);
+    EXPECT_FALSE(free->GetGameObject().ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace Zorel::Testing
