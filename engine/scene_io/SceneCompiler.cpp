@@ -1,6 +1,7 @@
 #include "engine/scene_io/SceneCompiler.h"
 
 #include <deque>
+#include <unordered_map>
 
 #include "engine/scene_io/AssetDatabase.h"
 #include "engine/scene_io/SceneExpander.h"
@@ -14,6 +15,11 @@ using Binding::Fail;
 
 // Deeper hierarchies are certainly mistakes, and recursion must not run out of stack on hostile input.
 constexpr int MaxDepth = 100;
+
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 struct PendingFields {
     int Object;
@@ -56,14 +62,25 @@ class SceneContext final : public BindContext {
     }
 
   private:
-    int Locate(std::string_view path, const std::string& place) const {
-        int object = _plan.Find(path);
+    int Locate(std::string_view path, const std::string& place) {
+        int object = Index(path);
         if (object < 0) Fail(place, "no object at '" + std::string(path) + "'");
+        return object;
+    }
+
+    // The plan's own Find walks siblings one by one; a level of a thousand cubes, each naming its
+    // blockers, would make that quadratic. Each path is found once, then looked up.
+    int Index(std::string_view path) {
+        auto it = _found.find(path);
+        if (it != _found.end()) return it->second;
+        int object = _plan.Find(path);
+        _found.emplace(std::string(path), object);
         return object;
     }
 
     const ScenePlan& _plan;
     const AssetDatabase& _assets;
+    std::unordered_map<std::string, int, PathHash, std::equal_to<>> _found;
 };
 
 // Transforms and flags are plain values; nothing in them can ask for a reference.

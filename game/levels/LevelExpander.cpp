@@ -38,24 +38,46 @@ glm::vec3 Centre(const LevelData& level) {
     return (glm::vec3(lo) + glm::vec3(hi)) * 0.5f;
 }
 
+// Built by moves: nested initialiser lists would copy every inner value once per level of nesting,
+// which made the entries of a big level cost more than all the rest of its load.
+Json Object(std::initializer_list<std::pair<const char*, Json*>> members) {
+    Json o = Json::object();
+    for (auto& [key, value] : members) o.emplace(key, std::move(*value));
+    return o;
+}
+
+// The field's type says which component; only the path is written.
+Json Reference(std::string path) {
+    Json object = std::move(path);
+    return Object({{"object", &object}});
+}
+
 Json CubeEntry(const LevelCube& c, glm::vec3 centre, const std::string& levelPath,
-               const std::string& tutorialPath, bool late) {
-    Json fields = {{"rot", Vec(VectorOf(c.Dir))}};
-    if (c.Bump) fields["crashRot"] = Vec(VectorOf(*c.Bump));
-    if (c.Speed) fields["speed"] = *c.Speed;
+               const std::string& tutorialPath, bool late, const Json& mesh) {
+    Json fields = Json::object();
+    fields.emplace("rot", Vec(VectorOf(c.Dir)));
+    if (c.Bump) fields.emplace("crashRot", Vec(VectorOf(*c.Bump)));
+    if (c.Speed) fields.emplace("speed", *c.Speed);
     Json inCubes = Json::array();
-    for (int id : c.Blockers)
-        inCubes.push_back({{"object", fmt::format("{}/Cube {}", levelPath, id)}, {"component", "CubeMove"}});
-    fields["inCubes"] = std::move(inCubes);
-    if (!tutorialPath.empty()) fields["tut"] = {{"object", tutorialPath}, {"component", "Tut"}};
-    Json move = {{"type", "CubeMove"}, {"fields", std::move(fields)}};
-    if (late) move["enabled"] = false;
-    return {{"name", fmt::format("Cube {}", c.Id)},
-            {"position", Vec(glm::vec3(c.Position) - centre)},
-            {"components", Json::array({{{"type", "BoxCollider"}}, std::move(move)})},
-            {"children", Json::array({{{"name", "Mesh"},
-                                       {"components", Json::array({{{"type", "MeshRenderer"},
-                                                                    {"fields", {{"Mesh", "Cube"}}}}})}}})}};
+    inCubes.get_ref<Json::array_t&>().reserve(c.Blockers.size());
+    for (int id : c.Blockers) inCubes.push_back(Reference(fmt::format("{}/Cube {}", levelPath, id)));
+    fields.emplace("inCubes", std::move(inCubes));
+    if (!tutorialPath.empty()) fields.emplace("tut", Reference(tutorialPath));
+
+    Json collider = Json::object(), move = Json::object();
+    collider.emplace("type", "BoxCollider");
+    move.emplace("type", "CubeMove");
+    move.emplace("fields", std::move(fields));
+    if (late) move.emplace("enabled", false);
+    Json components = Json::array();
+    components.push_back(std::move(collider));
+    components.push_back(std::move(move));
+    Json children = Json::array();
+    children.push_back(mesh);
+
+    Json name = fmt::format("Cube {}", c.Id), position = Vec(glm::vec3(c.Position) - centre);
+    return Object(
+        {{"name", &name}, {"position", &position}, {"components", &components}, {"children", &children}});
 }
 
 // Refuses what would make the scene's references ambiguous or dangling, placed in the level file.
@@ -125,6 +147,9 @@ float DefaultCameraDistance(const LevelData& level) {
 std::vector<Json> ExpandLevels(const std::vector<LevelData>& levels, const std::vector<std::string>& files,
                                const std::string& tutorialPath) {
     Json levelRoots = Json::array(), cameras = Json::array();
+    // Every cube's first child is the same.
+    const Json mesh = Json::parse(
+        R"({"name": "Mesh", "components": [{"type": "MeshRenderer", "fields": {"Mesh": "Cube"}}]})");
     for (std::size_t k = 0; k < levels.size(); ++k) {
         auto& level = levels[k];
         CheckIds(level, files.at(k));
@@ -132,8 +157,9 @@ std::vector<Json> ExpandLevels(const std::vector<LevelData>& levels, const std::
         auto path = "Levels/" + name;
         glm::vec3 centre = Centre(level);
         Json cubes = Json::array();
+        cubes.get_ref<Json::array_t&>().reserve(level.Cubes.size());
         for (auto& c : level.Cubes)
-            cubes.push_back(CubeEntry(c, centre, path, tutorialPath, level.TutorialLateCube == c.Id));
+            cubes.push_back(CubeEntry(c, centre, path, tutorialPath, level.TutorialLateCube == c.Id, mesh));
         levelRoots.push_back({{"name", name},
                               {"active", false},
                               {"components", Json::array({{{"type", "ManualRotate"}}})},

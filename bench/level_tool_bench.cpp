@@ -1,0 +1,83 @@
+// The level tool on generated boxes of 1,000 and 10,000 cubes: blockers from the geometry and the whole
+// of validate. Then a 1,000-cube level file read and expanded into scene entries, and read, expanded and
+// compiled into a scene plan (what the game does with it at start-up); the read alone for comparison.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "engine/core/Resources.h"
+#include "engine/scene_io/SceneLibrary.h"
+#include "game/levels/LevelExpander.h"
+#include "game/levels/LevelGenerator.h"
+#include "game/levels/LevelGraph.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Zorel::Levels;
+
+LevelData Box(int cubes) {
+    auto size = cubes == 1000 ? std::vector<int>{10, 10, 10} : std::vector<int>{25, 20, 20};
+    return Generate({.Form = Shape::Box, .Size = size, .Seed = 9, .Name = "Bench"});
+}
+
+void BM_Blockers(benchmark::State& state) {
+    auto level = Box(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeBlockers(level));
+    state.counters["cubes"] = static_cast<double>(level.Cubes.size());
+}
+BENCHMARK(BM_Blockers)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Validate(benchmark::State& state) {
+    auto level = Box(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto problems = Validate(level, "bench.json", {});
+        if (!problems.empty()) state.SkipWithError(problems.front().c_str());
+        benchmark::DoNotOptimize(problems);
+    }
+}
+BENCHMARK(BM_Validate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+struct Content {
+    fs::path dir = fs::temp_directory_path() / fmt::format("zorel_level_tool_bench_{}", ::getpid());
+    Content() {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "levels");
+        WriteLevelFile(dir / "levels/big.json", Box(1000));
+        std::ofstream(dir / "build.json") << R"({"scenes": ["game.json"]})";
+        std::ofstream(dir / "game.json")
+            << R"({"objects": [{"expand": "levels", "files": ["levels/big.json"]}]})";
+    }
+    ~Content() { fs::remove_all(dir); }
+};
+
+void BM_ReadAndExpand1000(benchmark::State& state) {
+    Content content;
+    auto file = (content.dir / "levels/big.json").string();
+    for (auto _ : state) benchmark::DoNotOptimize(ExpandLevels({ReadLevelFile(file, file)}, {file}, ""));
+}
+BENCHMARK(BM_ReadAndExpand1000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSceneOf1000(benchmark::State& state) {
+    Content content;
+    Engine::Resources::SetContentRoot(content.dir);
+    for (auto _ : state) {
+        Engine::SceneLibrary library(content.dir);
+        benchmark::DoNotOptimize(library.SceneCount());
+    }
+}
+BENCHMARK(BM_LoadSceneOf1000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOnly1000(benchmark::State& state) {
+    Content content;
+    auto file = (content.dir / "levels/big.json").string();
+    for (auto _ : state) benchmark::DoNotOptimize(ReadLevelFile(file, file));
+}
+BENCHMARK(BM_ReadOnly1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
