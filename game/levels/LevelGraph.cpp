@@ -151,9 +151,18 @@ std::vector<std::string> Validate(const LevelData& level, const std::string& fil
         report(cubes[cycle.front()].Id, "the blockers form a cycle: " + path);
     }
 
-    if (level.TutorialLateCube && !index.contains(*level.TutorialLateCube))
-        problems.push_back(fmt::format("{}: the tutorial's late cube {} is not a cube of the level", file,
-                                       *level.TutorialLateCube));
+    if (level.TutorialLateCube) {
+        int late = *level.TutorialLateCube;
+        if (!index.contains(late))
+            problems.push_back(
+                fmt::format("{}: the tutorial's late cube {} is not a cube of the level", file, late));
+        // It cannot be tapped before the tutorial's third step: a cube waiting on it would wait for ever.
+        for (auto& c : cubes)
+            if (std::find(c.Blockers.begin(), c.Blockers.end(), late) != c.Blockers.end())
+                report(c.Id,
+                       fmt::format("waits on the tutorial's late cube {}, which joins only at the third step",
+                                   late));
+    }
     if (options.FirstLevel && static_cast<int>(cubes.size()) > options.TutorialHints)
         problems.push_back(fmt::format("{}: the first level has {} cubes, more than the tutorial's {} hints",
                                        file, cubes.size(), options.TutorialHints));
@@ -186,6 +195,12 @@ Solution Solve(const LevelData& level) {
     s.Free = static_cast<int>(ready.size());
     for (std::size_t at = 0; at < ready.size(); ++at) {
         int i = ready[at];
+        // The tutorial's late cube can be tapped only once the others have gone (validate sees that
+        // none waits on it).
+        if (level.TutorialLateCube == level.Cubes[i].Id && at + 1 < ready.size()) {
+            ready.push_back(i);
+            continue;
+        }
         s.Order.push_back(level.Cubes[i].Id);
         s.Depth = std::max(s.Depth, depth[i]);
         for (int j : unblocks[i]) {

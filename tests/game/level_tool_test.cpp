@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include "engine/scene_io/SceneError.h"
+#include "engine/scene_io/SceneLibrary.h"
 #include "game/levels/LevelData.h"
+#include "game/levels/LevelExpander.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelGraph.h"
 #include "game/levels/LevelTool.h"
@@ -85,6 +87,10 @@ TEST(LevelValidate, ReportsEachProblemWithBothIds) {
     EXPECT_EQ(Validate(four, "f", {.FirstLevel = false, .TutorialHints = 3}), Lines{});
     four.TutorialLateCube = 7;
     EXPECT_EQ(Validate(four, "f", {}), Lines{"f: the tutorial's late cube 7 is not a cube of the level"});
+    auto waits = Level({"1 0 0 0 +x 2", "2 1 0 0 +y"});
+    waits.TutorialLateCube = 2;
+    EXPECT_EQ(Validate(waits, "f", {}),
+              Lines{"f: cube 1: waits on the tutorial's late cube 2, which joins only at the third step"});
 }
 
 TEST(LevelSolve, TapsEachCubeAfterItsBlockersAndMeasuresTheLevel) {
@@ -94,6 +100,10 @@ TEST(LevelSolve, TapsEachCubeAfterItsBlockersAndMeasuresTheLevel) {
     EXPECT_EQ(s.Order, (Ids{1, 4, 2, 5, 3}));
     EXPECT_EQ(s.Depth, 3);
     EXPECT_EQ(s.Free, 2);
+    // The tutorial's late cube goes last even when it is free from the start.
+    auto tutorial = Level({"1 0 0 0 +y", "2 1 0 0 +y", "3 2 0 0 +x 4", "4 3 0 0 +y"});
+    tutorial.TutorialLateCube = 1;
+    EXPECT_EQ(Solve(tutorial).Order, (Ids{2, 4, 3, 1}));
     EXPECT_THROW(Solve(Level({"1 0 0 0 +x 2", "2 1 0 0 -x 1"})), std::runtime_error);
     EXPECT_THROW(Solve(Level({"1 0 0 0 +x 5"})), std::runtime_error);
 }
@@ -190,6 +200,78 @@ TEST(LevelTool, BlockersRewritesTheFileAndValidateThenPasses) {
     EXPECT_TRUE(ParseSize("5x4x3", size));
     EXPECT_EQ(size, (std::vector<int>{5, 4, 3}));
     for (auto bad : {"", "x", "3x", "0", "3x-1", "1x2x3x4", "4 "}) EXPECT_FALSE(ParseSize(bad, size)) << bad;
+}
+
+}  // namespace
+}  // namespace Zorel::Levels
+
+namespace Zorel::Levels {
+namespace {
+
+TEST(LevelExpansion, MakesARootPerLevelWithItsCubesCentredAndARigPerLevel) {
+    auto level = Level({"1 0 0 0 +x", "2 2 0 0 +x 1", "3 2 4 0 -y 2"});
+    level.TutorialLateCube = 3;
+    level.CameraDistance = 10.0f;
+    auto entries = ExpandLevels({Level({"5 0 0 0 +z"}), level}, {"a.json", "b.json"}, "Tutorial");
+    ASSERT_EQ(entries.size(), 2u);
+    auto& root = entries[0]["children"][1];
+    EXPECT_EQ(root["name"], "Level 2");
+    EXPECT_EQ(root["active"], false);
+    EXPECT_EQ(root["components"][0]["type"], "ManualRotate");
+    auto& cube = root["children"][2];
+    EXPECT_EQ(cube["name"], "Cube 3");
+    EXPECT_EQ(cube["position"], nlohmann::json::parse("[1.0, 2.0, 0.0]")) << "centred on the arrangement";
+    auto& move = cube["components"][1];
+    EXPECT_EQ(move["type"], "CubeMove");
+    EXPECT_EQ(move["enabled"], false) << "the late cube waits for the tutorial";
+    EXPECT_EQ(move["fields"]["rot"], nlohmann::json::parse("[0.0, -1.0, 0.0]"));
+    EXPECT_EQ(move["fields"]["inCubes"], nlohmann::json::parse(R"([{"object": "Levels/Level 2/Cube 2"}])"));
+    EXPECT_EQ(move["fields"]["tut"]["object"], "Tutorial");
+    EXPECT_EQ(cube["children"][0]["name"], "Mesh");
+    EXPECT_FALSE(root["children"][0]["components"][1].contains("enabled"));
+
+    auto& rig = entries[1]["children"][1];
+    EXPECT_EQ(rig["name"], "Camera 2");
+    EXPECT_EQ(rig["active"], false);
+    EXPECT_FLOAT_EQ(rig["position"][2].get<float>(), -10.0f);
+    EXPECT_FLOAT_EQ(entries[1]["children"][0]["position"][2].get<float>(),
+                    -DefaultCameraDistance(Level({"5 0 0 0 +z"})));
+    // A bigger arrangement is seen from further away.
+    EXPECT_GT(
+        DefaultCameraDistance(Generate({.Form = Shape::Box, .Size = {8, 8, 8}, .Seed = 1, .Name = ""})),
+        DefaultCameraDistance(Generate({.Form = Shape::Box, .Size = {4, 4, 4}, .Seed = 1, .Name = ""})));
+}
+
+TEST(LevelExpansion, RefusesBadLevelFilesAtLoadWithTheirPlace) {
+    auto dir = fs::temp_directory_path() / ("zorel_level_expansion_" + std::to_string(::getpid()));
+    struct Case {
+        std::string Level;
+        std::string Message;  // after the file's name
+    };
+    for (
+        auto& c :
+        {Case{
+             R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x", "blockers": [4]}]})",
+             "l.json: /cubes/0/blockers/0: no cube 4 in the level"},
+         Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"},
+                                                   {"id": 1, "position": [1, 0, 0], "direction": "+x"}]})",
+              "l.json: /cubes/1/id: cube 1 is listed twice"},
+         Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+w"}]})",
+              "l.json: /cubes/0/direction: '+w' is not a direction (+x, -x, +y, -y, +z or -z)"},
+         Case{"", "s.json: /objects/0/files/0: no level file 'l.json'"}}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "build.json") << R"({"scenes": ["s.json"]})";
+        std::ofstream(dir / "s.json") << R"({"objects": [{"expand": "levels", "files": ["l.json"]}]})";
+        if (!c.Level.empty()) std::ofstream(dir / "l.json") << c.Level;
+        try {
+            Engine::SceneLibrary library(dir);
+            ADD_FAILURE() << "accepted " << c.Level;
+        } catch (const Engine::SceneError& e) {
+            EXPECT_EQ(std::string(e.what()), (dir / c.Message).string());
+        }
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
