@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/scene_io/AssetDatabase.h"
 #include "engine/scene_io/SceneExpander.h"
@@ -69,18 +70,36 @@ class SceneContext final : public BindContext {
     }
 
     // The plan's own Find walks siblings one by one; a level of a thousand cubes, each naming its
-    // blockers, would make that quadratic. Each path is found once, then looked up.
+    // blockers, would make that quadratic. So every path Find can reach is indexed once: roots, and
+    // below them the first child of each name. Filled in hierarchy order and never overwritten, the
+    // index gives what Find gives, the first root whose sub-tree holds the path included.
     int Index(std::string_view path) {
-        auto it = _found.find(path);
-        if (it != _found.end()) return it->second;
-        int object = _plan.Find(path);
-        _found.emplace(std::string(path), object);
-        return object;
+        if (_paths.empty()) {
+            const auto& objects = _plan.Objects;
+            std::vector<std::string> pathOf(objects.size());
+            std::vector<char> reachable(objects.size(), 0);
+            std::unordered_set<std::string, PathHash, std::equal_to<>> firstOfName;
+            for (std::size_t i = 0; i < objects.size(); ++i) {
+                int parent = objects[i].Parent;
+                if (parent < 0) {
+                    pathOf[i] = objects[i].Name;
+                    reachable[i] = 1;
+                } else {
+                    pathOf[i] = pathOf[static_cast<std::size_t>(parent)] + "/" + objects[i].Name;
+                    auto sibling = std::to_string(parent) + '/' + objects[i].Name;
+                    reachable[i] = reachable[static_cast<std::size_t>(parent)] &&
+                                   firstOfName.insert(std::move(sibling)).second;
+                }
+                if (reachable[i]) _paths.emplace(pathOf[i], static_cast<int>(i));
+            }
+        }
+        auto it = _paths.find(path);
+        return it == _paths.end() ? -1 : it->second;
     }
 
     const ScenePlan& _plan;
     const AssetDatabase& _assets;
-    std::unordered_map<std::string, int, PathHash, std::equal_to<>> _found;
+    std::unordered_map<std::string, int, PathHash, std::equal_to<>> _paths;
 };
 
 // Transforms and flags are plain values; nothing in them can ask for a reference.
