@@ -44,8 +44,15 @@ int RunValidate(const std::vector<std::string>& files, bool firstIsTutorial, int
 }
 
 int RunSolve(const std::string& file, std::ostream& out, std::ostream& err) {
+    LevelData level;
     try {
-        auto solution = Solve(ReadLevelFile(file, file));
+        level = ReadLevelFile(file, file);
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        return 1;
+    }
+    try {
+        auto solution = Solve(level);
         out << "order:";
         for (int id : solution.Order) out << ' ' << id;
         out << "\ndepth: " << solution.Depth << "\nfree: " << solution.Free << "\n";
