@@ -12,10 +12,13 @@
 #include <thread>
 #include <tuple>
 
+#include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/haptics/RumbleHapticBackend.h"
+#include "engine/haptics/SdlRumbleMotor.h"
 #include "engine/host/PreferenceCheckpoints.h"
 #include "engine/host/ScriptRunner.h"
 #include "engine/input/Input.h"
@@ -29,6 +32,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/UIScriptCommands.h"
 #include "game/feedback/FPSCounterFrame.h"
+#include "game/feedback/HapticPatterns.h"
 #include "game/publisher/JsonlPublisherBackend.h"
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/PlayCommands.h"
@@ -38,6 +42,7 @@ namespace Zorel::App {
 namespace {
 
 constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 60.0;
+constexpr double MAX_DRAIN_SECONDS = 3.0;
 
 std::atomic<bool> gStopRequested{false};
 
@@ -59,6 +64,36 @@ void AddScreenshotCommand(Engine::ScriptRunner& runner, Engine::Platform::Deskto
                                          return std::nullopt;
                                      }});
 }
+
+// Sound and vibration for a player. Headless runs keep the recording backends, so their output and
+// timing stay the same on every machine, unless asked for sound.
+struct FeedbackDevices {
+    std::unique_ptr<Engine::OpenALAudioBackend> Audio;
+    std::unique_ptr<Engine::RumbleHapticBackend> Haptics;
+
+    explicit FeedbackDevices(const HostOptions& o) {
+        if (!o.Headless || o.Sound) {
+            std::string whyNot;
+            Audio = Engine::OpenALAudioBackend::Open({}, &whyNot);
+            if (Audio)
+                Engine::Audio::SetBackend(Audio.get());
+            else
+                Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
+        }
+        if (!o.Headless) {
+            if (auto motor = Engine::SdlRumbleMotor::OpenFirst()) {
+                Haptics = std::make_unique<Engine::RumbleHapticBackend>(std::move(motor), HapticPatterns());
+                Engine::Haptics::SetBackend(Haptics.get());
+            }
+        }
+    }
+    ~FeedbackDevices() {
+        Engine::Audio::SetBackend(nullptr);
+        Engine::Haptics::SetBackend(nullptr);
+    }
+    FeedbackDevices(const FeedbackDevices&) = delete;
+    FeedbackDevices& operator=(const FeedbackDevices&) = delete;
+};
 
 int RunUntilQuit(Engine::Runtime& rt, double frameSeconds, bool paced) {
     std::signal(SIGINT, OnStopSignal);
@@ -123,6 +158,8 @@ int RunGame(const HostOptions& o) {
         desktop = Engine::Platform::Desktop::Open(window);
         if (!desktop) return 2;
     }
+    // Before the runtime, so components stopping their sounds as it tears down still find the devices.
+    FeedbackDevices feedback(o);
     Engine::Runtime rt;
     rt.Service<Engine::PreferenceCheckpoints>();
     if (size) Engine::Screen::SetSize(size->first, size->second);
@@ -179,6 +216,8 @@ int RunGame(const HostOptions& o) {
         Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
         status = 1;
     }
+    // A headless run goes faster than real time: let its last sounds reach the device before closing it.
+    if (o.Headless && feedback.Audio) feedback.Audio->Drain(MAX_DRAIN_SECONDS);
     return status;
 }
 

@@ -8,6 +8,7 @@ namespace Zorel::App {
 
 struct HostOptions {
     bool Headless = false;
+    bool Sound = false;  // headless too, play sound through the audio device
     std::string PrefsFile;
     std::string ContentDir;
     std::optional<unsigned long long> Seed;

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Zorel Cubes: tap the cubes out of the arrangement"};
     HostOptions options;
     app.add_flag("--headless", options.Headless, "Run without a window");
+    app.add_flag("--sound", options.Sound, "Play sound through the audio device even when headless");
     app.add_option("--prefs", options.PrefsFile, "The preferences database");
     app.add_option("--content", options.ContentDir, "The content directory")->check(CLI::ExistingDirectory);
     app.add_option("--seed", options.Seed, "Seed of the random generator");

@@ -11,7 +11,7 @@ namespace Engine {
 class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
-    /// Starts `clip` (a file below content/, e.g. "Sounds/win.wav") from its beginning; returns a voice
+    /// Starts `clip` (a file below content/, e.g. "sounds/win.wav") from its beginning; returns a voice
     /// id for Stop.
     virtual std::uint32_t Play(const std::string& clip, float volume) = 0;
     virtual void Stop(std::uint32_t voice) = 0;

@@ -3,6 +3,7 @@
 // unless asked to, so test and tool output stays the game's own).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace Engine {
 
 enum class HapticPreset { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+inline constexpr std::size_t HAPTIC_PRESET_COUNT = 9;
 
 std::string_view ToString(HapticPreset preset);
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "game/feedback/HapticPatterns.h"
 #include "tests/game/PlayFixture.h"
 
 namespace Zorel::Testing {
@@ -103,6 +104,32 @@ TEST_F(HapticsTest, MultiWithNoLoopsPlaysNothing) {
     ZorelHaptic::Multi(HapticType::Success, -2, 100);
     Frames(3);
     EXPECT_TRUE(Played().empty());
+}
+
+TEST(HapticPatternsTest, EveryPresetIsAShortPatternAndTheNotificationsDiffer) {
+    auto table = HapticPatterns();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(Engine::ToString(static_cast<HapticPreset>(i)));
+        ASSERT_FALSE(table[i].empty()) << "a preset without a pattern is felt as nothing";
+        int total = 0;
+        for (auto& pulse : table[i]) {
+            EXPECT_GT(pulse.Strength, 0.0f);
+            EXPECT_LE(pulse.Strength, 1.0f);
+            EXPECT_GT(pulse.Milliseconds, 0);
+            total += pulse.Milliseconds + pulse.PauseAfterMs;
+        }
+        EXPECT_LE(total, 300) << "a tap's feedback must be over before the next tap";
+    }
+    auto pattern = [&table](HapticPreset p) { return table[static_cast<std::size_t>(p)]; };
+    auto same = [](const Engine::HapticPattern& a, const Engine::HapticPattern& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto& x, auto& y) {
+                   return x.Strength == y.Strength && x.Milliseconds == y.Milliseconds &&
+                          x.PauseAfterMs == y.PauseAfterMs;
+               });
+    };
+    EXPECT_FALSE(same(pattern(HapticPreset::Success), pattern(HapticPreset::Warning)));
+    EXPECT_FALSE(same(pattern(HapticPreset::Success), pattern(HapticPreset::Failure)));
+    EXPECT_FALSE(same(pattern(HapticPreset::Warning), pattern(HapticPreset::Failure)));
 }
 
 }  // namespace
