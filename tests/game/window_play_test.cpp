@@ -205,15 +205,15 @@ TEST_F(WindowPlayTest, MouseClicksOnCubesSlideAFreeOneAndBumpABlockedOne) {
     Click(SeenAt(std::string(LEVEL) + "Cube 2"));
     EXPECT_TRUE(blocked->IsMoving());
     EXPECT_FALSE(blocked->IsComplete);
-    EXPECT_EQ(Sounds("Sounds/alert.wav"), 1u);
+    EXPECT_EQ(Sounds("sounds/alert.wav"), 1u);
     Seconds(1.0);
     EXPECT_FALSE(blocked->IsMoving());
     EXPECT_LT(glm::distance(blocked->GetTransform().LocalPosition(), home), 1e-4f) << "back where it was";
 
     Click(SeenAt(std::string(LEVEL) + "Cube 1"));
     EXPECT_TRUE(free->IsComplete);
-    EXPECT_EQ(Sounds("Sounds/success.wav"), 1u);
-    EXPECT_EQ(Sounds("Sounds/alert.wav"), 1u);
+    EXPECT_EQ(Sounds("sounds/success.wav"), 1u);
+    EXPECT_EQ(Sounds("sounds/alert.wav"), 1u);
     Seconds(2.0);
     EXPECT_FALSE(free->GetGameObject().ActiveInHierarchy());
 }
