@@ -160,10 +160,11 @@ std::vector<Json> ExpandLevels(const std::vector<LevelData>& levels, const std::
         cubes.get_ref<Json::array_t&>().reserve(level.Cubes.size());
         for (auto& c : level.Cubes)
             cubes.push_back(CubeEntry(c, centre, path, tutorialPath, level.TutorialLateCube == c.Id, mesh));
-        levelRoots.push_back({{"name", name},
-                              {"active", false},
-                              {"components", Json::array({{{"type", "ManualRotate"}}})},
-                              {"children", std::move(cubes)}});
+        // The big sub-trees are moved in: an initialiser list would copy them whole.
+        Json root = Json::parse(R"({"active": false, "components": [{"type": "ManualRotate"}]})");
+        root.emplace("name", name);
+        root.emplace("children", std::move(cubes));
+        levelRoots.push_back(std::move(root));
 
         float distance = level.CameraDistance.value_or(DefaultCameraDistance(level));
         float height = distance * std::tan(glm::radians(CAMERA_PITCH_DEGREES));
@@ -175,8 +176,15 @@ std::vector<Json> ExpandLevels(const std::vector<LevelData>& levels, const std::
              {"components",
               Json::array({{{"type", "Camera"}, {"fields", {{"FieldOfView", CAMERA_FIELD_OF_VIEW}}}}})}});
     }
-    return {Json{{"name", "Levels"}, {"children", std::move(levelRoots)}},
-            Json{{"name", "Cameras"}, {"children", std::move(cameras)}}};
+    Json levelsEntry = Json::object(), camerasEntry = Json::object();
+    levelsEntry.emplace("name", "Levels");
+    levelsEntry.emplace("children", std::move(levelRoots));
+    camerasEntry.emplace("name", "Cameras");
+    camerasEntry.emplace("children", std::move(cameras));
+    std::vector<Json> entries;
+    entries.push_back(std::move(levelsEntry));
+    entries.push_back(std::move(camerasEntry));
+    return entries;
 }
 
 }  // namespace Zorel::Levels
