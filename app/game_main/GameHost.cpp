@@ -216,8 +216,9 @@ int RunGame(const HostOptions& o) {
         Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
         status = 1;
     }
-    // A headless run goes faster than real time: let its last sounds reach the device before closing it.
-    if (o.Headless && feedback.Audio) feedback.Audio->Drain(MAX_DRAIN_SECONDS);
+    // Scripted and headless runs go faster than real time: let their last sounds reach the device before
+    // closing it. A player who quits the window wants it gone at once.
+    if ((o.Headless || !o.Script.empty()) && feedback.Audio) feedback.Audio->Drain(MAX_DRAIN_SECONDS);
     return status;
 }
 

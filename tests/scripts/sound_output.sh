@@ -1,4 +1,4 @@
-# Sound through a real OpenAL device: OpenAL's wave writer stands in for a sound card, set to the clips'
+# Sound through a real OpenAL device, headless on request and always with the window: OpenAL's wave writer stands in for a sound card, set to the clips'
 # own rate and layout so the file holds their samples unchanged. A real tap on a free cube must be heard
 # as the success sound and nothing else; with no device that opens, one warning and a silent game.
 source "$(dirname "$0")/lib.bash"
@@ -31,6 +31,12 @@ grep -qF "[warning]" <<<"$OUT" && fail "warnings with a working device:"$'\n'"$O
 SOUNDS="$CONTENT/sounds"
 python3 "$(dirname "$0")/wav_match.py" "$TMP/out.wav" "$SOUNDS/success.wav" "$SOUNDS/alert.wav" "$SOUNDS/win.wav" ||
   fail "the tap's sound is not in the device output"
+
+# With the window, sound is on without asking.
+rm -f "$TMP/out.wav" "$TMP/prefs.db"
+ALSOFT_CONF="$TMP/wave.conf" run_window 0 --script "$TMP/tap.txt"
+python3 "$(dirname "$0")/wav_match.py" "$TMP/out.wav" "$SOUNDS/success.wav" "$SOUNDS/alert.wav" "$SOUNDS/win.wav" ||
+  fail "the window run's tap is not in the device output"
 
 # Without --sound a headless run leaves the device alone.
 rm -f "$TMP/out.wav" "$TMP/prefs.db"
