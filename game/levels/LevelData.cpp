@@ -1,5 +1,6 @@
 #include "game/levels/LevelData.h"
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <limits>

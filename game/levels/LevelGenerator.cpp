@@ -1,11 +1,11 @@
 #include "game/levels/LevelGenerator.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
-
-#include <fmt/format.h>
 
 #include "game/levels/LevelGraph.h"
 
