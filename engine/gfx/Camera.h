@@ -17,6 +17,11 @@ class Camera : public Component {
     glm::vec4 BackgroundColor{0.85f, 0.90f, 0.96f, 1.0f};
 
     BOOST_DESCRIBE_CLASS(Camera, (), (FieldOfView, NearClip, FarClip, BackgroundColor), (), ())
+
+  protected:
+    // Listed in the runtime's EnabledList<Camera> while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Engine

@@ -3,15 +3,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Find.h"
+#include "engine/core/EnabledList.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 
 namespace Engine {
 
 Camera* ActiveCamera() {
-    for (auto* camera : FindObjectsOfType<Camera>())
-        if (camera->IsActiveAndEnabled()) return camera;
-    return nullptr;
+    const auto& cameras = Runtime::Current().Service<EnabledList<Camera>>().Items();
+    if (cameras.size() < 2) return cameras.empty() ? nullptr : cameras.front();
+    return Runtime::Current().Service<EnabledList<Camera>>().InHierarchyOrder().front();
 }
 
 glm::mat4 ViewMatrix(const Camera& camera) {

@@ -14,7 +14,8 @@
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/Find.h"
+#include "engine/core/EnabledList.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/CameraProjection.h"
@@ -31,43 +32,41 @@ namespace Engine {
 
 namespace {
 
+// One instance per face to draw: hidden faces and faces turned away from the eye are never sent, so the
+// vertex work (done on the CPU by a software rasteriser) follows what can be seen. Each face is a quad in
+// its own (u, v) axes with u x v pointing out, wound counter-clockwise seen from outside.
 const char* CUBE_VS = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in float aFace;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec3 iMarker;
-layout(location = 9) in uint iHidden;
+layout(location = 0) in mat4 iModel;
+layout(location = 4) in vec4 iColor;
+layout(location = 5) in vec3 iMarker;
+layout(location = 6) in uint iFace;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec2 vUV;
 flat out vec4 vColor;
 flat out vec3 vArrow;
+const vec3 N[6] = vec3[6](vec3(1, 0, 0), vec3(-1, 0, 0), vec3(0, 1, 0), vec3(0, -1, 0), vec3(0, 0, 1), vec3(0, 0, -1));
+const vec3 U[6] = vec3[6](vec3(0, 0, -1), vec3(0, 0, 1), vec3(1, 0, 0), vec3(1, 0, 0), vec3(1, 0, 0), vec3(-1, 0, 0));
+const vec3 V[6] = vec3[6](vec3(0, 1, 0), vec3(0, 1, 0), vec3(0, 0, -1), vec3(0, 0, 1), vec3(0, 1, 0), vec3(0, 1, 0));
+const vec2 CORNER[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
 void main() {
-    uint face = uint(aFace + 0.5);
-    if (((iHidden >> face) & 1u) != 0u) {
-        // A face against a neighbour: every corner on one point outside the view, so nothing is drawn.
-        gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
-        vNormal = aNormal; vUV = vec2(0.0); vColor = iColor; vArrow = vec3(0.0);
-        return;
-    }
-    vec3 t = abs(aNormal.y) > 0.5 ? vec3(1.0, 0.0, 0.0) : normalize(cross(vec3(0.0, 1.0, 0.0), aNormal));
-    vec3 b = cross(aNormal, t);
-    vUV = vec2(dot(aPos, t), dot(aPos, b));
+    int face = int(iFace);
+    vec3 n = N[face], u = U[face], v = V[face];
+    vUV = CORNER[gl_VertexID] * 0.5;
+    vec3 position = n * 0.5 + u * vUV.x + v * vUV.y;
     vArrow = vec3(0.0);
     float len = length(iMarker);
     if (len > 0.0) {
         vec3 m = iMarker / len;
-        float along = dot(m, aNormal);
-        vec2 inFace = vec2(dot(m, t), dot(m, b));
+        float along = dot(m, n);
         if (along > 0.7) vArrow = vec3(0.0, 0.0, 2.0);        // the face it leaves through: a dot
         else if (along < -0.7) vArrow = vec3(0.0, 0.0, 3.0);  // the face behind: a ring
-        else vArrow = vec3(normalize(inFace), 1.0);
+        else vArrow = vec3(normalize(vec2(dot(m, u), dot(m, v))), 1.0);
     }
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    // Cubes are scaled along their own axes only, so the model matrix keeps face normals' directions.
+    vNormal = mat3(iModel) * n;
     vColor = iColor;
-    gl_Position = uViewProj * iModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * iModel * vec4(position, 1.0);
 }
 )";
 
@@ -200,30 +199,13 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* rgba, bool mipmaps
     return texture;
 }
 
-struct CubeVertex {
-    glm::vec3 Position;
-    glm::vec3 Normal;
-    float Face;
+// What the cube program draws of one face.
+struct FaceInstance {
+    glm::mat4 Model;
+    glm::vec4 Color;
+    glm::vec3 Marker;
+    std::uint32_t Face;
 };
-
-// The unit cube, counter-clockwise seen from outside; faces in CubeFace order.
-std::vector<CubeVertex> CubeVertices() {
-    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    std::vector<CubeVertex> out;
-    for (int face = 0; face < 6; ++face) {
-        glm::vec3 n = normals[face];
-        glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::normalize(glm::cross(glm::vec3(0, 1, 0), n));
-        glm::vec3 v = glm::cross(n, u);
-        glm::vec3 c[4] = {n * 0.5f - u * 0.5f - v * 0.5f, n * 0.5f + u * 0.5f - v * 0.5f,
-                          n * 0.5f + u * 0.5f + v * 0.5f, n * 0.5f - u * 0.5f + v * 0.5f};
-        // Wind so the front face is counter-clockwise as seen from outside (along -n).
-        bool ccw = glm::dot(glm::cross(c[1] - c[0], c[2] - c[0]), n) > 0.0f;
-        int order[6] = {0, 1, 2, 0, 2, 3};
-        if (!ccw) std::swap(order[1], order[2]), std::swap(order[4], order[5]);
-        for (int i : order) out.push_back({c[i], n, static_cast<float>(face)});
-    }
-    return out;
-}
 
 struct UiVertex {
     glm::vec2 Position;
@@ -242,39 +224,30 @@ class GlRenderer final : public Renderer {
 public:
     explicit GlRenderer(std::filesystem::path contentRoot) : _content(std::move(contentRoot)) {
         _cubeProgram = Link(CUBE_VS, CUBE_FS);
+        _cubeViewProj = glGetUniformLocation(_cubeProgram, "uViewProj");
+        _cubeLightDir = glGetUniformLocation(_cubeProgram, "uLightDir");
         _uiProgram = Link(UI_VS, UI_FS);
         _particleProgram = Link(PARTICLE_VS, PARTICLE_FS);
 
-        auto vertices = CubeVertices();
         glGenVertexArrays(1, &_cubeVao);
         glBindVertexArray(_cubeVao);
-        glGenBuffers(1, &_cubeVbo);
-        glBindBuffer(GL_ARRAY_BUFFER, _cubeVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CubeVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(CubeVertex), reinterpret_cast<void*>(offsetof(CubeVertex, Position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(CubeVertex), reinterpret_cast<void*>(offsetof(CubeVertex, Normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(CubeVertex), reinterpret_cast<void*>(offsetof(CubeVertex, Face)));
         glGenBuffers(1, &_instanceVbo);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
         for (int column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(3 + column);
-            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance),
-                                  reinterpret_cast<void*>(offsetof(DrawInstance, Model) + sizeof(glm::vec4) * column));
-            glVertexAttribDivisor(3 + column, 1);
+            glEnableVertexAttribArray(column);
+            glVertexAttribPointer(column, 4, GL_FLOAT, GL_FALSE, sizeof(FaceInstance),
+                                  reinterpret_cast<void*>(offsetof(FaceInstance, Model) + sizeof(glm::vec4) * column));
+            glVertexAttribDivisor(column, 1);
         }
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(DrawInstance), reinterpret_cast<void*>(offsetof(DrawInstance, Color)));
-        glVertexAttribDivisor(7, 1);
-        glEnableVertexAttribArray(8);
-        glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, sizeof(DrawInstance), reinterpret_cast<void*>(offsetof(DrawInstance, Marker)));
-        glVertexAttribDivisor(8, 1);
-        glEnableVertexAttribArray(9);
-        glVertexAttribIPointer(9, 1, GL_UNSIGNED_INT, sizeof(DrawInstance), reinterpret_cast<void*>(offsetof(DrawInstance, HiddenFaces)));
-        glVertexAttribDivisor(9, 1);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(FaceInstance), reinterpret_cast<void*>(offsetof(FaceInstance, Color)));
+        glVertexAttribDivisor(4, 1);
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, sizeof(FaceInstance), reinterpret_cast<void*>(offsetof(FaceInstance, Marker)));
+        glVertexAttribDivisor(5, 1);
+        glEnableVertexAttribArray(6);
+        glVertexAttribIPointer(6, 1, GL_UNSIGNED_INT, sizeof(FaceInstance), reinterpret_cast<void*>(offsetof(FaceInstance, Face)));
+        glVertexAttribDivisor(6, 1);
 
         glGenVertexArrays(1, &_uiVao);
         glBindVertexArray(_uiVao);
@@ -311,8 +284,8 @@ public:
         for (auto& [name, font] : _fonts)
             if (font.Texture) glDeleteTextures(1, &font.Texture);
         glDeleteTextures(1, &_white);
-        GLuint buffers[] = {_cubeVbo, _instanceVbo, _uiVbo, _particleVbo};
-        glDeleteBuffers(4, buffers);
+        GLuint buffers[] = {_instanceVbo, _uiVbo, _particleVbo};
+        glDeleteBuffers(3, buffers);
         GLuint arrays[] = {_cubeVao, _uiVao, _particleVao};
         glDeleteVertexArrays(3, arrays);
         glDeleteProgram(_cubeProgram);
@@ -334,7 +307,8 @@ public:
             float aspect = static_cast<float>(width) / static_cast<float>(height);
             glm::mat4 view = ViewMatrix(*camera);
             viewProj = ProjectionMatrix(*camera, aspect) * view;
-            stats.Instances = DrawCubes(viewProj, view);
+            stats.Instances = DrawCubes(viewProj, view, camera->GetGameObject().GetTransform().Position());
+            stats.Faces = _faces.size();
             stats.SceneDrawn = true;
         }
         stats.UiQuads = DrawUi(width, height);
@@ -365,9 +339,22 @@ private:
         GLuint Texture = 0;
     };
 
-    std::size_t DrawCubes(const glm::mat4& viewProj, const glm::mat4& view) {
+    std::size_t DrawCubes(const glm::mat4& viewProj, const glm::mat4& view, glm::vec3 eye) {
         const auto& instances = Runtime::Current().Service<InstanceSet>().Collect();
-        if (instances.empty()) return 0;
+        static const glm::vec3 NORMALS[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        _faces.clear();
+        for (const auto& instance : instances) {
+            glm::mat3 turn(instance.Model);
+            glm::vec3 centre(instance.Model[3]);
+            for (std::uint32_t face = 0; face < 6; ++face) {
+                if (instance.HiddenFaces & (1u << face)) continue;
+                // A face is seen from its front only: from the eye, its outward normal must point back.
+                glm::vec3 normal = turn * NORMALS[face];
+                if (glm::dot(centre + normal * 0.5f - eye, normal) >= 0.0f) continue;
+                _faces.push_back({instance.Model, instance.Color, instance.Marker, face});
+            }
+        }
+        if (_faces.empty()) return instances.size();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
@@ -377,22 +364,17 @@ private:
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
         glUseProgram(_cubeProgram);
-        glUniformMatrix4fv(glGetUniformLocation(_cubeProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(_cubeViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         // The key light comes from over the viewer's left shoulder, fixed to the view so every turn of
         // the arrangement stays as readable. The view flips z (our +Z forward is GL's -Z).
         glm::vec3 lightInView = glm::normalize(glm::vec3(-0.45f, 0.75f, 0.55f));
         glm::vec3 lightWorld = glm::normalize(glm::vec3(glm::inverse(view) * glm::vec4(lightInView, 0.0f)));
-        glUniform3fv(glGetUniformLocation(_cubeProgram, "uLightDir"), 1, glm::value_ptr(lightWorld));
+        glUniform3fv(_cubeLightDir, 1, glm::value_ptr(lightWorld));
         glBindVertexArray(_cubeVao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-        auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(DrawInstance));
-        if (bytes > _instanceCapacity) {
-            glBufferData(GL_ARRAY_BUFFER, bytes, instances.data(), GL_STREAM_DRAW);
-            _instanceCapacity = bytes;
-        } else {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
-        }
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(instances.size()));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_faces.size() * sizeof(FaceInstance)), _faces.data(),
+                     GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(_faces.size()));
         glBindVertexArray(0);
         glDisable(GL_CULL_FACE);
         return instances.size();
@@ -487,10 +469,10 @@ private:
     }
 
     std::size_t DrawUi(int width, int height) {
+        // Root canvases by sorting order, ties in hierarchy order.
         std::vector<UI::Canvas*> canvases;
-        for (auto* canvas : FindObjectsOfType<UI::Canvas>())
-            if (canvas->IsActiveAndEnabled() && UI::Canvas::RootOf(canvas->GetGameObject()) == canvas)
-                canvases.push_back(canvas);
+        for (auto* canvas : Runtime::Current().Service<EnabledList<UI::Canvas>>().InHierarchyOrder())
+            if (UI::Canvas::RootOf(canvas->GetGameObject()) == canvas) canvases.push_back(canvas);
         std::stable_sort(canvases.begin(), canvases.end(),
                          [](auto* a, auto* b) { return a->SortingOrder < b->SortingOrder; });
         _uiQuads = 0;
@@ -534,8 +516,7 @@ private:
         _particleVertices.clear();
         const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
         std::size_t count = 0;
-        for (auto* system : FindObjectsOfType<ParticleSystem>()) {
-            if (!system->IsActiveAndEnabled()) continue;
+        for (auto* system : Runtime::Current().Service<EnabledList<ParticleSystem>>().Items()) {
             const auto& positions = system->Positions();
             const auto& colors = system->Colors();
             const auto& sizes = system->Sizes();
@@ -567,8 +548,9 @@ private:
 
     std::filesystem::path _content;
     GLuint _cubeProgram = 0, _uiProgram = 0, _particleProgram = 0;
-    GLuint _cubeVao = 0, _cubeVbo = 0, _instanceVbo = 0, _uiVao = 0, _uiVbo = 0, _particleVao = 0, _particleVbo = 0;
-    GLsizeiptr _instanceCapacity = 0;
+    GLuint _cubeVao = 0, _instanceVbo = 0, _uiVao = 0, _uiVbo = 0, _particleVao = 0, _particleVbo = 0;
+    GLint _cubeViewProj = -1, _cubeLightDir = -1;
+    std::vector<FaceInstance> _faces;
     GLuint _white = 0;
     std::map<std::string, Sprite> _sprites;
     std::map<std::string, Font> _fonts;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/gfx/MeshRenderer.h"
 
@@ -60,29 +63,42 @@ std::uint8_t InstanceSet::HiddenFaces(const MeshRenderer& renderer) const {
     return it == _index.end() ? 0 : _entries[it->second].Hidden;
 }
 
-void InstanceSet::Measure(const MeshRenderer& renderer, const GameObject*& frame, glm::vec3& position,
-                          glm::quat& rotation) const {
+InstanceSet::Measurement InstanceSet::Measure(const MeshRenderer& renderer) {
     // Up from the renderer's object to its arrangement: the object right below the scene root (the root
     // itself for an object right below it; world space for a root).
     const GameObject* self = &renderer.GetGameObject();
     const GameObject* at = self;
-    position = glm::vec3(0.0f);
-    rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    Measurement m;
     while (true) {
         const GameObject* parent = at->Parent();
         if (at != self && (!parent || !parent->Parent())) {
-            frame = at;
-            return;
+            m.Frame = at;
+            return m;
         }
         const auto& t = at->GetTransform();
-        position = t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * position);
-        rotation = t.LocalRotation() * rotation;
-        if (!parent) {
-            frame = nullptr;
-            return;
-        }
+        m.Position = t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * m.Position);
+        m.Rotation = t.LocalRotation() * m.Rotation;
+        m.Scale *= t.LocalScale();
+        if (!parent) return m;
         at = parent;
     }
+}
+
+glm::mat4 InstanceSet::InFrameMatrix(const MeshRenderer& renderer, const GameObject* frame) {
+    glm::mat4 m(1.0f);
+    for (const GameObject* at = &renderer.GetGameObject(); at && at != frame; at = at->Parent()) {
+        const auto& t = at->GetTransform();
+        m = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::toMat4(t.LocalRotation()) *
+            glm::scale(glm::mat4(1.0f), t.LocalScale()) * m;
+    }
+    return m;
+}
+
+const glm::mat4& InstanceSet::FrameMatrix(const GameObject* frame) {
+    for (const auto& [f, m] : _frameMatrices)
+        if (f == frame) return m;
+    _frameMatrices.emplace_back(frame, frame ? frame->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f));
+    return _frameMatrices.back().second;
 }
 
 void InstanceSet::Queue(MeshRenderer* renderer) {
@@ -142,16 +158,18 @@ void InstanceSet::Recompute(Entry& entry) {
 
 const std::vector<DrawInstance>& InstanceSet::Collect() {
     for (auto& entry : _entries) {
-        const GameObject* frame = nullptr;
-        glm::vec3 position;
-        glm::quat rotation;
-        Measure(*entry.Renderer, frame, position, rotation);
-        if (entry.Seen && frame == entry.Frame && position == entry.Position && rotation == entry.Rotation)
+        Measurement m = Measure(*entry.Renderer);
+        if (entry.Seen && m.Frame == entry.Frame && m.Position == entry.Position && m.Rotation == entry.Rotation &&
+            m.Scale == entry.Scale)
             continue;
+        entry.InFrame = InFrameMatrix(*entry.Renderer, m.Frame);
+        entry.Scale = m.Scale;
+        if (entry.Seen && m.Frame == entry.Frame && m.Position == entry.Position && m.Rotation == entry.Rotation)
+            continue;  // only rescaled: the lattice does not look at scale
         entry.Seen = true;
-        entry.Frame = frame;
-        entry.Position = position;
-        entry.Rotation = rotation;
+        entry.Frame = m.Frame;
+        entry.Position = m.Position;
+        entry.Rotation = m.Rotation;
         Place(entry);
         Queue(entry.Renderer);
     }
@@ -168,11 +186,12 @@ const std::vector<DrawInstance>& InstanceSet::Collect() {
     _queued.clear();
 
     _instances.clear();
+    _frameMatrices.clear();
     for (const auto& entry : _entries) {
         if (entry.Hidden == ALL_FACES) continue;
         const auto* renderer = entry.Renderer;
         DrawInstance instance;
-        instance.Model = renderer->GetGameObject().GetTransform().LocalToWorldMatrix();
+        instance.Model = FrameMatrix(entry.Frame) * entry.InFrame;
         instance.Color = renderer->SharedMaterial ? renderer->SharedMaterial->Color : glm::vec4(1.0f);
         instance.Marker = renderer->MarkerDirection;
         instance.HiddenFaces = entry.Hidden;

@@ -9,7 +9,8 @@
 //
 // Collect brings this up to date each frame. It compares each renderer's place in its arrangement with
 // the last one seen; only renderers that moved, came or went, and the lattice neighbours of their old
-// and new cells, have their hidden faces worked out again.
+// and new cells, have their hidden faces worked out again. The matrix from a renderer to its arrangement
+// is kept too, so a frame's model matrices cost one product each: the arrangement's, once, times it.
 #pragma once
 
 #include <cstddef>
@@ -68,6 +69,8 @@ private:
         const GameObject* Frame = nullptr;
         glm::vec3 Position{0.0f};  // in the arrangement
         glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 Scale{1.0f};      // the product of the scales up to the arrangement
+        glm::mat4 InFrame{1.0f};    // renderer to arrangement
         bool Seen = false;      // Position/Rotation hold a measurement
         bool InLattice = false;  // holds the cell `Cell`
         CellKey Cell{nullptr, 0, 0, 0};
@@ -77,8 +80,15 @@ private:
         bool Queued = false;
     };
 
-    void Measure(const MeshRenderer& renderer, const GameObject*& frame, glm::vec3& position,
-                 glm::quat& rotation) const;
+    struct Measurement {
+        const GameObject* Frame = nullptr;
+        glm::vec3 Position{0.0f};
+        glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 Scale{1.0f};
+    };
+    static Measurement Measure(const MeshRenderer& renderer);
+    static glm::mat4 InFrameMatrix(const MeshRenderer& renderer, const GameObject* frame);
+    const glm::mat4& FrameMatrix(const GameObject* frame);
     void Place(Entry& entry);
     void Vacate(Entry& entry);
     void QueueNeighbours(const CellKey& cell);
@@ -90,6 +100,7 @@ private:
     std::unordered_map<CellKey, MeshRenderer*, CellHash> _cells;
     std::vector<MeshRenderer*> _queued;
     std::vector<DrawInstance> _instances;
+    std::vector<std::pair<const GameObject*, glm::mat4>> _frameMatrices;  // this Collect's
     std::size_t _lastRecomputed = 0;
 };
 

@@ -11,7 +11,8 @@
 namespace Engine {
 
 struct RenderStats {
-    std::size_t Instances = 0;  // cubes drawn in the instanced draw
+    std::size_t Instances = 0;  // cubes with a face to draw
+    std::size_t Faces = 0;      // faces sent to the instanced draw (neither hidden nor turned away)
     std::size_t UiQuads = 0;
     std::size_t Particles = 0;
     bool SceneDrawn = false;  // a camera was found and the 3D pass ran

@@ -7,7 +7,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/scene_io/TypeRegistry.h"
 
@@ -55,8 +57,11 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+    Runtime::Current().Service<EnabledList<ParticleSystem>>().Add(*this);
     if (PlayOnAwake) Play();
 }
+
+void ParticleSystem::OnDisable() { Runtime::Current().Service<EnabledList<ParticleSystem>>().Remove(*this); }
 
 void ParticleSystem::Emit(std::size_t count) {
     auto room = static_cast<std::size_t>(std::max(MaxParticles, 0));

@@ -55,7 +55,9 @@ class ParticleSystem : public Component {
 
   protected:
     void Awake() override;
+    /// Also lists it in the runtime's EnabledList<ParticleSystem>, which the renderer draws from.
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
   private:

@@ -1,9 +1,11 @@
 #include "engine/platform/Desktop.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include <fmt/format.h>
@@ -33,14 +35,14 @@ bool HasDisplay() {
 std::unique_ptr<Desktop> Desktop::Open(const WindowOptions& options) {
     std::unique_ptr<Desktop> desktop(new Desktop());
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (!(chosen && *chosen) && !HasDisplay()) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        desktop->_offscreen = true;
-    }
+    if (!(chosen && *chosen) && !HasDisplay()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(fmt::format("no window: SDL video does not start: {}", SDL_GetError()));
         return nullptr;
     }
+    // Chosen by us or by SDL_VIDEODRIVER: what matters is the driver that runs.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    desktop->_offscreen = driver && std::string_view(driver) == "offscreen";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -139,7 +141,11 @@ void Desktop::HandleEvent(Runtime& rt, const SDL_Event& event) {
 void Desktop::Draw(bool present) {
     _lastStats = _renderer->Render(_width, _height);
     if (_lastStats.SceneDrawn) ++_scenesDrawn;
-    if (present) SDL_GL_SwapWindow(_window);
+    // Offscreen nobody sees a swapped frame (screenshots draw again and read the back buffer), and the
+    // swap neither waits for nor hands over the frame: without the wait here the software rasteriser's
+    // queued frames and the buffers they hold would pile up frame after frame.
+    if (_offscreen) glFinish();
+    else if (present) SDL_GL_SwapWindow(_window);
 }
 
 bool Desktop::Screenshot(const std::filesystem::path& file) {

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/scene_io/TypeRegistry.h"
 
 namespace Engine::UI {
 
 ZOREL_REGISTER_COMPONENT(Canvas);
+
+void Canvas::OnEnable() { Runtime::Current().Service<EnabledList<Canvas>>().Add(*this); }
+
+void Canvas::OnDisable() { Runtime::Current().Service<EnabledList<Canvas>>().Remove(*this); }
 
 float Canvas::ScaleFactor() const {
     auto screenW = static_cast<float>(Screen::Width());

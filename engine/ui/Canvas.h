@@ -28,6 +28,11 @@ public:
     static Canvas* RootOf(const GameObject& object);
 
     BOOST_DESCRIBE_CLASS(Canvas, (Component), (ReferenceResolution, MatchWidthOrHeight, SortingOrder), (), ())
+
+protected:
+    // Listed in the runtime's EnabledList<Canvas> while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace Engine::UI

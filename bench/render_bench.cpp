@@ -1,0 +1,359 @@
+// Drawing cost at 720x1280 on the GL ES renderer (Mesa's software rasteriser without a display):
+//   - BareDraw: one instanced draw of a 10x10x10 block of lit cubes, every face sent, nothing else;
+//   - GameFrame/N: the game's whole frame (SDL poll, input, logic, tweens, the 3D pass with its culling,
+//     the UI and the present) playing a level of N cubes (a 10x10x10 block; a dense 20x20x25 block);
+//   - StartupToFirstFrame: window, context, renderer and font, content, scenes, up to the first frame
+//     that drew the game;
+//   - PeakMemory: the game executable's peak resident size playing the first level and the dense block.
+// Each drawn iteration ends with glFinish, so the time counts the rasterising, not only its queuing.
+#include <benchmark/benchmark.h>
+
+#include <GLES3/gl3.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat4x4.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Find.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/gfx/CameraProjection.h"
+#include "engine/gfx/InstanceSet.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Desktop.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene_io/SceneLibrary.h"
+#include "game/levels/LevelTool.h"
+#include "game/publisher/JsonlPublisherBackend.h"
+#include "game/publisher/SDKEventHandler.h"
+#include "game/puzzle/GameController.h"
+#include "game/puzzle/PuzzleInput.h"
+#include "game/save/SaveController.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double DT = 1.0 / 60.0;
+
+fs::path WorkDir() {
+    // Removed with the process's statics.
+    static struct Dir {
+        Dir() : Path(fs::temp_directory_path() / ("zorel-render-bench-" + std::to_string(getpid()))) {
+            fs::create_directories(Path);
+        }
+        ~Dir() {
+            std::error_code ignored;
+            fs::remove_all(Path, ignored);
+        }
+        fs::path Path;
+    } dir;
+    return dir.Path;
+}
+
+/// A copy of the game's content whose second level (the one a player on level 2 sees, clear of the
+/// tutorial) is a generated box of the given size.
+fs::path ContentWithBox(const std::string& size) {
+    auto dir = WorkDir() / ("content-" + size);
+    if (fs::exists(dir)) return dir;
+    fs::copy(ZOREL_CONTENT_DIR, dir, fs::copy_options::recursive);
+    Zorel::Levels::GenerateOptions options;
+    options.Form = Zorel::Levels::Shape::Box;
+    options.Size.clear();
+    std::stringstream dims(size);
+    for (std::string part; std::getline(dims, part, 'x');) options.Size.push_back(std::stoi(part));
+    options.Name = "Bench " + size;
+    std::ostringstream out, err;
+    std::string second;
+    auto scene = nlohmann::json::parse(std::ifstream(dir / "scenes/game.json"));
+    for (auto& object : scene["objects"])
+        if (object.contains("expand")) second = object["files"].at(1).get<std::string>();
+    if (second.empty() || Zorel::Levels::RunGenerate(options, (dir / second).string(), out, err) != 0) {
+        std::fprintf(stderr, "cannot generate the bench level: %s\n", err.str().c_str());
+        std::exit(1);
+    }
+    return dir;
+}
+
+Engine::Platform::Desktop& Window() {
+    static std::unique_ptr<Engine::Platform::Desktop> desktop = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Engine::Platform::WindowOptions options;
+        options.ContentRoot = ZOREL_CONTENT_DIR;
+        auto d = Engine::Platform::Desktop::Open(options);
+        if (!d) std::exit(1);
+        return d;
+    }();
+    return *desktop;
+}
+
+/// The game as its host starts it, on a content folder, drawn into the shared window.
+struct Game {
+    Game(const fs::path& content, int level, Engine::Platform::Desktop& window = Window())
+        : prefsFile(WorkDir() / ("prefs-" + std::to_string(counter++) + ".db")),
+          store(Engine::PreferenceStore::Open(prefsFile)),
+          analytics(WorkDir() / "analytics.jsonl"),
+          scenes((Engine::Resources::SetContentRoot(content), content)) {
+        Engine::Preferences::SetStore(store.get());
+        Zorel::SaveController::SetLevelTotal(level);
+        Zorel::SDKEventHandler::SetBackend(&analytics);
+        rt.SetSceneSource(&scenes);
+        Zorel::PuzzleInput::Register();
+        window.Attach(rt);
+        rt.LoadSceneNow(0);
+    }
+    ~Game() {
+        Zorel::SDKEventHandler::SetBackend(nullptr);
+        Engine::Preferences::SetStore(nullptr);
+    }
+    /// Past the boot scene, then the start button (it covers the screen) tapped.
+    void Start() {
+        for (int i = 0; i < 3; ++i) rt.Frame(DT);
+        Engine::Input::PointerDown(0, {20.0f, 640.0f});
+        rt.Frame(DT);
+        Engine::Input::PointerUp(0, {20.0f, 640.0f});
+        for (int i = 0; i < 3; ++i) rt.Frame(DT);
+    }
+
+    static inline int counter = 0;
+    Engine::LogCapture quiet;
+    fs::path prefsFile;
+    std::unique_ptr<Engine::PreferenceStore> store;
+    Zorel::JsonlPublisherBackend analytics;
+    Engine::SceneLibrary scenes;
+    Engine::Runtime rt;
+};
+
+// --- the bare draw --------------------------------------------------------------------------------
+
+const char* BARE_VS = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+flat out vec4 vColor;
+void main() {
+    vNormal = mat3(iModel) * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProj * iModel * vec4(aPos, 1.0);
+}
+)";
+const char* BARE_FS = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+flat in vec4 vColor;
+uniform vec3 uLightDir;
+out vec4 oColor;
+void main() {
+    float key = max(dot(normalize(vNormal), uLightDir), 0.0);
+    oColor = vec4(vColor.rgb * (0.55 + 0.45 * key), 1.0);
+}
+)";
+
+GLuint Program() {
+    GLuint program = glCreateProgram();
+    for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, BARE_VS}, std::pair{GL_FRAGMENT_SHADER, BARE_FS}}) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    return program;
+}
+
+struct BareInstance {
+    glm::mat4 Model;
+    glm::vec4 Color;
+};
+
+void BM_BareDraw(benchmark::State& state) {
+    auto& window = Window();
+    // The same block and camera as the game's 1,000-cube level, so the two draw the same picture.
+    Game game(ContentWithBox("10x10x10"), 2);
+    game.Start();
+    auto* camera = Engine::ActiveCamera();
+    std::vector<BareInstance> instances;
+    for (auto* r : Engine::FindObjectsOfType<Engine::MeshRenderer>())
+        instances.push_back({r->GetTransform().LocalToWorldMatrix(),
+                             r->SharedMaterial ? r->SharedMaterial->Color : glm::vec4(1.0f)});
+    if (!camera || instances.size() != 1000) {
+        state.SkipWithError("the 1,000-cube level did not load");
+        return;
+    }
+    glm::mat4 viewProj = Engine::ProjectionMatrix(*camera, 720.0f / 1280.0f) * Engine::ViewMatrix(*camera);
+
+    // A unit cube: six faces of two triangles, position and normal.
+    std::vector<float> cube;
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (auto n : normals) {
+        glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::normalize(glm::cross(glm::vec3(0, 1, 0), n));
+        glm::vec3 v = glm::cross(n, u);
+        glm::vec3 c[4] = {n * 0.5f - u * 0.5f - v * 0.5f, n * 0.5f + u * 0.5f - v * 0.5f,
+                          n * 0.5f + u * 0.5f + v * 0.5f, n * 0.5f - u * 0.5f + v * 0.5f};
+        bool ccw = glm::dot(glm::cross(c[1] - c[0], c[2] - c[0]), n) > 0.0f;
+        int order[6] = {0, 1, 2, 0, 2, 3};
+        if (!ccw) std::swap(order[1], order[2]), std::swap(order[4], order[5]);
+        for (int i : order) cube.insert(cube.end(), {c[i].x, c[i].y, c[i].z, n.x, n.y, n.z});
+    }
+    GLuint program = Program(), vao = 0, buffers[2] = {};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(2, buffers);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(float)), cube.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    for (int i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(BareInstance), reinterpret_cast<void*>(i * 16));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(glGetUniformLocation(program, "uLightDir"), -0.45f, 0.75f, -0.55f);
+
+    for (auto _ : state) {
+        glViewport(0, 0, window.Width(), window.Height());
+        glClearColor(0.85f, 0.9f, 0.96f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);  // the view mirrors z, as in the game's renderer
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(BareInstance)),
+                     instances.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 36, static_cast<GLsizei>(instances.size()));
+        glFinish();
+    }
+    glBindVertexArray(0);
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    glDisable(GL_CULL_FACE);
+    state.counters["cubes"] = static_cast<double>(instances.size());
+}
+BENCHMARK(BM_BareDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// --- the game's frame -----------------------------------------------------------------------------
+
+void BM_GameFrame(benchmark::State& state) {
+    const char* size = state.range(0) == 1000 ? "10x10x10" : "20x20x25";
+    Game game(ContentWithBox(size), 2);
+    game.Start();
+    auto& window = Window();
+    std::size_t cubes = game.rt.Service<Engine::InstanceSet>().Count();
+    if (cubes != static_cast<std::size_t>(state.range(0))) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    for (auto _ : state) {
+        game.rt.Frame(DT);
+        glFinish();
+    }
+    state.counters["cubes"] = static_cast<double>(cubes);
+    state.counters["drawn"] = static_cast<double>(window.LastStats().Instances);
+    state.counters["faces"] = static_cast<double>(window.LastStats().Faces);
+    state.counters["ui_quads"] = static_cast<double>(window.LastStats().UiQuads);
+}
+BENCHMARK(BM_GameFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// --- start-up and memory --------------------------------------------------------------------------
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    for (auto _ : state) {
+        Engine::Platform::WindowOptions options;
+        options.ContentRoot = ZOREL_CONTENT_DIR;
+        auto window = Engine::Platform::Desktop::Open(options);
+        if (!window) {
+            state.SkipWithError("no window");
+            return;
+        }
+        {
+            Game game(ZOREL_CONTENT_DIR, 1, *window);
+            while (window->ScenesDrawn() == 0) game.rt.Frame(DT);
+            glFinish();
+            state.PauseTiming();
+        }
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+/// Runs the game executable with `args`; its exit status (-1 when it did not end normally) and usage.
+int Run(std::vector<std::string> args, rusage& usage) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return -1;
+    int status = 0;
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+/// The peak resident size (bytes) of the game executable playing level `level` of `content` by `script`.
+double PeakOfRun(const fs::path& content, int level, const std::string& script) {
+    auto scriptFile = WorkDir() / "peak.txt";
+    std::ofstream(scriptFile) << script;
+    std::string prefs = (WorkDir() / "peak-prefs.db").string();
+    fs::remove(prefs);
+    rusage usage{};
+    // The saved level count, as the game stores it.
+    if (Run({ZOREL_GAME_EXECUTABLE, "prefs", "--prefs", prefs, "set", "Level_Totalint", "int", std::to_string(level)},
+            usage) != 0)
+        return -1.0;
+    if (Run({ZOREL_GAME_EXECUTABLE, "--content", content.string(), "--prefs", prefs, "--script", scriptFile.string()},
+            usage) != 0)
+        return -1.0;
+    return static_cast<double>(usage.ru_maxrss) * 1024.0;  // Linux reports kilobytes
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    double first = 0.0, dense = 0.0;
+    for (auto _ : state) {
+        first = PeakOfRun(ZOREL_CONTENT_DIR, 1, "frames 3\nclick //TapToStart\nautoplay\nwait 3\n");
+        dense = PeakOfRun(ContentWithBox("20x20x25"), 2, "frames 3\nclick //TapToStart\nframes 60\n");
+    }
+    if (first < 0 || dense < 0) {
+        state.SkipWithError("the game did not run to its end");
+        return;
+    }
+    state.counters["first_level_bytes"] = benchmark::Counter(first, benchmark::Counter::kDefaults,
+                                                             benchmark::Counter::kIs1024);
+    state.counters["dense_10000_bytes"] = benchmark::Counter(dense, benchmark::Counter::kDefaults,
+                                                             benchmark::Counter::kIs1024);
+}
+BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,41 @@
+// Components listed while active and enabled: cameras (the first in hierarchy order draws), kept up to
+// date through activation, enabling and destruction.
+#include <gtest/gtest.h>
+
+#include "engine/core/EnabledList.h"
+#include "engine/core/Runtime.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
+
+namespace Engine {
+namespace {
+
+TEST(EnabledList, TheActiveCameraIsTheFirstListedInHierarchyOrder) {
+    Runtime rt;
+    auto* rig = GameObject::Create("Rig");
+    auto* second = GameObject::Create("Second", rig);
+    auto* first = GameObject::Create("First", rig);
+    auto* later = second->AddComponent<Camera>();
+    auto* earlier = GameObject::Create("Front")->AddComponent<Camera>();
+    EXPECT_EQ(ActiveCamera(), later) << "Rig precedes Front among the roots";
+    auto* sibling = first->AddComponent<Camera>();
+    EXPECT_EQ(ActiveCamera(), later);
+
+    later->SetEnabled(false);
+    EXPECT_EQ(ActiveCamera(), sibling);
+    rig->SetActive(false);
+    EXPECT_EQ(ActiveCamera(), earlier);
+    EXPECT_EQ(rt.Service<EnabledList<Camera>>().Items().size(), 1u);
+    earlier->GetGameObject().SetActive(false);
+    EXPECT_EQ(ActiveCamera(), nullptr);
+
+    rig->SetActive(true);
+    later->SetEnabled(true);
+    EXPECT_EQ(ActiveCamera(), later);
+    Object::Destroy(&later->GetGameObject());
+    rt.Frame(1.0 / 60);
+    EXPECT_EQ(ActiveCamera(), sibling) << "a destroyed camera leaves the list";
+}
+
+}  // namespace
+}  // namespace Engine
