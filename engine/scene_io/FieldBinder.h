@@ -169,7 +169,10 @@ template <class T>
 Patch<T> CompilePatch(const Json& j, BindContext& ctx, const std::string& place, std::string_view typeName) {
     Patch<T> patch;
     Binding::Expect(j.is_object(), j, "an object of fields", place);
-    for (auto& [key, value] : j.items()) {
+    for (auto& item : j.items()) {
+        // Named references, not a structured binding: older compilers cannot capture bindings in lambdas.
+        const auto& key = item.key();
+        const auto& value = item.value();
         bool found = false;
         Binding::ForEachField<T>([&](auto d) {
             if (found || key != d.name) return;

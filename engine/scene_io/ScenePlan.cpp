@@ -21,8 +21,10 @@ class InstanceLinker final : public Linker {
     Component* ComponentAt(const ObjectRef& ref) const override {
         if (Inside(ref)) return _components[ref.Object - _begin][ref.Component];
         if (auto* go = Runtime::Current().FindByPath(ref.Path))
-            for (auto& c : go->Components())
-                if (std::type_index(typeid(*c)) == ref.ComponentType) return c.get();
+            for (auto& c : go->Components()) {
+                const Component& component = *c;  // typeid of a plain reference: no call inside it
+                if (std::type_index(typeid(component)) == ref.ComponentType) return c.get();
+            }
         return nullptr;
     }
 

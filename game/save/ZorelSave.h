@@ -133,7 +133,8 @@ class ZorelSave {
     template <class T>
     static constexpr Row RowOf() {
         using std::is_same_v;
-        static_assert(sizeof(long) == 8, "the 64-bit rows assume an LP64 platform");
+        // long travels in the 64-bit rows, widened where it is 32 bits (the browser build).
+        static_assert(sizeof(long) <= 8, "long must fit the 64-bit rows");
         if constexpr (is_same_v<T, std::int32_t>) return Row::Int;
         else if constexpr (is_same_v<T, float>) return Row::Float;
         else if constexpr (is_same_v<T, std::string>) return Row::String;

@@ -1,0 +1,219 @@
+#include "engine/platform/web/Browser.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+
+namespace Engine::Platform {
+
+namespace {
+
+// A stall (a tab in the background, a debugger) must not become one giant step of the game clock.
+constexpr double MAX_FRAME_SECONDS = 0.1;
+constexpr double FIRST_FRAME_SECONDS = 1.0 / 60.0;
+// Touch identifiers start above 0, which the mouse and pen keep, as on the desktop.
+constexpr int TOUCH_ID_MASK = 0x3FFFFFFF;
+
+// Mouse and pen arrive as pointer events, which emscripten's html5 API does not offer; touches come
+// through its touch events, so pointer events of type "touch" are left to those. Only presses of the
+// primary button count, and a move counts only while it is held, as on the desktop.
+// clang-format off
+EM_JS(void, zorel_browser_listen, (const char* selector, void* self), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    function send(phase, e) {
+        if (e.pointerType === "touch") return;
+        var r = canvas.getBoundingClientRect();
+        _zorel_browser_pointer(self, phase, e.clientX - r.left, e.clientY - r.top);
+    }
+    canvas.addEventListener("pointerdown", function(e) {
+        if (e.pointerType === "touch" || e.button !== 0) return;
+        canvas.setPointerCapture(e.pointerId);
+        send(0, e);
+        e.preventDefault();
+    });
+    canvas.addEventListener("pointermove", function(e) { if (e.buttons & 1) send(1, e); });
+    canvas.addEventListener("pointerup", function(e) { if (e.button === 0) send(2, e); });
+    canvas.addEventListener("pointercancel", function(e) { send(3, e); });
+    canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
+    window.addEventListener("pagehide", function() { _zorel_browser_pagehide(self); });
+    // A page kept in the back-forward cache has run its quit step: coming back starts it afresh.
+    window.addEventListener("pageshow", function(e) { if (e.persisted) location.reload(); });
+});
+// clang-format on
+
+}  // namespace
+
+struct BrowserEvents {
+    static EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* user) {
+        auto& b = *static_cast<Browser*>(user);
+        for (int i = 0; i < e->numTouches; ++i) {
+            const auto& t = e->touches[i];
+            if (!t.isChanged) continue;
+            glm::vec2 at(static_cast<float>(t.targetX * b._pixelRatio),
+                         static_cast<float>(t.targetY * b._pixelRatio));
+            int id = static_cast<int>(t.identifier & TOUCH_ID_MASK) + 1;
+            switch (type) {
+                case EMSCRIPTEN_EVENT_TOUCHSTART:
+                    Input::PointerDown(id, at);
+                    break;
+                case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                    Input::PointerMove(id, at);
+                    break;
+                case EMSCRIPTEN_EVENT_TOUCHEND:
+                    Input::PointerUp(id, at);
+                    break;
+                default:
+                    Input::PointerCancel(id);
+                    break;
+            }
+        }
+        // Handled: the page neither scrolls nor zooms, and no emulated mouse events follow.
+        return EM_TRUE;
+    }
+
+    static EM_BOOL Wheel(int, const EmscriptenWheelEvent* e, void*) {
+        // Browsers report down (away from the user) as positive, in pixels, lines or pages.
+        double perStep = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 1.0;
+        if (e->deltaY != 0.0) Input::Wheel(static_cast<float>(-e->deltaY / perStep));
+        return EM_TRUE;
+    }
+
+    // The page goes away (reload, closed tab, navigation): the quit step, as a closed window runs it.
+    static void PageHide(Browser& b) { b.Quit(); }
+
+    static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+        auto& b = *static_cast<Browser*>(user);
+        if (b._rt && !b._quit) b._rt->SetFocus(!e->hidden);
+        return EM_FALSE;
+    }
+};
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void zorel_browser_pointer(void* self, int phase, double cssX, double cssY) {
+    auto& b = *static_cast<Browser*>(self);
+    glm::vec2 at(static_cast<float>(cssX * b.PixelRatio()), static_cast<float>(cssY * b.PixelRatio()));
+    switch (phase) {
+        case 0:
+            Input::PointerDown(0, at);
+            break;
+        case 1:
+            Input::PointerMove(0, at);
+            break;
+        case 2:
+            Input::PointerUp(0, at);
+            break;
+        default:
+            Input::PointerCancel(0);
+            break;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void zorel_browser_pagehide(void* self) {
+    BrowserEvents::PageHide(*static_cast<Browser*>(self));
+}
+
+}  // extern "C"
+
+std::unique_ptr<Browser> Browser::Open(const BrowserOptions& options) {
+    std::unique_ptr<Browser> browser(new Browser());
+    browser->_canvas = options.CanvasSelector;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.antialias = EM_FALSE;  // as the desktop window draws
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_LOW_POWER;
+    browser->_context = emscripten_webgl_create_context(browser->_canvas.c_str(), &attributes);
+    if (browser->_context <= 0) {
+        Log::Error(fmt::format("no WebGL2 context on {} (error {})", browser->_canvas, browser->_context));
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(browser->_context);
+    browser->Resize();
+    browser->_renderer = CreateGlRenderer(options.ContentRoot);
+    return browser;
+}
+
+Browser::~Browser() {
+    _renderer.reset();  // its GL objects go while the context is still current
+    if (_context > 0) emscripten_webgl_destroy_context(_context);
+}
+
+void Browser::Resize() {
+    double cssW = 0.0, cssH = 0.0;
+    emscripten_get_element_css_size(_canvas.c_str(), &cssW, &cssH);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+    int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+    _pixelRatio = cssW > 0.0 ? static_cast<double>(w) / cssW : ratio;
+    if (w == _width && h == _height) return;
+    _width = w;
+    _height = h;
+    emscripten_set_canvas_element_size(_canvas.c_str(), w, h);
+    Screen::SetSize(w, h);
+}
+
+void Browser::Attach(Runtime& rt) {
+    _rt = &rt;
+    Screen::SetSize(_width, _height);
+    Input::Install(rt);
+    rt.RenderPhase = [this] { _lastStats = _renderer->Render(_width, _height); };
+    const char* canvas = _canvas.c_str();
+    emscripten_set_touchstart_callback(canvas, this, EM_FALSE, &BrowserEvents::Touch);
+    emscripten_set_touchmove_callback(canvas, this, EM_FALSE, &BrowserEvents::Touch);
+    emscripten_set_touchend_callback(canvas, this, EM_FALSE, &BrowserEvents::Touch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, &BrowserEvents::Touch);
+    emscripten_set_wheel_callback(canvas, this, EM_FALSE, &BrowserEvents::Wheel);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, &BrowserEvents::Visibility);
+    zorel_browser_listen(canvas, this);
+}
+
+void Browser::Run(Runtime& rt, std::function<void()> onFirstFrame) {
+    _rt = &rt;
+    _onFirstFrame = std::move(onFirstFrame);
+    _lastNow = 0.0;
+    // 0 fps: the browser's animation frames pace the loop; main returns and the page keeps the state.
+    emscripten_set_main_loop_arg(&Browser::FrameThunk, this, 0, EM_FALSE);
+}
+
+void Browser::FrameThunk(void* self) {
+    static_cast<Browser*>(self)->Frame();
+}
+
+void Browser::Frame() {
+    if (_quit) return;
+    double now = emscripten_get_now();
+    double seconds =
+        _lastNow > 0.0 ? std::min((now - _lastNow) / 1000.0, MAX_FRAME_SECONDS) : FIRST_FRAME_SECONDS;
+    _lastNow = now;
+    Resize();
+    _rt->Frame(seconds);
+    _lastFrameMs = emscripten_get_now() - now;
+    if (_onFirstFrame && _lastStats.SceneDrawn) {
+        auto call = std::move(_onFirstFrame);
+        _onFirstFrame = nullptr;
+        call();
+    }
+    if (_rt->QuitRequested()) Quit();
+}
+
+void Browser::Quit() {
+    if (_quit || !_rt) return;
+    _quit = true;
+    emscripten_cancel_main_loop();
+    _rt->RunQuitStep();
+}
+
+}  // namespace Engine::Platform

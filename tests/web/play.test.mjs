@@ -1,0 +1,140 @@
+// Plays the browser build in headless Chromium as a phone would: a portrait touch screen, real touch
+// taps at the points the page's seam (window.zorel) reports. The page loads and draws the first level, the
+// start button and a free cube answer taps, a blocked cube buzzes the phone, and a won level is still
+// won after a reload.
+//   node tests/web/play.test.mjs [SITE_FOLDER]      (default build/web/site)
+import assert from "node:assert/strict";
+import path from "node:path";
+import zlib from "node:zlib";
+import { chromium } from "playwright-core";
+import { serve } from "../../web/serve.mjs";
+
+const SITE = path.resolve(process.argv[2] || "build/web/site");
+const CHROMIUM = process.env.ZOREL_CHROMIUM || "/usr/bin/chromium";
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const LEVEL = "Levels/Level 1";
+
+// The page's own navigator.vibrate is replaced by a recorder before any of its scripts run.
+const RECORD_VIBRATIONS = () => {
+  window.vibrations = [];
+  Object.defineProperty(Navigator.prototype, "vibrate", {
+    configurable: true,
+    value(pattern) {
+      window.vibrations.push(pattern);
+      return true;
+    },
+  });
+};
+
+async function until(page, what, probe, arg, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await page.evaluate(probe, arg);
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+const pointOf = (page, p) => page.evaluate((p) => window.zorel.pointOf(p), p);
+const textOf = (page, p) => page.evaluate((p) => window.zorel.text(p), p);
+
+async function tap(page, objectPath) {
+  const at = await pointOf(page, objectPath);
+  assert.ok(at, `${objectPath} is not on the screen`);
+  await page.touchscreen.tap(at.x, at.y);
+  return at;
+}
+
+// The colour of one CSS pixel of the page as shown. A one-pixel PNG row has no neighbours, so every
+// filter type leaves its bytes as they are.
+async function pixelAt(page, x, y) {
+  const png = await page.screenshot({ clip: { x: Math.round(x), y: Math.round(y), width: 1, height: 1 }, scale: "css" });
+  const chunks = [];
+  for (let at = 8; at < png.length; ) {
+    const size = png.readUInt32BE(at);
+    if (png.toString("ascii", at + 4, at + 8) === "IDAT") chunks.push(png.subarray(at + 8, at + 8 + size));
+    at += 12 + size;
+  }
+  const row = zlib.inflateSync(Buffer.concat(chunks));
+  return [row[1], row[2], row[3]];
+}
+
+async function load(page, url) {
+  await page.goto(url);
+  await page.evaluate(() => window.zorel.ready);
+}
+
+async function main() {
+  const server = await serve(SITE, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    // No GPU on test machines: WebGL2 through the software rasteriser.
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
+  });
+  const errors = [];
+  try {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(RECORD_VIBRATIONS);
+    const page = await context.newPage();
+    page.on("pageerror", (e) => errors.push(e.message));
+    page.on("console", (m) => {
+      if (m.type() === "error" || /^\[error\]/.test(m.text())) errors.push(m.text());
+    });
+
+    // Loads and draws the first level: its label, and a cube's colour where the seam says it is.
+    await load(page, url);
+    assert.equal(await textOf(page, "//LevelLabel"), "Level 01");
+    const cube1 = await pointOf(page, `${LEVEL}/Cube 1`);
+    assert.ok(cube1, "the first cube is not on the screen");
+    const background = await pixelAt(page, 4, PHONE.viewport.height * 0.75);
+    assert.notDeepEqual(await pixelAt(page, cube1.x, cube1.y), background, "nothing drawn where the cube is");
+    assert.equal(await pointOf(page, "Levels/No Such Cube"), null);
+    assert.equal(await textOf(page, `${LEVEL}/Cube 1`), null, "a cube has no label");
+    // The page itself neither scrolls nor zooms.
+    assert.deepEqual(
+      await page.evaluate(() => [document.documentElement.scrollHeight <= innerHeight, visualViewport.scale]),
+      [true, 1],
+    );
+
+    // The start button takes the tap and goes away.
+    await tap(page, "//TapToStart");
+    await until(page, "the start button to go", () => window.zorel.pointOf("//TapToStart") === null);
+
+    // A blocked cube bumps and buzzes, then settles back where it was.
+    const cube2 = await tap(page, `${LEVEL}/Cube 2`);
+    await until(page, "a vibration", () => window.vibrations.length > 0);
+    await until(page, "the bumped cube to settle", ({ p, from }) => {
+      const at = window.zorel.pointOf(p);
+      return at && Math.hypot(at.x - from.x, at.y - from.y) < 1;
+    }, { p: `${LEVEL}/Cube 2`, from: cube2 }, 3000);
+
+    // A free cube slides: it moves away from where it was tapped, then leaves the screen.
+    await tap(page, `${LEVEL}/Cube 1`);
+    await until(page, "the free cube to move", ({ p, from }) => {
+      const at = window.zorel.pointOf(p);
+      return !at || Math.hypot(at.x - from.x, at.y - from.y) > 5;
+    }, { p: `${LEVEL}/Cube 1`, from: cube1 });
+
+    // The rest of the level, each cube once the one before it is gone, then a reload.
+    for (const name of ["Cube 2", "Cube 3"]) {
+      await page.waitForTimeout(1500);
+      await tap(page, `${LEVEL}/${name}`);
+    }
+    await until(page, "the win panel", () => window.zorel.pointOf("//ContinueButton") !== null, undefined, 15000);
+    await load(page, url);
+    assert.equal(await textOf(page, "//LevelLabel"), "Level 02");
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log("browser play: ok");
+}
+
+main().catch((e) => {
+  console.error(`browser play: FAILED: ${e.stack || e}`);
+  process.exit(1);
+});
