@@ -1,5 +1,6 @@
 // zorel-cubes in the browser: starts the game from the preloaded content and hands the frame to the page's
-// main loop. Preferences live in localStorage, haptics go to navigator.vibrate. The page's test seam
+// main loop. Preferences live in localStorage, sound goes through emscripten's OpenAL (Web Audio), haptics
+// to navigator.vibrate where the browser has it. The page's test seam
 // (window.zorel) reads the world through the exported functions below.
 #include <emscripten/emscripten.h>
 
@@ -10,11 +11,14 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/haptics/web/VibrationHapticBackend.h"
+#include "engine/haptics/RumbleHapticBackend.h"
+#include "engine/haptics/web/VibrationMotor.h"
 #include "engine/input/InputScriptCommands.h"
 #include "engine/platform/web/Browser.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -24,6 +28,7 @@
 #include "engine/scene_io/SceneError.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/ui/Text.h"
+#include "game/feedback/HapticPatterns.h"
 #include "game/puzzle/PuzzleInput.h"
 
 namespace {
@@ -33,7 +38,8 @@ constexpr const char* CONTENT_ROOT = "/content";
 // Everything the page keeps between frames; main returns once the loop is handed over.
 struct WebGame {
     std::unique_ptr<Engine::PreferenceStore> Store;
-    Engine::VibrationHapticBackend Haptics;
+    std::unique_ptr<Engine::OpenALAudioBackend> Audio;
+    std::unique_ptr<Engine::RumbleHapticBackend> Haptics;
     std::unique_ptr<Engine::Runtime> Runtime;
     std::unique_ptr<Engine::SceneLibrary> Scenes;
     std::unique_ptr<Engine::Platform::Browser> Browser;
@@ -100,7 +106,6 @@ int main() {
     auto& game = *gGame;
     game.Store = Engine::WebStorageBackend::OpenStore(std::make_unique<Engine::LocalStorageArea>());
     Engine::Preferences::SetStore(game.Store.get());
-    Engine::Haptics::SetBackend(&game.Haptics);
     game.Runtime = std::make_unique<Engine::Runtime>();
     auto& rt = *game.Runtime;
     try {
@@ -110,6 +115,19 @@ int main() {
         return Fail(e.what());
     }
     rt.SetSceneSource(game.Scenes.get());
+    // The page's audio starts on the player's first touch (browsers hold it until then); without Web
+    // Audio the game plays silent.
+    std::string whyNot;
+    game.Audio = Engine::OpenALAudioBackend::Open({CONTENT_ROOT}, &whyNot);
+    if (game.Audio)
+        Engine::Audio::SetBackend(game.Audio.get());
+    else
+        Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
+    if (Engine::VibrationMotor::Available()) {
+        game.Haptics = std::make_unique<Engine::RumbleHapticBackend>(
+            std::make_shared<Engine::VibrationMotor>(), Zorel::HapticPatterns());
+        Engine::Haptics::SetBackend(game.Haptics.get());
+    }
     Zorel::PuzzleInput::Register();
 
     game.Browser = Engine::Platform::Browser::Open({});

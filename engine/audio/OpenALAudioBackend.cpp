@@ -29,6 +29,10 @@ void QuietenDriverProbing() {
     static bool done = false;
     if (done) return;
     done = true;
+#ifdef __EMSCRIPTEN__
+    // The browser's OpenAL is Web Audio: no drivers to probe, and no dlopen to call.
+    static_cast<void>(&IgnoreAlsaError);
+#else
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
         using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -37,6 +41,7 @@ void QuietenDriverProbing() {
             set(IgnoreAlsaError);
         // Kept loaded: OpenAL loads the same library and the handler must stay in place.
     }
+#endif
 }
 
 ALCdevice* Device(void* p) {

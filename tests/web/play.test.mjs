@@ -14,8 +14,15 @@ const CHROMIUM = process.env.ZOREL_CHROMIUM || "/usr/bin/chromium";
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const LEVEL = "Levels/Level 1";
 
-// The page's own navigator.vibrate is replaced by a recorder before any of its scripts run.
-const RECORD_VIBRATIONS = () => {
+// Before any of the page's scripts run: navigator.vibrate becomes a recorder, and the Web Audio sources
+// the page starts are counted.
+const RECORD_FEEDBACK = () => {
+  window.soundsStarted = 0;
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    window.soundsStarted += 1;
+    return start.apply(this, args);
+  };
   window.vibrations = [];
   Object.defineProperty(Navigator.prototype, "vibrate", {
     configurable: true,
@@ -77,7 +84,7 @@ async function main() {
   const errors = [];
   try {
     const context = await browser.newContext(PHONE);
-    await context.addInitScript(RECORD_VIBRATIONS);
+    await context.addInitScript(RECORD_FEEDBACK);
     const page = await context.newPage();
     page.on("pageerror", (e) => errors.push(e.message));
     page.on("console", (m) => {
@@ -111,12 +118,14 @@ async function main() {
       return at && Math.hypot(at.x - from.x, at.y - from.y) < 1;
     }, { p: `${LEVEL}/Cube 2`, from: cube2 }, 3000);
 
-    // A free cube slides: it moves away from where it was tapped, then leaves the screen.
+    // A free cube slides with its sound: it moves away from where it was tapped.
+    const soundsBefore = await page.evaluate(() => window.soundsStarted);
     await tap(page, `${LEVEL}/Cube 1`);
     await until(page, "the free cube to move", ({ p, from }) => {
       const at = window.zorel.pointOf(p);
       return !at || Math.hypot(at.x - from.x, at.y - from.y) > 5;
     }, { p: `${LEVEL}/Cube 1`, from: cube1 });
+    await until(page, "the slide's sound", (before) => window.soundsStarted > before, soundsBefore);
 
     // The rest of the level, each cube once the one before it is gone, then a reload.
     for (const name of ["Cube 2", "Cube 3"]) {
