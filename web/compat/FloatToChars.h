@@ -49,10 +49,16 @@ inline string ZoScientific(const ZoShortestDigits& d) {
     return s + exponent;
 }
 
-inline string ZoFixed(const ZoShortestDigits& d) {
+// `magnitude` is the value itself: an integer past its shortest digits is written with its exact digits,
+// as the standard asks (of equally short forms, the one nearest the value).
+inline string ZoFixed(const ZoShortestDigits& d, double magnitude) {
     const int n = static_cast<int>(d.Digits.size());
     if (d.Exponent < 0) return "0." + string(static_cast<size_t>(-d.Exponent - 1), '0') + d.Digits;
-    if (d.Exponent + 1 >= n) return d.Digits + string(static_cast<size_t>(d.Exponent + 1 - n), '0');
+    if (d.Exponent + 1 >= n) {
+        char exact[400];
+        snprintf(exact, sizeof exact, "%.0f", magnitude);
+        return exact;
+    }
     return d.Digits.substr(0, static_cast<size_t>(d.Exponent + 1)) + "." +
            d.Digits.substr(static_cast<size_t>(d.Exponent + 1));
 }
@@ -69,7 +75,7 @@ inline to_chars_result ZoToCharsFloat(char* first, char* last, T value, bool sci
         if (value == 0) digits = {"0", 0};
         string body = ZoScientific(digits);
         if (!scientificOnly) {
-            string fixed = ZoFixed(digits);
+            string fixed = ZoFixed(digits, fabs(static_cast<double>(value)));
             if (fixed.size() <= body.size()) body = fixed;
         }
         text = (signbit(value) ? "-" : "") + body;
