@@ -76,7 +76,7 @@ async function frameTimes(browser, url, levelText) {
   const context = await browser.newContext(PHONE);
   await context.addInitScript(injectLevel, { levelText, replaced: REPLACED_LEVEL, ...ON_LEVEL_2 });
   const page = await context.newPage();
-  page.on("console", (m) => { if (m.type() === "error") console.error(`page: ${m.text()}`); });
+  page.on("console", (m) => { if (m.type() === "error" || process.env.ZOREL_BENCH_VERBOSE) console.error(`page: ${m.text()}`); });
   page.on("crash", () => console.error("page: crashed"));
   await page.goto(url);
   await page.evaluate(() => window.zorel.ready);
@@ -133,7 +133,15 @@ async function main() {
   files.forEach((f, i) => console.log(`  ${f.padEnd(18)} ${(sizes[i] / 1024).toFixed(1)} KiB (${(fs.statSync(path.join(SITE, f)).size / 1024).toFixed(1)} KiB raw)`));
   console.log(`  total              ${(sizes.reduce((a, b) => a + b, 0) / 1048576).toFixed(2)} MiB`);
 
-  const browser = await launch();
+  let browser = await launch();
+  // A fresh browser for each retry: the closed page may have taken its browser with it.
+  const browserFor = async (attempt) => {
+    if (attempt > 1) {
+      await browser.close().catch(() => {});
+      browser = await launch();
+    }
+    return browser;
+  };
   try {
     const loads = [];
     for (let i = 0; i < LOADS; ++i) {
@@ -147,7 +155,17 @@ async function main() {
     console.log(`navigation to first drawn frame: median ${median(loads).toFixed(0)} ms, best ${Math.min(...loads).toFixed(0)} ms, worst ${Math.max(...loads).toFixed(0)} ms (${LOADS} cold loads)`);
 
     const level = bigLevel();
-    const web = await frameTimes(browser, url, level);
+    // Headless Chromium now and then closes the page of this heavy software-rendered level while it
+    // loads: a measurement is tried again rather than lost.
+    let web;
+    for (let attempt = 1; !web; ++attempt) {
+      try {
+        web = await frameTimes(await browserFor(attempt), url, level);
+      } catch (e) {
+        if (attempt >= 3) throw e;
+        console.error(`(the big level's page closed: trying again) ${e.message.split("\n")[0]}`);
+      }
+    }
     if (web.label !== "Level 02" || !web.drawn) throw new Error(`the big level is not playing (${web.label})`);
     console.log(`1,000-cube level, browser (${PHONE.viewport.width}x${PHONE.viewport.height} CSS px at ${PHONE.deviceScaleFactor}x, software WebGL2):`);
     console.log(`  game + renderer per frame: mean ${mean(web.work).toFixed(2)} ms, median ${median(web.work).toFixed(2)} ms, 95th ${percentile(web.work, 0.95).toFixed(2)} ms`);

@@ -135,6 +135,11 @@ async function main() {
     await until(page, "the win panel", () => window.zorel.pointOf("//ContinueButton") !== null, undefined, 15000);
     await load(page, url);
     assert.equal(await textOf(page, "//LevelLabel"), "Level 02");
+
+    // Leaving the page is the quit step: the cubes put themselves away.
+    assert.ok(await pointOf(page, "Levels/Level 2/Cube 1"), "the second level's cube is not on the screen");
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false })));
+    assert.equal(await pointOf(page, "Levels/Level 2/Cube 1"), null);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
