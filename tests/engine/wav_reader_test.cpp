@@ -99,7 +99,7 @@ TEST(WavReader, ReadsTheUncompressedForms) {
         {"a cut-off data chunk gives its whole frames",
          [&] {
              auto file = Wav(Format(1, 2, 16), pcm16);
-             file.resize(file.size() - 1);  // 9 of the 10 data bytes: two whole stereo frames
+             file.pop_back();  // 9 of the 10 data bytes: two whole stereo frames
              return file;
          }(),
          2,
