@@ -280,6 +280,17 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The visible set's own cost in the dense level's steady frame: nothing moved, so nothing is measured.
+void BM_CollectDense(benchmark::State& state) {
+    Game game(ContentWithBox("20x20x25"), 2);
+    game.Start();
+    auto& set = game.rt.Service<Engine::InstanceSet>();
+    for (auto _ : state) benchmark::DoNotOptimize(set.Collect().data());
+    state.counters["measured"] = static_cast<double>(set.LastMeasured());
+    state.counters["drawn"] = static_cast<double>(set.Collect().size());
+}
+BENCHMARK(BM_CollectDense)->Unit(benchmark::kMicrosecond);
+
 // --- start-up and memory --------------------------------------------------------------------------
 
 void BM_StartupToFirstFrame(benchmark::State& state) {

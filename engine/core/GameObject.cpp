@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TransformChanges.h"
 
 namespace Engine {
 
@@ -99,6 +100,13 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         _transform.SetRotation(rotation);
         glm::vec3 parentScale = parent ? parent->_transform.LossyScale() : glm::vec3(1.0f);
         _transform.SetLocalScale(scale / parentScale);
+    }
+    // What the watched transforms below sit in has changed, whether or not their local values did.
+    if (Runtime::HasCurrent()) {
+        auto& changes = Runtime::Current().Service<TransformChanges>();
+        Walk(true, [&](const GameObject& object) {
+            if (object._transform.Watched()) changes.Mark(object.Id());
+        });
     }
     RefreshActive(parent ? parent->_activeInHierarchy : true);
 }

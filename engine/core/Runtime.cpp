@@ -73,7 +73,8 @@ void Runtime::Frame(double realDeltaSeconds) {
     RunUpdates(_updaters, false);
     RunInvokes();
     _tasks->Tick();
-    for (auto* service : _orderedServices) service->UpdateStep();
+    // By index: a service's step may bring another service into being, which grows the list.
+    for (std::size_t i = 0; i < _orderedServices.size(); ++i) _orderedServices[i]->UpdateStep();
     RunUpdates(_lateUpdaters, true);
     if (RenderPhase) RenderPhase();
     FlushDestroy();

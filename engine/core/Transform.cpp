@@ -4,6 +4,8 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TransformChanges.h"
 
 namespace Engine {
 
@@ -14,7 +16,14 @@ Transform* Transform::Parent() const {
 
 glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_localRotation)); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = glm::quat(glm::radians(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    _localRotation = glm::quat(glm::radians(degrees));
+    Changed();
+}
+
+void Transform::MarkChanged() {
+    if (Runtime::HasCurrent()) Runtime::Current().Service<TransformChanges>().Mark(_owner->Id());
+}
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
@@ -32,7 +41,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     auto* parent = Parent();
-    _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::Rotation() const {
@@ -42,7 +51,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& world) {
     auto* parent = Parent();
-    _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * world : world);
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -69,7 +78,7 @@ void Transform::Translate(const glm::vec3& translation, Space relativeTo) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
     glm::quat delta(glm::radians(eulerDegrees));
     if (relativeTo == Space::Self) {
-        _localRotation = glm::normalize(_localRotation * delta);
+        SetLocalRotation(_localRotation * delta);
     } else {
         SetRotation(delta * Rotation());
     }

@@ -6,6 +6,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+
 namespace Engine {
 
 class GameObject;
@@ -20,11 +22,20 @@ public:
     Transform* Parent() const;
 
     const glm::vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Changed();
+    }
     const glm::quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& r) { _localRotation = glm::normalize(r); }
+    void SetLocalRotation(const glm::quat& r) {
+        _localRotation = glm::normalize(r);
+        Changed();
+    }
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        Changed();
+    }
     /// Local rotation as Euler angles in degrees (x, then y, then z).
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -51,8 +62,22 @@ public:
     void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
     void RotateAround(const glm::vec3& worldPoint, const glm::vec3& worldAxis, float degrees);
 
+    /// While watched (counted), every change of the local values is marked in the runtime's
+    /// TransformChanges.
+    void Watch() { ++_watchers; }
+    void Unwatch() {
+        if (_watchers > 0) --_watchers;
+    }
+    bool Watched() const { return _watchers > 0; }
+
 private:
+    void Changed() {
+        if (_watchers > 0) MarkChanged();
+    }
+    void MarkChanged();
+
     GameObject* _owner;
+    std::uint32_t _watchers = 0;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};

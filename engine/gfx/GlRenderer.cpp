@@ -38,7 +38,7 @@ namespace {
 const char* CUBE_VS = R"(#version 300 es
 layout(location = 0) in mat4 iModel;
 layout(location = 4) in vec4 iColor;
-layout(location = 5) in vec3 iMarker;
+layout(location = 5) in vec3 iArrow;
 layout(location = 6) in uint iFace;
 uniform mat4 uViewProj;
 out vec3 vNormal;
@@ -54,15 +54,7 @@ void main() {
     vec3 n = N[face], u = U[face], v = V[face];
     vUV = CORNER[gl_VertexID] * 0.5;
     vec3 position = n * 0.5 + u * vUV.x + v * vUV.y;
-    vArrow = vec3(0.0);
-    float len = length(iMarker);
-    if (len > 0.0) {
-        vec3 m = iMarker / len;
-        float along = dot(m, n);
-        if (along > 0.7) vArrow = vec3(0.0, 0.0, 2.0);        // the face it leaves through: a dot
-        else if (along < -0.7) vArrow = vec3(0.0, 0.0, 3.0);  // the face behind: a ring
-        else vArrow = vec3(normalize(vec2(dot(m, u), dot(m, v))), 1.0);
-    }
+    vArrow = iArrow;
     // Cubes are scaled along their own axes only, so the model matrix keeps face normals' directions.
     vNormal = mat3(iModel) * n;
     vColor = iColor;
@@ -199,13 +191,31 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* rgba, bool mipmaps
     return texture;
 }
 
-// What the cube program draws of one face.
+// What the cube program draws of one face. Arrow: the marker as this face shows it, worked out once per
+// face rather than per vertex: (direction in the face's (u, v) axes, 1) for an arrow across the face,
+// (0, 0, 2) for a dot on the face it leaves through, (0, 0, 3) for a ring on the face behind, all zero
+// for none.
 struct FaceInstance {
     glm::mat4 Model;
     glm::vec4 Color;
-    glm::vec3 Marker;
+    glm::vec3 Arrow;
     std::uint32_t Face;
 };
+
+// The faces' axes, as the cube program has them.
+const glm::vec3 FACE_N[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+const glm::vec3 FACE_U[6] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {-1, 0, 0}};
+const glm::vec3 FACE_V[6] = {{0, 1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {0, 1, 0}, {0, 1, 0}};
+
+glm::vec3 ArrowOnFace(glm::vec3 marker, std::uint32_t face) {
+    float length = glm::length(marker);
+    if (length <= 0.0f) return glm::vec3(0.0f);
+    glm::vec3 m = marker / length;
+    float along = glm::dot(m, FACE_N[face]);
+    if (along > 0.7f) return {0.0f, 0.0f, 2.0f};
+    if (along < -0.7f) return {0.0f, 0.0f, 3.0f};
+    return glm::vec3(glm::normalize(glm::vec2(glm::dot(m, FACE_U[face]), glm::dot(m, FACE_V[face]))), 1.0f);
+}
 
 struct UiVertex {
     glm::vec2 Position;
@@ -243,7 +253,7 @@ public:
         glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(FaceInstance), reinterpret_cast<void*>(offsetof(FaceInstance, Color)));
         glVertexAttribDivisor(4, 1);
         glEnableVertexAttribArray(5);
-        glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, sizeof(FaceInstance), reinterpret_cast<void*>(offsetof(FaceInstance, Marker)));
+        glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, sizeof(FaceInstance), reinterpret_cast<void*>(offsetof(FaceInstance, Arrow)));
         glVertexAttribDivisor(5, 1);
         glEnableVertexAttribArray(6);
         glVertexAttribIPointer(6, 1, GL_UNSIGNED_INT, sizeof(FaceInstance), reinterpret_cast<void*>(offsetof(FaceInstance, Face)));
@@ -341,7 +351,6 @@ private:
 
     std::size_t DrawCubes(const glm::mat4& viewProj, const glm::mat4& view, glm::vec3 eye) {
         const auto& instances = Runtime::Current().Service<InstanceSet>().Collect();
-        static const glm::vec3 NORMALS[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
         _faces.clear();
         for (const auto& instance : instances) {
             glm::mat3 turn(instance.Model);
@@ -349,9 +358,9 @@ private:
             for (std::uint32_t face = 0; face < 6; ++face) {
                 if (instance.HiddenFaces & (1u << face)) continue;
                 // A face is seen from its front only: from the eye, its outward normal must point back.
-                glm::vec3 normal = turn * NORMALS[face];
+                glm::vec3 normal = turn * FACE_N[face];
                 if (glm::dot(centre + normal * 0.5f - eye, normal) >= 0.0f) continue;
-                _faces.push_back({instance.Model, instance.Color, instance.Marker, face});
+                _faces.push_back({instance.Model, instance.Color, ArrowOnFace(instance.Marker, face), face});
             }
         }
         if (_faces.empty()) return instances.size();

@@ -6,6 +6,8 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/TransformChanges.h"
 #include "engine/gfx/MeshRenderer.h"
 
 namespace Engine {
@@ -41,18 +43,20 @@ void InstanceSet::Add(MeshRenderer& renderer) {
     _index.emplace(&renderer, _entries.size());
     Entry entry;
     entry.Renderer = &renderer;
-    _entries.push_back(entry);
+    _entries.push_back(std::move(entry));
     Queue(&renderer);
+    MarkDirty(&renderer);
 }
 
 void InstanceSet::Remove(MeshRenderer& renderer) {
     auto it = _index.find(&renderer);
     if (it == _index.end()) return;
     std::size_t at = it->second;
+    Unwatch(_entries[at]);
     Vacate(_entries[at]);
     _index.erase(it);
     if (at + 1 != _entries.size()) {
-        _entries[at] = _entries.back();
+        _entries[at] = std::move(_entries.back());
         _index[_entries[at].Renderer] = at;
     }
     _entries.pop_back();
@@ -101,6 +105,46 @@ const glm::mat4& InstanceSet::FrameMatrix(const GameObject* frame) {
     return _frameMatrices.back().second;
 }
 
+void InstanceSet::MarkDirty(MeshRenderer* renderer) {
+    auto it = _index.find(renderer);
+    if (it == _index.end() || _entries[it->second].Dirty) return;
+    _entries[it->second].Dirty = true;
+    _dirty.push_back(renderer);
+}
+
+void InstanceSet::TakeChanges() {
+    if (!Runtime::HasCurrent()) return;
+    for (ObjectId id : Runtime::Current().Service<TransformChanges>().Take())
+        if (auto it = _watchers.find(id); it != _watchers.end())
+            for (auto* renderer : it->second) MarkDirty(renderer);
+}
+
+void InstanceSet::Watch(Entry& entry, const GameObject* frame) {
+    std::size_t i = 0;
+    bool same = true;
+    for (const GameObject* at = &entry.Renderer->GetGameObject(); at && at != frame; at = at->Parent(), ++i)
+        same = same && i < entry.Watched.size() && entry.Watched[i] == at->Id();
+    if (same && i == entry.Watched.size()) return;
+    Unwatch(entry);
+    for (GameObject* at = &entry.Renderer->GetGameObject(); at && at != frame; at = at->Parent()) {
+        at->GetTransform().Watch();
+        entry.Watched.push_back(at->Id());
+        _watchers[at->Id()].push_back(entry.Renderer);
+    }
+}
+
+void InstanceSet::Unwatch(Entry& entry) {
+    for (ObjectId id : entry.Watched) {
+        if (auto it = _watchers.find(id); it != _watchers.end()) {
+            std::erase(it->second, entry.Renderer);
+            if (it->second.empty()) _watchers.erase(it);
+        }
+        // An object destroyed first has nothing left to unwatch.
+        if (auto* object = static_cast<GameObject*>(Object::Resolve(id))) object->GetTransform().Unwatch();
+    }
+    entry.Watched.clear();
+}
+
 void InstanceSet::Queue(MeshRenderer* renderer) {
     auto it = _index.find(renderer);
     if (it == _index.end() || _entries[it->second].Queued) return;
@@ -117,10 +161,29 @@ void InstanceSet::QueueNeighbours(const CellKey& cell) {
 }
 
 void InstanceSet::Vacate(Entry& entry) {
+    if (entry.Waiting) {
+        entry.Waiting = false;
+        auto it = _waiting.find(entry.Cell);
+        std::erase(it->second, entry.Renderer);
+        if (it->second.empty()) _waiting.erase(it);
+        return;
+    }
     if (!entry.InLattice) return;
     entry.InLattice = false;
     _cells.erase(entry.Cell);
     QueueNeighbours(entry.Cell);
+    // A renderer left waiting on this cell takes it now.
+    auto it = _waiting.find(entry.Cell);
+    if (it == _waiting.end()) return;
+    MeshRenderer* next = it->second.front();
+    it->second.erase(it->second.begin());
+    if (it->second.empty()) _waiting.erase(it);
+    auto& heir = _entries[_index.at(next)];
+    heir.Waiting = false;
+    heir.InLattice = true;
+    _cells.emplace(heir.Cell, next);
+    Queue(next);
+    QueueNeighbours(heir.Cell);
 }
 
 void InstanceSet::Place(Entry& entry) {
@@ -138,10 +201,15 @@ void InstanceSet::Place(Entry& entry) {
     if (glm::any(glm::greaterThan(glm::abs(steps - rounded), glm::vec3(LATTICE_TOLERANCE)))) return;
     entry.Aligned = true;
     CellKey cell{entry.Frame, static_cast<int>(rounded.x), static_cast<int>(rounded.y), static_cast<int>(rounded.z)};
-    // Two cubes in one cell (one passing through another) leave the first one the cell.
-    if (!_cells.emplace(cell, entry.Renderer).second) return;
-    entry.InLattice = true;
     entry.Cell = cell;
+    // Two cubes in one cell (one passing through another) leave the first one the cell; the other
+    // waits for it and hides nothing meanwhile.
+    if (!_cells.emplace(cell, entry.Renderer).second) {
+        entry.Waiting = true;
+        _waiting[cell].push_back(entry.Renderer);
+        return;
+    }
+    entry.InLattice = true;
     QueueNeighbours(cell);
 }
 
@@ -157,15 +225,23 @@ void InstanceSet::Recompute(Entry& entry) {
 }
 
 const std::vector<DrawInstance>& InstanceSet::Collect() {
-    for (auto& entry : _entries) {
+    TakeChanges();
+    _lastMeasured = 0;
+    for (auto* renderer : _dirty) {
+        auto found = _index.find(renderer);
+        if (found == _index.end()) continue;
+        auto& entry = _entries[found->second];
+        entry.Dirty = false;
+        ++_lastMeasured;
         Measurement m = Measure(*entry.Renderer);
-        if (entry.Seen && m.Frame == entry.Frame && m.Position == entry.Position && m.Rotation == entry.Rotation &&
-            m.Scale == entry.Scale)
-            continue;
+        // A reparenting anywhere on the way up changes what to watch, even where the place stays.
+        Watch(entry, m.Frame);
+        bool samePlace = entry.Seen && m.Frame == entry.Frame && m.Position == entry.Position &&
+                         m.Rotation == entry.Rotation;
+        if (samePlace && m.Scale == entry.Scale) continue;
         entry.InFrame = InFrameMatrix(*entry.Renderer, m.Frame);
         entry.Scale = m.Scale;
-        if (entry.Seen && m.Frame == entry.Frame && m.Position == entry.Position && m.Rotation == entry.Rotation)
-            continue;  // only rescaled: the lattice does not look at scale
+        if (samePlace) continue;  // only rescaled: the lattice does not look at scale
         entry.Seen = true;
         entry.Frame = m.Frame;
         entry.Position = m.Position;
@@ -173,6 +249,7 @@ const std::vector<DrawInstance>& InstanceSet::Collect() {
         Place(entry);
         Queue(entry.Renderer);
     }
+    _dirty.clear();
     // Placing may queue renderers added before their first measurement; those were measured above.
     _lastRecomputed = 0;
     for (auto* renderer : _queued) {

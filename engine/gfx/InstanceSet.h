@@ -7,9 +7,11 @@
 // its side is not drawn, and a cube with neighbours on all six sides is not drawn at all. A cube off the
 // lattice (sliding, tweening, turned at an angle) hides nothing and draws every face.
 //
-// Collect brings this up to date each frame. It compares each renderer's place in its arrangement with
-// the last one seen; only renderers that moved, came or went, and the lattice neighbours of their old
-// and new cells, have their hidden faces worked out again. The matrix from a renderer to its arrangement
+// Collect brings this up to date each frame at a cost that follows what changed: each renderer watches
+// the transforms from its object up to its arrangement (TransformChanges), and only renderers whose
+// watched transforms changed are measured again; of those, only the ones whose place in the arrangement
+// changed, the ones that came or went, and the lattice neighbours of their old and new cells, have their
+// hidden faces worked out again. The matrix from a renderer to its arrangement
 // is kept too, so a frame's model matrices cost one product each: the arrangement's, once, times it.
 #pragma once
 
@@ -23,6 +25,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Object.h"
 #include "engine/core/RuntimeService.h"
 
 namespace Engine {
@@ -54,6 +57,11 @@ public:
     std::uint8_t HiddenFaces(const MeshRenderer& renderer) const;
     /// How many renderers had their hidden faces worked out again in the last Collect.
     std::size_t LastRecomputed() const { return _lastRecomputed; }
+    /// How many renderers were measured again in the last Collect.
+    std::size_t LastMeasured() const { return _lastMeasured; }
+
+    /// Takes the frame's transform changes, so they never pile up while nothing draws.
+    void UpdateStep() override { TakeChanges(); }
 
 private:
     struct CellKey {
@@ -73,11 +81,19 @@ private:
         glm::mat4 InFrame{1.0f};    // renderer to arrangement
         bool Seen = false;      // Position/Rotation hold a measurement
         bool InLattice = false;  // holds the cell `Cell`
+        bool Waiting = false;    // aligned on `Cell`, which another renderer holds
         CellKey Cell{nullptr, 0, 0, 0};
         std::uint8_t GridToLocal[6]{};  // lattice side -> the mesh's own face
         bool Aligned = false;
         std::uint8_t Hidden = 0;  // in the mesh's own faces
         bool Queued = false;
+        bool Dirty = false;              // to be measured again
+        std::vector<ObjectId> Watched;  // its object and the ones above it, below the arrangement
+    };
+    struct IdHash {
+        std::size_t operator()(ObjectId id) const noexcept {
+            return std::hash<std::uint64_t>{}((std::uint64_t{id.Generation} << 32) | id.Index);
+        }
     };
 
     struct Measurement {
@@ -94,11 +110,21 @@ private:
     void QueueNeighbours(const CellKey& cell);
     void Queue(MeshRenderer* renderer);
     void Recompute(Entry& entry);
+    void MarkDirty(MeshRenderer* renderer);
+    void TakeChanges();
+    /// Watches the transforms from the renderer's object up to `frame` (unless it does already).
+    void Watch(Entry& entry, const GameObject* frame);
+    void Unwatch(Entry& entry);
 
     std::vector<Entry> _entries;
     std::unordered_map<const MeshRenderer*, std::size_t> _index;
     std::unordered_map<CellKey, MeshRenderer*, CellHash> _cells;
+    // Renderers aligned on a held cell, in arrival order: the first takes the cell when it is vacated.
+    std::unordered_map<CellKey, std::vector<MeshRenderer*>, CellHash> _waiting;
     std::vector<MeshRenderer*> _queued;
+    std::vector<MeshRenderer*> _dirty;
+    std::unordered_map<ObjectId, std::vector<MeshRenderer*>, IdHash> _watchers;
+    std::size_t _lastMeasured = 0;
     std::vector<DrawInstance> _instances;
     std::vector<std::pair<const GameObject*, glm::mat4>> _frameMatrices;  // this Collect's
     std::size_t _lastRecomputed = 0;

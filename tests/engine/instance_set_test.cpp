@@ -54,7 +54,11 @@ TEST_F(InstanceSetTest, FacesAgainstANeighbourAreHiddenAndAnEnclosedCubeIsNotDra
     EXPECT_EQ(Hidden(right), Bit(FaceNegX));
     EXPECT_EQ(Hidden(alone), 0);
 
-    auto cubes = Block(3);  // a second, separate block would touch the row: move the row away first
+    // The block arrives where the row stands, then the row moves away: the block's corner, which found
+    // its cell held by the row's middle cube, takes it over.
+    auto cubes = Block(3);
+    Set().Collect();
+    EXPECT_EQ(Hidden(cubes[0]), 0) << "not on a cell of its own yet";
     for (auto* r : {left, middle, right}) r->GetGameObject().GetTransform().Translate({0, 0, -10});
     Set().Collect();
     EXPECT_EQ(Hidden(cubes[13]), ALL_FACES) << "the centre of a 3x3x3 block";
@@ -111,11 +115,13 @@ TEST_F(InstanceSetTest, ACubeLeavingADenseBlockCostsOnlyItsNeighboursAndShowsWha
     EXPECT_EQ(Set().Collect().size(), 1000u - 512u) << "only the shell";
     EXPECT_EQ(Set().LastRecomputed(), 1000u);
     Set().Collect();
-    EXPECT_EQ(Set().LastRecomputed(), 0u) << "nothing changed";
+    EXPECT_EQ(Set().LastMeasured(), 0u) << "nothing changed, nothing looked at";
+    EXPECT_EQ(Set().LastRecomputed(), 0u);
 
     // Turning the whole arrangement moves nothing on it.
     arrangement->GetTransform().SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))));
     Set().Collect();
+    EXPECT_EQ(Set().LastMeasured(), 0u);
     EXPECT_EQ(Set().LastRecomputed(), 0u);
 
     // The middle of the +x face leaves: the cube behind it shows through its +x face.
@@ -126,6 +132,7 @@ TEST_F(InstanceSetTest, ACubeLeavingADenseBlockCostsOnlyItsNeighboursAndShowsWha
     // Sliding: off the lattice it hides nothing, so its neighbours show their faces towards it.
     leaving->GetTransform().Translate({0.4f, 0, 0});
     Set().Collect();
+    EXPECT_EQ(Set().LastMeasured(), 1u);
     EXPECT_LE(Set().LastRecomputed(), 7u);
     EXPECT_EQ(Hidden(behind), ALL_FACES & ~Bit(FacePosX));
     EXPECT_EQ(Hidden(leaving), 0);
@@ -141,6 +148,44 @@ TEST_F(InstanceSetTest, ACubeLeavingADenseBlockCostsOnlyItsNeighboursAndShowsWha
     Set().Collect();
     EXPECT_EQ(Hidden(behind), ALL_FACES);
     EXPECT_EQ(Set().Count(), 1000u);
+}
+
+TEST_F(InstanceSetTest, ChangesAboveARendererAndReparentingAreSeen) {
+    // Renderers on a child of their cube, as the game builds them: moving the cube moves the mesh.
+    auto cube = [&](glm::vec3 at) {
+        auto* go = GameObject::Create("Cube", arrangement);
+        go->GetTransform().SetLocalPosition(at);
+        return GameObject::Create("Mesh", go)->AddComponent<MeshRenderer>();
+    };
+    auto* a = cube({0, 0, 0});
+    auto* b = cube({1, 0, 0});
+    Set().Collect();
+    EXPECT_EQ(Hidden(a), Bit(FacePosX));
+    auto* cubeOfB = b->GetGameObject().Parent();
+    cubeOfB->GetTransform().SetLocalPosition({0, 1, 0});
+    Set().Collect();
+    EXPECT_EQ(Set().LastMeasured(), 1u);
+    EXPECT_EQ(Hidden(a), Bit(FacePosY));
+
+    // Into another arrangement at the same place: no longer a neighbour. Back again: one once more.
+    auto* other = GameObject::Create("Other", arrangement->Parent());
+    cubeOfB->SetParent(other, false);
+    Set().Collect();
+    EXPECT_EQ(Hidden(a), 0);
+    cubeOfB->SetParent(arrangement, false);
+    Set().Collect();
+    EXPECT_EQ(Hidden(a), Bit(FacePosY));
+    // What it watched before still counts after the move: its cube's next step is seen.
+    cubeOfB->GetTransform().SetLocalPosition({-1, 0, 0});
+    Set().Collect();
+    EXPECT_EQ(Hidden(a), Bit(FaceNegX));
+
+    // Destroyed with its cube, a renderer leaves its cell.
+    Object::Destroy(cubeOfB);
+    rt.Frame(1.0 / 60);
+    Set().Collect();
+    EXPECT_EQ(Hidden(a), 0);
+    EXPECT_EQ(Set().Count(), 1u);
 }
 
 TEST_F(InstanceSetTest, InstancesCarryTheWorldPlaceColourAndArrowOfTheirRenderer) {

@@ -1,0 +1,27 @@
+// TransformChanges: which watched transforms changed since the last look, so a pass that keeps state
+// per object (the renderer's visible set) visits only what moved instead of every object each frame.
+// A transform is watched while anyone holds a watch on it (Transform::Watch); its changes are marked
+// here by the object's id, so an object destroyed meanwhile reads as gone. Moving an object to another
+// parent marks every watched transform below it too, since what they sit in has changed.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/RuntimeService.h"
+
+namespace Engine {
+
+class TransformChanges : public RuntimeService {
+public:
+    void Mark(ObjectId object) { _changed.push_back(object); }
+
+    /// The objects marked since the last call (some perhaps twice, or gone), and no longer kept here.
+    std::vector<ObjectId> Take() { return std::exchange(_changed, {}); }
+
+private:
+    std::vector<ObjectId> _changed;
+};
+
+}  // namespace Engine
