@@ -15,10 +15,7 @@ run_game() {
 # run_window EXPECTED_STATUS ARGS...: the same with the window, drawn by SDL's offscreen driver.
 run_window() {
   local want="$1"; shift
-  # Mesa's GL driver is unloaded at exit holding blocks it never frees; leak checks cannot tell whose
-  # they are once it is gone, so windowed runs leave leaks to the headless runs and the gtest suites.
-  OUT="$(SDL_VIDEODRIVER=offscreen LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}detect_leaks=0" \
-    "$GAME" --content "$CONTENT" --prefs "$TMP/prefs.db" --fixed-dt 0.0166666667 "$@" 2>&1)"
+  OUT="$(SDL_VIDEODRIVER=offscreen "$GAME" --content "$CONTENT" --prefs "$TMP/prefs.db" --fixed-dt 0.0166666667 "$@" 2>&1)"
   local got=$?
   [ "$got" -eq "$want" ] || fail "exit status $got, expected $want, for: $* -- output:"$'\n'"$OUT"
 }
