@@ -2,17 +2,13 @@
 //   - BareDraw: one instanced draw of a 10x10x10 block of lit cubes, every face sent, nothing else;
 //   - GameFrame/N: the game's whole frame (SDL poll, input, logic, tweens, the 3D pass with its culling,
 //     the UI and the present) playing a level of N cubes (a 10x10x10 block; a dense 20x20x25 block);
+//   - CollectDense: the visible set's bookkeeping in the dense level's steady frame;
 //   - StartupToFirstFrame: window, context, renderer and font, content, scenes, up to the first frame
-//     that drew the game;
-//   - PeakMemory: the game executable's peak resident size playing the first level and the dense block.
+//     that drew the game.
 // Each drawn iteration ends with glFinish, so the time counts the rasterising, not only its queuing.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,8 +41,6 @@
 #include "game/puzzle/GameController.h"
 #include "game/puzzle/PuzzleInput.h"
 #include "game/save/SaveController.h"
-
-extern char** environ;
 
 namespace {
 
@@ -315,56 +309,5 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-/// Runs the game executable with `args`; its exit status (-1 when it did not end normally) and usage.
-int Run(std::vector<std::string> args, rusage& usage) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return -1;
-    int status = 0;
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-/// The peak resident size (bytes) of the game executable playing level `level` of `content` by `script`.
-double PeakOfRun(const fs::path& content, int level, const std::string& script) {
-    auto scriptFile = WorkDir() / "peak.txt";
-    std::ofstream(scriptFile) << script;
-    std::string prefs = (WorkDir() / "peak-prefs.db").string();
-    fs::remove(prefs);
-    rusage usage{};
-    // The saved level count, as the game stores it.
-    if (Run({ZOREL_GAME_EXECUTABLE, "prefs", "--prefs", prefs, "set", "Level_Totalint", "int", std::to_string(level)},
-            usage) != 0)
-        return -1.0;
-    if (Run({ZOREL_GAME_EXECUTABLE, "--content", content.string(), "--prefs", prefs, "--script", scriptFile.string()},
-            usage) != 0)
-        return -1.0;
-    return static_cast<double>(usage.ru_maxrss) * 1024.0;  // Linux reports kilobytes
-}
-
-void BM_PeakMemory(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    double first = 0.0, dense = 0.0;
-    for (auto _ : state) {
-        first = PeakOfRun(ZOREL_CONTENT_DIR, 1, "frames 3\nclick //TapToStart\nautoplay\nwait 3\n");
-        dense = PeakOfRun(ContentWithBox("20x20x25"), 2, "frames 3\nclick //TapToStart\nframes 60\n");
-    }
-    if (first < 0 || dense < 0) {
-        state.SkipWithError("the game did not run to its end");
-        return;
-    }
-    state.counters["first_level_bytes"] = benchmark::Counter(first, benchmark::Counter::kDefaults,
-                                                             benchmark::Counter::kIs1024);
-    state.counters["dense_10000_bytes"] = benchmark::Counter(dense, benchmark::Counter::kDefaults,
-                                                             benchmark::Counter::kIs1024);
-}
-BENCHMARK(BM_PeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
