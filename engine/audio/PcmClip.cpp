@@ -9,19 +9,19 @@
 namespace Engine {
 
 std::variant<PcmClip, std::string> DecodeWav(const std::filesystem::path& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.string().c_str(), &spec, &data, &length))
+    if (!SDL_LoadWAV(path.string().c_str(), &source, &data, &length))
         return fmt::format("cannot decode {}: {}", path.string(), SDL_GetError());
     std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(data, SDL_FreeWAV);
 
     PcmClip clip;
-    clip.Channels = spec.channels >= 2 ? 2 : 1;
-    clip.SampleRate = spec.freq;
+    clip.Channels = source.channels >= 2 ? 2 : 1;
+    clip.SampleRate = source.freq;
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                  static_cast<Uint8>(clip.Channels), spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_S16SYS,
+                                  static_cast<Uint8>(clip.Channels), source.freq);
     if (built < 0) return fmt::format("cannot convert {}: {}", path.string(), SDL_GetError());
     if (built == 0) {  // already 16-bit signed in the native byte order
         clip.Samples.resize(length / sizeof(std::int16_t));
