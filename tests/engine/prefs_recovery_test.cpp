@@ -17,28 +17,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/TempDir.h"
 
 namespace Engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+// Each test's folder: fresh, and gone with the test.
+class TempDir : public Testing::TempDir {
   public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        _path = fs::temp_directory_path() / fmt::format("zorel-prefs-recovery-{}-{}", getpid(), counter++);
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-  private:
-    fs::path _path;
+    TempDir() : Testing::TempDir("prefs-recovery") {}
 };
 
 using Bytes = std::string;
