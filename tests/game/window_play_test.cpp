@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/puzzle/PuzzleInput.h"
 #include "tests/game/PlayFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace Zorel::Testing {
 namespace {
@@ -59,7 +60,9 @@ class WindowPlayTest : public PlayFixture {
     void SetUp() override { ASSERT_NE(desktop, nullptr) << "no offscreen GL ES 3.0 context"; }
 
     Picture Screenshot() {
-        auto file = std::filesystem::path(::testing::TempDir()) / "window_play_test.png";
+        // A folder of this process's own: CTest runs the window tests as parallel processes.
+        Engine::Testing::TempDir dir("window-play");
+        auto file = dir.Path() / "frame.png";
         EXPECT_TRUE(desktop->Screenshot(file));
         Picture p;
         int channels = 0;
@@ -67,7 +70,6 @@ class WindowPlayTest : public PlayFixture {
                                                         stbi_image_free);
         if (!data) ADD_FAILURE() << "the screenshot does not read back";
         else p.Rgb.assign(data.get(), data.get() + static_cast<std::size_t>(p.Width) * p.Height * 3);
-        std::filesystem::remove(file);
         return p;
     }
     glm::vec2 SeenAt(const std::string& path) {
