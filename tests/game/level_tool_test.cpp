@@ -274,5 +274,30 @@ TEST(LevelExpansion, RefusesBadLevelFilesAtLoadWithTheirPlace) {
     fs::remove_all(dir);
 }
 
+TEST(LevelExpansion, RefusesAFolderWithoutLevelsAndAnEntryNamingFolderAndFiles) {
+    auto dir = fs::temp_directory_path() / ("zorel_level_folder_" + std::to_string(::getpid()));
+    struct Case {
+        std::string Entry;
+        std::string Message;  // after the folder's name
+    };
+    for (auto& c : {Case{R"("folder": "levels")", "s.json: /objects/0/folder: no level files in 'levels'"},
+                    Case{R"("folder": "missing")", "s.json: /objects/0/folder: cannot list 'missing'"},
+                    Case{R"("folder": "levels", "files": ["l.json"])",
+                         "s.json: /objects/0: the entry needs either 'folder' or 'files'"}}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "levels");
+        std::ofstream(dir / "levels/notes.txt") << "no level";
+        std::ofstream(dir / "build.json") << R"({"scenes": ["s.json"]})";
+        std::ofstream(dir / "s.json") << R"({"objects": [{"expand": "levels", )" << c.Entry << "}]}";
+        try {
+            Engine::SceneLibrary library(dir);
+            ADD_FAILURE() << "accepted " << c.Entry;
+        } catch (const Engine::SceneError& e) {
+            EXPECT_EQ(std::string(e.what()), (dir / c.Message).string());
+        }
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace Zorel::Levels
