@@ -30,6 +30,7 @@ void GameController::Awake() {
     Engine::Application::SetTargetFrameRate(targetFrameRate);
     _isGamePlaying = false;
 
+    if (levelList) level = levelList->Levels;
     // The count is never negative in play, but an edited store may hold anything: the remainder is
     // taken into the list's range, so that every stored value shows a level.
     int count = static_cast<int>(level.size());
