@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/DefaultPreferencesFile.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "app/game_main/OptionChecks.h"
 
 namespace Zorel::App {
 namespace {
@@ -34,7 +35,7 @@ std::string ValueText(const Engine::PrefEntry& e) {
 
 CLI::App* AddPrefsCommand(CLI::App& app, PrefsOptions& o) {
     auto* prefs = app.add_subcommand("prefs", "Read and edit the saved preferences");
-    prefs->add_option("--prefs", o.File, "The preferences database");
+    prefs->add_option("--prefs", o.File, "The preferences database")->check(NonEmptyPath);
     prefs->require_subcommand(1);
     prefs->add_subcommand("list", "Print KEY<TAB>TYPE<TAB>VALUE per entry, sorted by key")
         ->callback([&o] { o.Action = "list"; });
