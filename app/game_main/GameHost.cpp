@@ -37,6 +37,7 @@
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/PlayCommands.h"
 #include "game/puzzle/PuzzleInput.h"
+#include "game/puzzle/SceneLoader.h"
 
 namespace Zorel::App {
 namespace {
@@ -168,6 +169,7 @@ int RunGame(const HostOptions& o) {
     try {
         Engine::Resources::SetContentRoot(content);
         scenes = std::make_unique<Engine::SceneLibrary>(content);
+        SceneLoader::RequireGameScene(scenes->SceneCount(), (content / "build.json").string());
     } catch (const Engine::SceneError& e) {
         Engine::Log::Error(e.what());
         return 2;

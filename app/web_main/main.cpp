@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "game/feedback/HapticPatterns.h"
 #include "game/puzzle/PuzzleInput.h"
+#include "game/puzzle/SceneLoader.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ int main() {
     try {
         Engine::Resources::SetContentRoot(CONTENT_ROOT);
         game.Scenes = std::make_unique<Engine::SceneLibrary>(CONTENT_ROOT);
+        Zorel::SceneLoader::RequireGameScene(game.Scenes->SceneCount(), std::string(CONTENT_ROOT) + "/build.json");
     } catch (const Engine::SceneError& e) {
         return Fail(e.what());
     }

@@ -12,6 +12,7 @@
 #include "engine/scene_io/FieldBinder.h"
 #include "engine/scene_io/SceneError.h"
 #include "engine/scene_io/SceneExpander.h"
+#include "game/levels/LevelGraph.h"
 
 namespace Zorel::Levels {
 namespace {
@@ -98,6 +99,13 @@ void CheckIds(const LevelData& level, const std::string& file) {
     if (level.TutorialLateCube && !seen.contains(*level.TutorialLateCube))
         throw Engine::SceneError(file, "/tutorial/lateCube",
                                  fmt::format("no cube {} in the level", *level.TutorialLateCube));
+    // Blockers in a cycle leave cubes that no tap can ever free: the level tool refuses them, and so
+    // does the game.
+    try {
+        Solve(level);
+    } catch (const std::runtime_error& e) {
+        throw Engine::SceneError(file, "/cubes", e.what());
+    }
 }
 
 // The listed files, or every .json file of the folder in the order of their names.

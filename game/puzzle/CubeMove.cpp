@@ -28,12 +28,16 @@ constexpr const char* LEAVE_EFFECT = "Spark";
 
 void CubeMove::Start() {
     ScaleChild();
-    GameController::Instance()->CubeListAdd(this);
+    // A cube of a scene without its controller cannot take part (the singleton has said why): it
+    // stays as it stands instead of reaching through nothing.
+    auto* controller = GameController::Instance();
+    if (controller == nullptr) return;
+    controller->CubeListAdd(this);
 
     _meshRenderers.clear();
     for (auto* renderer : GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>(false))
         if (renderer->Enabled()) _meshRenderers.emplace_back(renderer);
-    auto* material = GameController::Instance()->CubeCollor();
+    auto* material = controller->CubeCollor();
     // The arrow on the faces shows where the cube will go, in each mesh's own axes.
     glm::quat toCube = glm::inverse(GetTransform().Rotation());
     for (auto& renderer : _meshRenderers) {
@@ -58,7 +62,7 @@ CubeMove* CubeMove::FirstBlocker() const {
 }
 
 void CubeMove::Select() {
-    if (_isMove) return;
+    if (_isMove || GameController::InstanceIfPresent() == nullptr) return;
     _isMove = true;
 
     if (FirstBlocker()) {
