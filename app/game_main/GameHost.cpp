@@ -15,7 +15,7 @@
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/SdlRumbleMotor.h"
@@ -65,35 +65,26 @@ void AddScreenshotCommand(Engine::ScriptRunner& runner, Engine::Platform::Deskto
                                      }});
 }
 
-// Sound and vibration for a player. Headless runs keep the recording backends, so their output and
-// timing stay the same on every machine, unless asked for sound.
-struct FeedbackDevices {
-    std::unique_ptr<Engine::OpenALAudioBackend> Audio;
-    std::unique_ptr<Engine::RumbleHapticBackend> Haptics;
-
-    explicit FeedbackDevices(const HostOptions& o) {
-        if (!o.Headless || o.Sound) {
-            std::string whyNot;
-            Audio = Engine::OpenALAudioBackend::Open({}, &whyNot);
-            if (Audio)
-                Engine::Audio::SetBackend(Audio.get());
-            else
-                Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
-        }
-        if (!o.Headless) {
-            if (auto motor = Engine::SdlRumbleMotor::OpenFirst()) {
-                Haptics = std::make_unique<Engine::RumbleHapticBackend>(std::move(motor), HapticPatterns());
-                Engine::Haptics::SetBackend(Haptics.get());
-            }
+// Sound and vibration for a player, installed in the world. Headless runs keep the recording backends, so
+// their output and timing stay the same on every machine, unless asked for sound. Returns the audio
+// device, for draining, when one opened.
+Engine::OpenALAudioBackend* InstallFeedbackDevices(const HostOptions& o) {
+    Engine::OpenALAudioBackend* device = nullptr;
+    if (!o.Headless || o.Sound) {
+        std::string whyNot;
+        if (auto audio = Engine::OpenALAudioBackend::Open({}, &whyNot)) {
+            device = audio.get();
+            Engine::Audio::SetBackend(std::move(audio));
+        } else {
+            Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
         }
     }
-    ~FeedbackDevices() {
-        Engine::Audio::SetBackend(nullptr);
-        Engine::Haptics::SetBackend(nullptr);
+    if (!o.Headless) {
+        if (auto motor = Engine::SdlRumbleMotor::OpenFirst())
+            Engine::Haptics::SetBackend(std::make_unique<Engine::RumbleHapticBackend>(std::move(motor), HapticPatterns()));
     }
-    FeedbackDevices(const FeedbackDevices&) = delete;
-    FeedbackDevices& operator=(const FeedbackDevices&) = delete;
-};
+    return device;
+}
 
 int RunUntilQuit(Engine::Runtime& rt, double frameSeconds, bool paced) {
     std::signal(SIGINT, OnStopSignal);
@@ -127,23 +118,7 @@ int RunGame(const HostOptions& o) {
         std::fprintf(stderr, "zorel-cubes: cannot write the log file %s\n", o.LogFile.c_str());
         return 2;
     }
-    Engine::Random::InitState(o.Seed ? *o.Seed : std::random_device{}());
-
     auto content = ContentDir(o);
-    // The store outlives the runtime: components may still save while the runtime tears them down.
-    std::filesystem::path prefsFile =
-        o.PrefsFile.empty() ? Engine::DefaultPreferencesFile() : std::filesystem::path(o.PrefsFile);
-    auto store = Engine::PreferenceStore::Open(prefsFile);
-    Engine::Preferences::SetStore(store.get());
-    // Headless, the publisher's level events are kept in a file beside the preferences.
-    JsonlPublisherBackend analytics(prefsFile.parent_path() / "analytics.jsonl");
-    SDKEventHandler::SetBackend(&analytics);
-    struct GlobalsReset {
-        ~GlobalsReset() {
-            SDKEventHandler::SetBackend(nullptr);
-            Engine::Preferences::SetStore(nullptr);
-        }
-    } globalsReset;
     if (o.Headless && !o.Screenshot.empty()) {
         Engine::Log::Error("--screenshot needs the GL renderer: run without --headless");
         return 2;
@@ -158,27 +133,30 @@ int RunGame(const HostOptions& o) {
         desktop = Engine::Platform::Desktop::Open(window);
         if (!desktop) return 2;
     }
-    // Before the runtime, so components stopping their sounds as it tears down still find the devices.
-    FeedbackDevices feedback(o);
     Engine::Runtime rt;
+    Engine::Random::InitState(o.Seed ? *o.Seed : std::random_device{}());
+    std::filesystem::path prefsFile =
+        o.PrefsFile.empty() ? Engine::DefaultPreferencesFile() : std::filesystem::path(o.PrefsFile);
+    Engine::Preferences::SetStore(Engine::PreferenceStore::Open(prefsFile));
+    // Headless, the publisher's level events are kept in a file beside the preferences.
+    SDKEventHandler::SetBackend(std::make_unique<JsonlPublisherBackend>(prefsFile.parent_path() / "analytics.jsonl"));
+    Engine::OpenALAudioBackend* audioDevice = InstallFeedbackDevices(o);
     rt.Service<Engine::PreferenceCheckpoints>();
     if (size) Engine::Screen::SetSize(size->first, size->second);
 
-    std::unique_ptr<Engine::SceneLibrary> scenes;
     try {
         Engine::Resources::SetContentRoot(content);
-        scenes = std::make_unique<Engine::SceneLibrary>(content);
+        rt.SetSceneSource(std::make_unique<Engine::SceneLibrary>(content));
     } catch (const Engine::SceneError& e) {
         Engine::Log::Error(e.what());
         return 2;
     }
-    rt.SetSceneSource(scenes.get());
     // Taps and drags reach the puzzle through the engine's input phase, from the window or a script.
     PuzzleInput::Register();
     if (desktop) desktop->Attach(rt);
     else Engine::Input::Install(rt);
 
-    FPSCounterFrame::ShowOnScreen = o.ShowFps;
+    *FPSCounterFrame::ShowOnScreen = o.ShowFps;
     rt.LoadSceneNow(0);
     double frameSeconds = o.FixedDt.value_or(DEFAULT_FRAME_SECONDS);
     int status = 0;
@@ -218,7 +196,7 @@ int RunGame(const HostOptions& o) {
     }
     // Scripted and headless runs go faster than real time: let their last sounds reach the device before
     // closing it. A player who quits the window wants it gone at once.
-    if ((o.Headless || !o.Script.empty()) && feedback.Audio) feedback.Audio->Drain(MAX_DRAIN_SECONDS);
+    if ((o.Headless || !o.Script.empty()) && audioDevice) audioDevice->Drain(MAX_DRAIN_SECONDS);
     return status;
 }
 

@@ -15,7 +15,7 @@
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/web/VibrationMotor.h"
@@ -37,11 +37,7 @@ constexpr const char* CONTENT_ROOT = "/content";
 
 // Everything the page keeps between frames; main returns once the loop is handed over.
 struct WebGame {
-    std::unique_ptr<Engine::PreferenceStore> Store;
-    std::unique_ptr<Engine::OpenALAudioBackend> Audio;
-    std::unique_ptr<Engine::RumbleHapticBackend> Haptics;
     std::unique_ptr<Engine::Runtime> Runtime;
-    std::unique_ptr<Engine::SceneLibrary> Scenes;
     std::unique_ptr<Engine::Platform::Browser> Browser;
 };
 
@@ -101,33 +97,28 @@ EMSCRIPTEN_KEEPALIVE double zorel_frame_ms() {
 }  // extern "C"
 
 int main() {
-    Engine::Random::InitState(std::random_device{}());
     gGame = std::make_unique<WebGame>();
     auto& game = *gGame;
-    game.Store = Engine::WebStorageBackend::OpenStore(std::make_unique<Engine::LocalStorageArea>());
-    Engine::Preferences::SetStore(game.Store.get());
     game.Runtime = std::make_unique<Engine::Runtime>();
     auto& rt = *game.Runtime;
+    Engine::Random::InitState(std::random_device{}());
+    Engine::Preferences::SetStore(Engine::WebStorageBackend::OpenStore(std::make_unique<Engine::LocalStorageArea>()));
     try {
         Engine::Resources::SetContentRoot(CONTENT_ROOT);
-        game.Scenes = std::make_unique<Engine::SceneLibrary>(CONTENT_ROOT);
+        rt.SetSceneSource(std::make_unique<Engine::SceneLibrary>(CONTENT_ROOT));
     } catch (const Engine::SceneError& e) {
         return Fail(e.what());
     }
-    rt.SetSceneSource(game.Scenes.get());
     // The page's audio starts on the player's first touch (browsers hold it until then); without Web
     // Audio the game plays silent.
     std::string whyNot;
-    game.Audio = Engine::OpenALAudioBackend::Open({CONTENT_ROOT}, &whyNot);
-    if (game.Audio)
-        Engine::Audio::SetBackend(game.Audio.get());
+    if (auto audio = Engine::OpenALAudioBackend::Open({CONTENT_ROOT}, &whyNot))
+        Engine::Audio::SetBackend(std::move(audio));
     else
         Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
-    if (Engine::VibrationMotor::Available()) {
-        game.Haptics = std::make_unique<Engine::RumbleHapticBackend>(
-            std::make_shared<Engine::VibrationMotor>(), Zorel::HapticPatterns());
-        Engine::Haptics::SetBackend(game.Haptics.get());
-    }
+    if (Engine::VibrationMotor::Available())
+        Engine::Haptics::SetBackend(std::make_unique<Engine::RumbleHapticBackend>(
+            std::make_shared<Engine::VibrationMotor>(), Zorel::HapticPatterns()));
     Zorel::PuzzleInput::Register();
 
     game.Browser = Engine::Platform::Browser::Open({});
