@@ -277,6 +277,7 @@ TEST(LevelExpansion, RefusesAFolderWithoutLevelsAndAnEntryNamingFolderAndFiles) 
         std::ofstream(dir / "build.json") << R"({"scenes": ["s.json"]})";
         std::ofstream(dir / "s.json") << R"({"objects": [{"expand": "levels", )" << c.Entry << "}]}";
         try {
+            Engine::Runtime world;
             Engine::SceneLibrary library(dir);
             ADD_FAILURE() << "accepted " << c.Entry;
         } catch (const Engine::SceneError& e) {
