@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/scene_io/MethodRegistry.h"
 #include "engine/task/Waits.h"
@@ -28,7 +28,7 @@ void GameController::Awake() {
     MonoSingleton::Awake();
     VfxCheck();
     Engine::Application::SetTargetFrameRate(targetFrameRate);
-    _isGamePlaying = false;
+    *_isGamePlaying = false;
 
     if (levelList) level = levelList->Levels;
     // The count is never negative in play, but an edited store may hold anything: the remainder is
@@ -42,8 +42,8 @@ void GameController::Awake() {
 }
 
 void GameController::GameStarted() {
-    if (_isGamePlaying) return;
-    _isGamePlaying = true;
+    if (*_isGamePlaying) return;
+    *_isGamePlaying = true;
     SDKEventHandler::Start(SaveController::LevelTotal());
 }
 
@@ -54,8 +54,8 @@ int GameController::SaturatingIncrement(int value) {
 void GameController::GameEnded(bool win) { GameEndedRoutine(win).Forget(); }
 
 Engine::Task<> GameController::GameEndedRoutine(bool win) {
-    if (!_isGamePlaying) co_return;
-    _isGamePlaying = false;
+    if (!*_isGamePlaying) co_return;
+    *_isGamePlaying = false;
     ZorelHaptic::Failure();
     WinSound();
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/SceneManager.h"
 #include "engine/scene_io/SceneError.h"
+#include "engine/scene_io/SceneManager.h"
 
 namespace Zorel {
 

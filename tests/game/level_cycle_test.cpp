@@ -5,7 +5,7 @@
 #include <limits>
 #include <set>
 
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "tests/game/PlayFixture.h"
 
 namespace Zorel::Testing {
