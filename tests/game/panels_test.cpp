@@ -122,7 +122,7 @@ TEST_F(PanelsTest, TheGoldCountReachesTheEndsOfTheRange) {
         SaveController::SetMoney(0);
         UIController::Instance()->ReAssign();
         SaveController::SetMoney(total);
-        CanvasEventController::onGoldChanged.Invoke(total);  // as a win's gold would: the float is +-2^31
+        CanvasEventController::onGoldChanged->Invoke(total);  // as a win's gold would: the float is +-2^31
         Seconds(1.2);
         EXPECT_EQ(Label("//GoldLabel"), std::to_string(total));
     }
