@@ -2,7 +2,9 @@
 // device; headless, RecordingAudioBackend keeps a list of what was played, for tests and tools.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,11 +31,14 @@ class RecordingAudioBackend final : public AudioBackend {
     std::uint32_t Play(const std::string& clip, float volume) override;
     void Stop(std::uint32_t voice) override;
 
-    const std::vector<Played>& Plays() const { return _plays; }
+    /// The latest plays, oldest first: the headless fallback of every run keeps a bounded history, so a
+    /// long session does not grow without end.
+    static constexpr std::size_t MAX_KEPT = 1024;
+    const std::deque<Played>& Plays() const { return _plays; }
     void Clear() { _plays.clear(); }
 
   private:
-    std::vector<Played> _plays;
+    std::deque<Played> _plays;
     std::uint32_t _nextVoice = 1;
 };
 
