@@ -118,7 +118,11 @@ TEST(LevelGenerate, GivesSoundSolvableLevelsOfEveryShapeFromTheSeedAlone) {
     }
     for (auto& bad : {GenerateOptions{.Form = Shape::Box, .Size = {3, 3}, .Seed = 1, .Name = ""},
                       GenerateOptions{.Form = Shape::Ring, .Size = {1}, .Seed = 1, .Name = ""},
-                      GenerateOptions{.Form = Shape::Random, .Size = {0}, .Seed = 1, .Name = ""}})
+                      GenerateOptions{.Form = Shape::Random, .Size = {0}, .Seed = 1, .Name = ""},
+                      // Within the cube cap, but one line of blockers quadratic in its length.
+                      GenerateOptions{.Form = Shape::Box, .Size = {100000, 1, 1}, .Seed = 1, .Name = ""},
+                      // A ring's cubes follow from its radii: 126,800 here, above the cap.
+                      GenerateOptions{.Form = Shape::Ring, .Size = {100, 100}, .Seed = 1, .Name = ""}})
         EXPECT_THROW(Generate(bad), std::invalid_argument);
 }
 
