@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 1: FromJson<Everything>(text); break;
             default: FromCbor<Everything>(std::vector<std::uint8_t>(data + 1, data + size)); break;
         }
-    } catch (const SerializeError&) {
+    } catch (const Engine::SerializeError&) {
     }
     return 0;
 }
