@@ -5,8 +5,10 @@
 namespace Zorel {
 
 CubeMove* Hint::Choose(const std::vector<Engine::Handle<CubeMove>>& cubes) {
-    for (auto& cube : cubes)
-        if (cube && !cube->IsComplete && !cube->IsMoving() && !cube->FirstBlocker()) return cube.Get();
+    // Each handle resolved once: on the biggest levels the scan is mostly resolving.
+    for (auto& handle : cubes)
+        if (auto* cube = handle.Get(); cube && !cube->IsComplete && !cube->IsMoving() && !cube->FirstBlocker())
+            return cube;
     return nullptr;
 }
 
