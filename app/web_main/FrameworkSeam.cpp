@@ -1,5 +1,5 @@
 // The page's seam into the framework, for the browser test: the typed store's object path, the file save
-// in XML, the save cipher and the spreadsheet connector, driven from the page with JSON requests
+// in XML, the save cipher, the spreadsheet connector and sound, driven from the page with JSON requests
 // (window.zorel.framework). Each request is one call; what the framework logs goes to the console.
 #include <emscripten/emscripten.h>
 
@@ -12,6 +12,7 @@
 #include <boost/describe/class.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Resources.h"
 #include "engine/serialize/Json.h"
 #include "game/save/Cryptography.h"
@@ -86,6 +87,7 @@ Json Answer(const Json& request) {
         for (const auto& column : Zorel::SheetConnectorManager::Instance()->sheetDataList) columns[column.key] = column.values;
         return columns;
     }
+    if (op == "playSound") return Engine::Audio::Backend().Play(request.at("clip"), 1.0f);
     throw std::invalid_argument("no such request: " + op);
 }
 
