@@ -11,6 +11,7 @@
 #include <GLES3/gl3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,6 @@
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
@@ -76,9 +76,13 @@ fs::path ContentWithBox(const std::string& size) {
     options.Name = "Bench " + size;
     std::ostringstream out, err;
     std::string second;
-    auto scene = nlohmann::json::parse(std::ifstream(dir / "scenes/game.json"));
-    for (auto& object : scene["objects"])
-        if (object.contains("expand")) second = object["files"].at(1).get<std::string>();
+    // The game plays the level folder's files in the order of their names.
+    std::vector<std::string> files;
+    for (auto& entry : fs::directory_iterator(dir / "levels"))
+        if (entry.path().extension() == ".json")
+            files.push_back("levels/" + entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    if (files.size() > 1) second = files[1];
     if (second.empty() || Zorel::Levels::RunGenerate(options, (dir / second).string(), out, err) != 0) {
         std::fprintf(stderr, "cannot generate the bench level: %s\n", err.str().c_str());
         std::exit(1);

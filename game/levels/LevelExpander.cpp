@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <unordered_map>
 
@@ -99,14 +100,41 @@ void CheckIds(const LevelData& level, const std::string& file) {
                                  fmt::format("no cube {} in the level", *level.TutorialLateCube));
 }
 
+// The listed files, or every .json file of the folder in the order of their names.
+std::vector<std::filesystem::path> LevelFiles(const Engine::ExpandRequest& request) {
+    namespace B = Engine::Binding;
+    auto& entry = request.Entry;
+    std::vector<std::filesystem::path> paths;
+    if (entry.contains("folder") == entry.contains("files"))
+        B::Fail(request.Place, "the entry needs either 'folder' or 'files'");
+    if (entry.contains("folder")) {
+        auto place = PlaceOf(request.Place, "folder");
+        B::Expect(entry["folder"].is_string(), entry["folder"], "the folder of the level files", place);
+        auto folder = (request.ContentRoot / entry["folder"].get<std::string>()).lexically_normal();
+        std::error_code error;
+        paths = LevelFilesIn(folder, error);
+        if (error) B::Fail(place, "cannot list '" + entry["folder"].get<std::string>() + "'");
+        if (paths.empty()) B::Fail(place, "no level files in '" + entry["folder"].get<std::string>() + "'");
+        return paths;
+    }
+    auto filesPlace = PlaceOf(request.Place, "files");
+    auto& list = entry["files"];
+    B::Expect(list.is_array() && !list.empty(), list, "an array of level files", filesPlace);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        B::Expect(list[i].is_string(), list[i], "a level file path", PlaceOf(filesPlace, i));
+        auto path = (request.ContentRoot / list[i].get<std::string>()).lexically_normal();
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            B::Fail(PlaceOf(filesPlace, i), "no level file '" + list[i].get<std::string>() + "'");
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 std::vector<Json> ExpandEntry(const Engine::ExpandRequest& request) {
     namespace B = Engine::Binding;
     auto& entry = request.Entry;
-    B::ExpectKeys(entry, {"expand", "files", "tutorial"}, request.Place);
-    auto filesPlace = PlaceOf(request.Place, "files");
-    if (!entry.contains("files")) B::Fail(request.Place, "the entry needs 'files'");
-    auto& list = entry["files"];
-    B::Expect(list.is_array() && !list.empty(), list, "an array of level files", filesPlace);
+    B::ExpectKeys(entry, {"expand", "folder", "files", "tutorial"}, request.Place);
     std::string tutorial;
     if (entry.contains("tutorial")) {
         B::Expect(entry["tutorial"].is_string(), entry["tutorial"], "the path of the tutorial object",
@@ -116,12 +144,7 @@ std::vector<Json> ExpandEntry(const Engine::ExpandRequest& request) {
 
     std::vector<LevelData> levels;
     std::vector<std::string> files;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        B::Expect(list[i].is_string(), list[i], "a level file path", PlaceOf(filesPlace, i));
-        auto path = (request.ContentRoot / list[i].get<std::string>()).lexically_normal();
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error))
-            B::Fail(PlaceOf(filesPlace, i), "no level file '" + list[i].get<std::string>() + "'");
+    for (auto& path : LevelFiles(request)) {
         files.push_back(path.string());
         levels.push_back(ReadLevelFile(path, files.back()));
     }
@@ -132,6 +155,18 @@ const bool registered = [] {
     Engine::SceneExpanders::Register("levels", ExpandEntry);
     return true;
 }();
+
+// The game controller's order: level k at index k, the last level at index 0 (see LevelList).
+Json PlayList(const std::vector<std::string>& files) {
+    Json list = Json::array();
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        std::size_t number = k == 0 ? files.size() : k;
+        list.push_back({{"Name", std::filesystem::path(files[number - 1]).stem().string()},
+                        {"Obj", Reference(fmt::format("Levels/Level {}", number))},
+                        {"CameraObj", Reference(fmt::format("Cameras/Camera {}", number))}});
+    }
+    return list;
+}
 
 }  // namespace
 
@@ -178,6 +213,8 @@ std::vector<Json> ExpandLevels(const std::vector<LevelData>& levels, const std::
     }
     Json levelsEntry = Json::object(), camerasEntry = Json::object();
     levelsEntry.emplace("name", "Levels");
+    levelsEntry.emplace("components",
+                        Json::array({{{"type", "LevelList"}, {"fields", {{"Levels", PlayList(files)}}}}}));
     levelsEntry.emplace("children", std::move(levelRoots));
     camerasEntry.emplace("name", "Cameras");
     camerasEntry.emplace("children", std::move(cameras));

@@ -1,9 +1,10 @@
-// LevelExpander: the game scene's {"expand": "levels", "files": [...], "tutorial": "Tutorial"} entry.
-// Each level file, in the listed order, becomes "Levels/Level K" (authored inactive, turned by a
-// ManualRotate) holding "Cube ID" per cube - a box collider for taps, a CubeMove whose inCubes are the
-// listed blockers, and a first child "Mesh" with the cube's MeshRenderer - and "Cameras/Camera K", the
-// rig that frames it. The arrangement is centred on the level root. Blockers stay as authored: the game
-// never works them out.
+// LevelExpander: the game scene's {"expand": "levels", "folder": "levels", "tutorial": "Tutorial"} entry
+// (or "files": [...] in place of the folder). Each level file, in the order of the file names (or as
+// listed), becomes "Levels/Level K" (authored inactive, turned by a ManualRotate) holding "Cube ID" per
+// cube - a box collider for taps, a CubeMove whose inCubes are the listed blockers, and a first child
+// "Mesh" with the cube's MeshRenderer - and "Cameras/Camera K", the rig that frames it. The "Levels"
+// root carries the LevelList the game controller plays from. The arrangement is centred on the level
+// root. Blockers stay as authored: the game never works them out.
 #pragma once
 
 #include <string>

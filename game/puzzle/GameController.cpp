@@ -29,6 +29,7 @@ void GameController::Awake() {
     Engine::Application::SetTargetFrameRate(targetFrameRate);
     _isGamePlaying = false;
 
+    if (levelList) level = levelList->Levels;
     // Integer remainder keeps the dividend's sign, as the saved count is never negative in play.
     int count = static_cast<int>(level.size());
     _activeLevel = level.at(static_cast<std::size_t>(SaveController::LevelTotal() % count));

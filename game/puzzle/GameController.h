@@ -12,6 +12,7 @@
 #include "engine/gfx/Material.h"
 #include "engine/task/Task.h"
 #include "game/puzzle/Level.h"
+#include "game/puzzle/LevelList.h"
 #include "game/services/MonoSingleton.h"
 
 class CubeMove;
@@ -51,8 +52,8 @@ class GameController : public MonoSingleton<GameController> {
     const std::vector<Level>& Levels() const { return level; }
 
     BOOST_DESCRIBE_CLASS(GameController, (), (), (),
-                         (level, cubeMaterials, successSound, alertSound, winSound, soundOpenImage, soundCloseImage,
-                          targetFrameRate, endPanelCallDelay))
+                         (level, levelList, cubeMaterials, successSound, alertSound, winSound, soundOpenImage,
+                          soundCloseImage, targetFrameRate, endPanelCallDelay))
 
   protected:
     void Awake() override;
@@ -70,6 +71,8 @@ class GameController : public MonoSingleton<GameController> {
     static inline bool _isGamePlaying = false;
 
     std::vector<Level> level;
+    // A level folder's list (see LevelList), taken in place of `level` when set.
+    Engine::Handle<LevelList> levelList;
     Level _activeLevel;
     std::vector<Engine::Material*> cubeMaterials;
     std::vector<Engine::Material*> _cubeMaterials;

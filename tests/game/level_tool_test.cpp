@@ -17,6 +17,7 @@
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelGraph.h"
 #include "game/levels/LevelTool.h"
+#include "tests/game/LevelText.h"
 
 namespace Zorel::Levels {
 namespace {
@@ -27,22 +28,6 @@ using Lines = std::vector<std::string>;
 
 LevelData Parse(const std::string& text) {
     return ParseLevel(nlohmann::json::parse(text), "l.json");
-}
-
-// Cubes from "ID X Y Z DIR [BLOCKER...]" entries.
-LevelData Level(std::initializer_list<std::string> cubes) {
-    LevelData level;
-    level.Name = "Test";
-    for (auto& entry : cubes) {
-        std::istringstream in(entry);
-        LevelCube c;
-        std::string dir;
-        in >> c.Id >> c.Position.x >> c.Position.y >> c.Position.z >> dir;
-        c.Dir = *ParseDirection(dir);
-        for (int b; in >> b;) c.Blockers.push_back(b);
-        level.Cubes.push_back(c);
-    }
-    return level;
 }
 
 TEST(LevelBlockers, AreTheCubesOnTheRayNearestFirst) {
@@ -267,6 +252,31 @@ TEST(LevelExpansion, RefusesBadLevelFilesAtLoadWithTheirPlace) {
         try {
             Engine::SceneLibrary library(dir);
             ADD_FAILURE() << "accepted " << c.Level;
+        } catch (const Engine::SceneError& e) {
+            EXPECT_EQ(std::string(e.what()), (dir / c.Message).string());
+        }
+    }
+    fs::remove_all(dir);
+}
+
+TEST(LevelExpansion, RefusesAFolderWithoutLevelsAndAnEntryNamingFolderAndFiles) {
+    auto dir = fs::temp_directory_path() / ("zorel_level_folder_" + std::to_string(::getpid()));
+    struct Case {
+        std::string Entry;
+        std::string Message;  // after the folder's name
+    };
+    for (auto& c : {Case{R"("folder": "levels")", "s.json: /objects/0/folder: no level files in 'levels'"},
+                    Case{R"("folder": "missing")", "s.json: /objects/0/folder: cannot list 'missing'"},
+                    Case{R"("folder": "levels", "files": ["l.json"])",
+                         "s.json: /objects/0: the entry needs either 'folder' or 'files'"}}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "levels");
+        std::ofstream(dir / "levels/notes.txt") << "no level";
+        std::ofstream(dir / "build.json") << R"({"scenes": ["s.json"]})";
+        std::ofstream(dir / "s.json") << R"({"objects": [{"expand": "levels", )" << c.Entry << "}]}";
+        try {
+            Engine::SceneLibrary library(dir);
+            ADD_FAILURE() << "accepted " << c.Entry;
         } catch (const Engine::SceneError& e) {
             EXPECT_EQ(std::string(e.what()), (dir / c.Message).string());
         }

@@ -1,13 +1,11 @@
 # Every level of the game, in play order, won in one run as a player would: the start tap, each cube
 # tapped in the order `zorel-levels solve` gives, the win, and the continue button to the next level.
-# Also checks that the game scene lists every level file of content/levels/, in the files' name order.
+# The game plays every level file of content/levels/, in the files' name order.
 source "$(dirname "$0")/lib.bash"
 LEVELS="$(dirname "$GAME")/zorel-levels"
 [ -x "$LEVELS" ] || fail "no level tool at $LEVELS"
 
-mapfile -t listed < <(grep -o '"levels/[^"]*\.json"' "$CONTENT/scenes/game.json" | tr -d '"')
-mapfile -t present < <(cd "$CONTENT" && ls levels/*.json | LC_ALL=C sort)
-[ "${listed[*]}" = "${present[*]}" ] || fail "the game scene lists ${listed[*]}, content/levels/ holds ${present[*]}"
+mapfile -t listed < <(cd "$CONTENT" && ls levels/*.json | LC_ALL=C sort)
 ((${#listed[@]} >= 30)) || fail "only ${#listed[@]} levels"
 
 {
