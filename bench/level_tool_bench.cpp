@@ -11,7 +11,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "game/levels/LevelExpander.h"
 #include "game/levels/LevelGenerator.h"
@@ -76,6 +77,7 @@ BENCHMARK(BM_ReadAndExpand1000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSceneOf1000(benchmark::State& state) {
     Content content;
+    Engine::Runtime world;
     Engine::Resources::SetContentRoot(content.dir);
     for (auto _ : state) {
         Engine::SceneLibrary library(content.dir);

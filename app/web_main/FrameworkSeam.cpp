@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/serialize/Json.h"
 #include "game/save/Cryptography.h"
 #include "game/save/ZorelFileSave.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,8 @@ class AudioBackend {
     virtual std::uint32_t Play(const std::string& clip, float volume) = 0;
     virtual void Stop(std::uint32_t voice) = 0;
     /// Holds every sound where it is (the app lost focus, the page was hidden) or lets them go on; a
-    /// sound started while paused waits for the resume too.
-    virtual void SetPaused(bool paused) = 0;
+    /// sound started while paused waits for the resume too. A backend with nothing to hold ignores it.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 class RecordingAudioBackend final : public AudioBackend {
@@ -42,12 +43,14 @@ class RecordingAudioBackend final : public AudioBackend {
     bool _paused = false;
 };
 
-/// The process-wide backend. Until a host installs another, sounds go to a RecordingAudioBackend.
+/// The current world's backend. Until the host installs another, sounds go to the world's own
+/// RecordingAudioBackend.
 class Audio {
   public:
     static AudioBackend& Backend();
-    /// Installs `backend` (not owned; nullptr goes back to the recording default).
-    static void SetBackend(AudioBackend* backend);
+    /// The world owns `backend` from now on and keeps it until it ends, after its objects are gone
+    /// (nullptr goes back to the recording one).
+    static void SetBackend(std::unique_ptr<AudioBackend> backend);
     static RecordingAudioBackend& Recording();
 };
 

@@ -1,7 +1,7 @@
 #include "game/save/Cryptography.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "game/save/CipherLibrary.h"
 #include "game/save/CryptographySettings.h"
 #include "game/save/TextEncoding.h"

@@ -148,14 +148,21 @@ TEST_F(AudioDeviceTest, AClipThatCannotBeReadWarnsOnceAndTheRestStillPlay) {
 TEST_F(AudioDeviceTest, LosingFocusHoldsEverySoundWhereItIsUntilFocusReturns) {
     Runtime rt;
     ScriptRunner runner{rt, 1.0 / 60};
-    Audio::SetBackend(audio.get());
+    // The world owns its backend from here on.
+    OpenALAudioBackend* device = audio.get();
+    Audio::SetBackend(std::move(audio));
+    auto Render = [device](int frames) {
+        std::vector<float> out(static_cast<std::size_t>(frames));
+        device->RenderMono(out.data(), frames);
+        return out;
+    };
     constexpr int PLAYED = 500;
-    std::uint32_t first = audio->Play("tone.wav", 1.0f), held = 0;
+    std::uint32_t first = device->Play("tone.wav", 1.0f);
     Render(PLAYED);
     // The device mixes only when asked: each check renders at the point of the script it stands in.
     runner.AddCommand("check-held", {0, 0, false, "check-held", [&](const auto&) -> std::optional<std::string> {
-        if (audio->IsPlaying(first)) return "the sound plays on without focus";
-        held = audio->Play("tone.wav", 0.5f);  // started while away: it waits too
+        if (device->IsPlaying(first)) return "the sound plays on without focus";
+        device->Play("tone.wav", 0.5f);  // started while away: it waits too
         if (MaxAbs(Render(300)) != 0.0f) return "sound while the app is away";
         return std::nullopt;
     }});
@@ -166,7 +173,6 @@ TEST_F(AudioDeviceTest, LosingFocusHoldsEverySoundWhereItIsUntilFocusReturns) {
     }});
     std::istringstream script("focus lost\nframes 3\ncheck-held\nfocus gained\ncheck-resumed\n");
     EXPECT_EQ(runner.Run(script), 0);
-    Audio::SetBackend(nullptr);
     // The first sound goes on from where it was held, the second from its start.
     ASSERT_EQ(resumed.size(), 1000u);
     for (std::size_t i = 0; i < resumed.size(); ++i)

@@ -13,7 +13,7 @@
 #include <boost/describe.hpp>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/scene_io/TypeRegistry.h"
@@ -161,8 +161,8 @@ class SceneLibraryTest : public ::testing::Test {
     }
 
     Lines awakes;
+    Runtime rt;
     SceneLibrary library{Content()};
-    Runtime rt;  // after the library: it refers to it until it goes
 };
 
 TEST_F(SceneLibraryTest, SetsEveryKindOfFieldAndTransform) {

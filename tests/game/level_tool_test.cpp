@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/Runtime.h"
 #include "engine/scene_io/SceneError.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "game/levels/LevelData.h"
@@ -250,6 +251,7 @@ TEST(LevelExpansion, RefusesBadLevelFilesAtLoadWithTheirPlace) {
         std::ofstream(dir / "s.json") << R"({"objects": [{"expand": "levels", "files": ["l.json"]}]})";
         if (!c.Level.empty()) std::ofstream(dir / "l.json") << c.Level;
         try {
+            Engine::Runtime world;
             Engine::SceneLibrary library(dir);
             ADD_FAILURE() << "accepted " << c.Level;
         } catch (const Engine::SceneError& e) {
@@ -275,6 +277,7 @@ TEST(LevelExpansion, RefusesAFolderWithoutLevelsAndAnEntryNamingFolderAndFiles) 
         std::ofstream(dir / "build.json") << R"({"scenes": ["s.json"]})";
         std::ofstream(dir / "s.json") << R"({"objects": [{"expand": "levels", )" << c.Entry << "}]}";
         try {
+            Engine::Runtime world;
             Engine::SceneLibrary library(dir);
             ADD_FAILURE() << "accepted " << c.Entry;
         } catch (const Engine::SceneError& e) {
