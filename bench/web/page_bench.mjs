@@ -125,7 +125,7 @@ async function offlineLoads(browser, url) {
     page = await context.newPage();
     await page.goto(url);
     await page.evaluate(() => window.zorel.ready);
-    loads.push(await page.evaluate(() => window.zorel.firstFrameAt));
+    loads.push(await page.evaluate(() => [window.zorel.runtimeAt, window.zorel.firstFrameAt]));
     await context.close();
   }
   return loads;
@@ -185,7 +185,9 @@ async function main() {
       await context.close();
     }
     console.log(`navigation to first drawn frame: median ${median(loads).toFixed(0)} ms, best ${Math.min(...loads).toFixed(0)} ms, worst ${Math.max(...loads).toFixed(0)} ms (${LOADS} cold loads)`);
-    console.log(`second visit offline to first drawn frame: ${summary(await offlineLoads(browser, url))}`);
+    const offline = await offlineLoads(browser, url);
+    console.log(`second visit offline to first drawn frame: ${summary(offline.map(([, first]) => first))}`);
+    console.log(`  of which files from the worker's cache and the .wasm ready: ${summary(offline.map(([ready]) => ready))}`);
 
     const level = bigLevel();
     // Headless Chromium now and then closes the page of this heavy software-rendered level while it
