@@ -107,7 +107,7 @@ async function frameTimes(browser, url, levelText) {
 
 const summary = (xs) => `median ${median(xs).toFixed(0)} ms, best ${Math.min(...xs).toFixed(0)} ms, worst ${Math.max(...xs).toFixed(0)} ms (${xs.length} loads)`;
 
-// A first visit that leaves the service worker in charge, then visits with the context offline: every
+// A first visit that leaves the service worker installed, then a visit with the context offline: every
 // file from the worker's cache.
 async function offlineLoads(browser, url) {
   const loads = [];
@@ -116,10 +116,7 @@ async function offlineLoads(browser, url) {
     let page = await context.newPage();
     await page.goto(url);
     await page.evaluate(() => window.zorel.ready);
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((resolve) => {
-      if (navigator.serviceWorker.controller) resolve();
-      else navigator.serviceWorker.addEventListener("controllerchange", resolve);
-    })));
+    await page.evaluate(() => navigator.serviceWorker.ready);
     await page.close();
     await context.setOffline(true);
     page = await context.newPage();

@@ -10,7 +10,8 @@ import path from "node:path";
 import { writeServiceWorker } from "../../web/service-worker.mjs";
 import { PHONE, load, playFirstLevel, run, serveSite, siteFolder, textOf, until, watchErrors } from "./browser.mjs";
 
-const controlled = () => navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null);
+const installed = () => navigator.serviceWorker.ready.then((r) => r.active.scriptURL);
+const controlled = () => navigator.serviceWorker.controller !== null;
 const buildOf = () => ({ title: document.title, script: window.zorelTestBuild || "first" });
 const cacheNames = () => caches.keys();
 
@@ -36,8 +37,9 @@ async function installable(page, url) {
   const { errors, parsed } = await cdp.send("Page.getAppManifest");
   assert.deepEqual(errors, []);
   assert.ok(parsed, "Chromium parsed no manifest");
-  assert.ok(await until(page, "the service worker to control the page", controlled));
-  assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL), new URL("sw.js", url).href);
+  assert.equal(await page.evaluate(installed), new URL("sw.js", url).href);
+  // The first visit's page stays with the network; the worker takes the next start.
+  assert.equal(await page.evaluate(controlled), false);
 }
 
 async function offline(browser, site) {
@@ -54,6 +56,7 @@ async function offline(browser, site) {
   server.closeAllConnections();
   await closed;
   await load(page, url);
+  assert.ok(await page.evaluate(controlled), "the offline start did not come from the service worker");
   assert.equal(await textOf(page, "//LevelLabel"), "Level 01");
   await playFirstLevel(page);
   await load(page, url);
@@ -73,7 +76,9 @@ async function newBuild(browser, site) {
     const errors = [];
     watchErrors(page, errors);
     await load(page, url);
-    await until(page, "the service worker to control the page", controlled);
+    await page.evaluate(installed);
+    await load(page, url);
+    assert.ok(await page.evaluate(controlled));
     const first = await page.evaluate(cacheNames);
     assert.equal(first.length, 1);
 

@@ -36,11 +36,12 @@ self.addEventListener("install", (event) => {
   })());
 });
 
+// Pages already open stay with the network they began with: claiming them could mix this build's files
+// with the ones they loaded before. The next start is this worker's.
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys())
       if (name.startsWith(PREFIX) && name !== CACHE) await caches.delete(name);
-    await self.clients.claim();
   })());
 });
 
