@@ -25,11 +25,6 @@ class HttpClient final : public RuntimeService {
     /// Starts a GET on the current runtime's client: no extra headers, no body, no timeout.
     static std::shared_ptr<HttpRequest> Get(std::string url);
 
-    /// A transfer that has not finished by then ends as a connection error.
-    static constexpr double TOTAL_TIMEOUT_SECONDS = 30.0;
-    /// An answer body larger than this ends the transfer as a connection error.
-    static constexpr long long MAX_BODY_BYTES = 16LL * 1024 * 1024;
-
     std::shared_ptr<HttpRequest> Send(std::string url);
     std::size_t InFlight() const { return _transfers.size(); }
 

@@ -1,8 +1,8 @@
 // The framework in the browser build, through the page's seam (window.zorel.framework): the save cipher
 // gives the openssl command line's answers; a value saved through the typed store's object path and a
 // file written in XML read back after a reload; the spreadsheet connector fills its column table from a
-// loopback server and reports a server's error status and a refused connection as the desktop does; sound
-// holds while the page is hidden or its window is in the background.
+// loopback server and reports a server's error status, an answer over the size cap and a refused
+// connection as the desktop does; sound holds while the page is hidden or its window is in the background.
 //   node tests/web/framework.test.mjs [SITE_FOLDER]      (default build/web/site)
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -82,11 +82,16 @@ async function sheetServer() {
   const server = http.createServer((req, res) => {
     const headers = { "Content-Type": "application/json", "Access-Control-Allow-Origin": "*" };
     if (req.url === "/v4/spreadsheets/book/values/Items?key=") res.writeHead(200, headers).end(JSON.stringify(PAGE));
+    // Past the client's 16 MiB cap on an answer body.
+    else if (req.url === "/v4/spreadsheets/book/values/Huge?key=") res.writeHead(200, headers).end(" ".repeat(17 << 20));
     else res.writeHead(404, headers).end('{"error":{"code":404}}');
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return server;
 }
+
+// Probes run in the page: whether the connector has logged its connection error `n` times.
+const connectionErrors = (n) => window.zorelLogs.filter((l) => l === "[error] ZOREL: Sheet Load : Connection Error").length === n;
 
 async function spreadsheet(page) {
   const server = await sheetServer();
@@ -101,12 +106,14 @@ async function spreadsheet(page) {
     assert.ok(await page.evaluate(() => window.zorelLogs.includes("[info] ZOREL: Sheet Load : Connection Success")));
     await framework(page, { op: "loadSheet", baseAddress, link: "book", page: "Nothing" });
     await until(page, "the protocol error", () => window.zorelLogs.includes("[error] ZOREL: Sheet Load : Protocol Error"));
+    await framework(page, { op: "loadSheet", baseAddress, link: "book", page: "Huge" });
+    await until(page, "the answer over the cap to fail", connectionErrors, 1, 20000);
   } finally {
     server.close();
   }
   // Nothing listens there any more.
   await framework(page, { op: "loadSheet", baseAddress, link: "book", page: "Items" });
-  await until(page, "the connection error", () => window.zorelLogs.includes("[error] ZOREL: Sheet Load : Connection Error"));
+  await until(page, "the connection error", connectionErrors, 2);
   // The table keeps what the last good answer gave.
   assert.deepEqual(await framework(page, { op: "sheetColumns" }), { Name: ["hammer", "key"], Gold: ["5", "12"] });
 }

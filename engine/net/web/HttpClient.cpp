@@ -15,6 +15,11 @@
 namespace Engine {
 namespace {
 
+// A transfer that has not finished by then ends as a connection error; so does an answer body larger
+// than the cap, which is cut off as soon as its size shows.
+constexpr unsigned TOTAL_TIMEOUT_MS = 30'000;
+constexpr unsigned long long MAX_BODY_BYTES = 16ull * 1024 * 1024;
+
 // A fetch closed in flight is not aborted by this emscripten, and its request would later write into
 // the freed fetch: the request is aborted first, through the fetch library's own table.
 // clang-format off
@@ -65,7 +70,7 @@ std::shared_ptr<HttpRequest> HttpClient::Send(std::string url) {
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, "GET");
     attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attributes.timeoutMSecs = static_cast<unsigned>(TOTAL_TIMEOUT_SECONDS * 1000);
+    attributes.timeoutMSecs = TOTAL_TIMEOUT_MS;
     attributes.userData = transfer.get();
     attributes.onsuccess = [](emscripten_fetch_t* fetch) { Transfer::Of(fetch).Record(fetch); };
     attributes.onerror = [](emscripten_fetch_t* fetch) { Transfer::Of(fetch).Record(fetch); };
