@@ -1,7 +1,7 @@
 // The level tool on generated boxes of 1,000 and 10,000 cubes: blockers from the geometry, the whole
-// of validate and the model player's rating. Then a 1,000-cube level file read and expanded into scene
-// entries, and read, expanded and compiled into a scene plan (what the game does with it at start-up); the
-// read alone for comparison.
+// of validate and the model player's rating. Then a 1,000-cube level file read and made into its cubes
+// (what playing it costs), the scene of its expansion compiled (what start-up pays: no file read), and
+// the read alone for comparison.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene_io/Resources.h"
 #include "engine/scene_io/SceneLibrary.h"
@@ -18,6 +19,7 @@
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelGraph.h"
 #include "game/levels/LevelRating.h"
+#include "game/puzzle/LevelBuilder.h"
 
 namespace {
 
@@ -26,7 +28,11 @@ using namespace Zorel::Levels;
 
 LevelData Box(int cubes) {
     auto size = cubes == 1000 ? std::vector<int>{10, 10, 10} : std::vector<int>{25, 20, 20};
-    return Generate({.Form = Shape::Box, .Size = size, .Seed = 9, .Name = "Bench"});
+    GenerateOptions options;
+    options.Size = size;
+    options.Seed = 9;
+    options.Name = "Bench";
+    return Generate(options);
 }
 
 void BM_Blockers(benchmark::State& state) {
@@ -68,12 +74,24 @@ struct Content {
     ~Content() { fs::remove_all(dir); }
 };
 
-void BM_ReadAndExpand1000(benchmark::State& state) {
+// What playing the level costs: its file read and its cubes made and woken below an inactive root.
+void BM_ReadAndBuild1000(benchmark::State& state) {
     Content content;
+    Engine::Runtime world;
     auto file = (content.dir / "levels/big.json").string();
-    for (auto _ : state) benchmark::DoNotOptimize(ExpandLevels({ReadLevelFile(file, file)}, {file}, ""));
+    for (auto _ : state) {
+        auto* root = Engine::GameObject::Create("Level");
+        auto* builder = root->AddComponent<Zorel::LevelBuilder>();
+        builder->File = file;
+        builder->Build(ReadLevelFile(file, file));
+        benchmark::DoNotOptimize(root->Children().size());
+        state.PauseTiming();
+        Engine::Object::Destroy(root);
+        world.Frame(1.0 / 60.0);
+        state.ResumeTiming();
+    }
 }
-BENCHMARK(BM_ReadAndExpand1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndBuild1000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSceneOf1000(benchmark::State& state) {
     Content content;

@@ -18,6 +18,9 @@ class AudioBackend {
     /// id for Stop.
     virtual std::uint32_t Play(const std::string& clip, float volume) = 0;
     virtual void Stop(std::uint32_t voice) = 0;
+    /// Holds every sound where it is (the app lost focus, the page was hidden) or lets them go on; a
+    /// sound started while paused waits for the resume too. A backend with nothing to hold ignores it.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 class RecordingAudioBackend final : public AudioBackend {
@@ -30,16 +33,19 @@ class RecordingAudioBackend final : public AudioBackend {
 
     std::uint32_t Play(const std::string& clip, float volume) override;
     void Stop(std::uint32_t voice) override;
+    void SetPaused(bool paused) override { _paused = paused; }
 
     /// The latest plays, oldest first: the headless fallback of every run keeps a bounded history, so a
     /// long session does not grow without end.
     static constexpr std::size_t MAX_KEPT = 1024;
     const std::deque<Played>& Plays() const { return _plays; }
+    bool Paused() const { return _paused; }
     void Clear() { _plays.clear(); }
 
   private:
     std::deque<Played> _plays;
     std::uint32_t _nextVoice = 1;
+    bool _paused = false;
 };
 
 /// The current world's backend. Until the host installs another, sounds go to the world's own

@@ -208,7 +208,6 @@ TEST_F(SceneLibraryTest, SetsEveryKindOfFieldAndTransform) {
     EXPECT_EQ(k->Nobody, nullptr);
 
     // Assets: the same objects Resources hands out, referring to one another in any order.
-    auto previousRoot = Resources::ContentRoot();
     Resources::SetContentRoot(Content());
     auto* red = Resources::Load<Swatch>("Materials/Red");
     auto* blue = Resources::Load<Swatch>("Materials/Blue");
@@ -222,7 +221,6 @@ TEST_F(SceneLibraryTest, SetsEveryKindOfFieldAndTransform) {
     EXPECT_EQ(Resources::Load<Tag>("Tags/Win")->Name, "Tags/Win");
     EXPECT_EQ(Resources::Load<Tag>("Materials/Red"), nullptr) << "wrong type";
     EXPECT_EQ(Resources::Load<Swatch>("Materials/Green"), nullptr);
-    Resources::SetContentRoot(previousRoot);
 
     // Transforms and flags; defaults where nothing is given.
     auto& level = rt.FindByPath("Level")->GetTransform();

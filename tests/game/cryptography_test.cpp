@@ -227,7 +227,6 @@ TEST(Cryptography, MissingSettingsAreLoggedAndLeaveAnEmptyPassword) {
     Cryptography c;
     EXPECT_EQ(c.Key(), "");
     EXPECT_TRUE(log.Contains("CryptographySettings"));
-    Engine::Resources::SetContentRoot(ZOREL_CONTENT_DIR);
     fs::remove_all(empty);
 }
 

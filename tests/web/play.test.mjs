@@ -4,15 +4,8 @@
 // won after a reload.
 //   node tests/web/play.test.mjs [SITE_FOLDER]      (default build/web/site)
 import assert from "node:assert/strict";
-import path from "node:path";
 import zlib from "node:zlib";
-import { chromium } from "playwright-core";
-import { serve } from "../../web/serve.mjs";
-
-const SITE = path.resolve(process.argv[2] || "build/web/site");
-const CHROMIUM = process.env.ZOREL_CHROMIUM || "/usr/bin/chromium";
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const LEVEL = "Levels/Level 1";
+import { LEVEL, PHONE, load, pointOf, run, serveSite, siteFolder, tap, textOf, until, watchErrors } from "./browser.mjs";
 
 // Before any of the page's scripts run: navigator.vibrate becomes a recorder, and the Web Audio sources
 // the page starts are counted.
@@ -33,26 +26,6 @@ const RECORD_FEEDBACK = () => {
   });
 };
 
-async function until(page, what, probe, arg, timeout = 10000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await page.evaluate(probe, arg);
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await page.waitForTimeout(50);
-  }
-}
-
-const pointOf = (page, p) => page.evaluate((p) => window.zorel.pointOf(p), p);
-const textOf = (page, p) => page.evaluate((p) => window.zorel.text(p), p);
-
-async function tap(page, objectPath) {
-  const at = await pointOf(page, objectPath);
-  assert.ok(at, `${objectPath} is not on the screen`);
-  await page.touchscreen.tap(at.x, at.y);
-  return at;
-}
-
 // The colour of one CSS pixel of the page as shown. A one-pixel PNG row has no neighbours, so every
 // filter type leaves its bytes as they are.
 async function pixelAt(page, x, y) {
@@ -67,29 +40,14 @@ async function pixelAt(page, x, y) {
   return [row[1], row[2], row[3]];
 }
 
-async function load(page, url) {
-  await page.goto(url);
-  await page.evaluate(() => window.zorel.ready);
-}
-
-async function main() {
-  const server = await serve(SITE, 0);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    // No GPU on test machines: WebGL2 through the software rasteriser.
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
-  });
+run("browser play", async (browser) => {
+  const { server, url } = await serveSite(siteFolder());
   const errors = [];
   try {
     const context = await browser.newContext(PHONE);
     await context.addInitScript(RECORD_FEEDBACK);
     const page = await context.newPage();
-    page.on("pageerror", (e) => errors.push(e.message));
-    page.on("console", (m) => {
-      if (m.type() === "error" || /^\[error\]/.test(m.text())) errors.push(m.text());
-    });
+    watchErrors(page, errors);
 
     // Loads and draws the first level: its label, and a cube's colour where the seam says it is.
     await load(page, url);
@@ -142,13 +100,6 @@ async function main() {
     assert.equal(await pointOf(page, "Levels/Level 2/Cube 1"), null);
     assert.deepEqual(errors, []);
   } finally {
-    await browser.close();
     server.close();
   }
-  console.log("browser play: ok");
-}
-
-main().catch((e) => {
-  console.error(`browser play: FAILED: ${e.stack || e}`);
-  process.exit(1);
 });
