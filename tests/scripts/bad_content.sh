@@ -26,7 +26,8 @@ refused "a build without the game scene" "build.json: /scenes" "game scene"
 fresh; sed -i 's/"defaultPoolLength": 6/"defaultPoolLength": 6000000/' "$TMP/c/scenes/boot.json"
 refused "an absurd pool length" "boot.json: /objects/" "6000000 is outside the range"
 
-fresh; level="$(ls "$TMP/c/levels" | sed -n 2p)"
+# The first file: the level a fresh start plays, read when it is shown.
+fresh; level="$(ls "$TMP/c/levels" | sed -n 1p)"
 python3 - "$TMP/c/levels/$level" <<'PY'
 import json, sys
 path = sys.argv[1]
@@ -35,7 +36,12 @@ a, b = level["cubes"][0], level["cubes"][1]
 a["blockers"], b["blockers"] = [b["id"]], [a["id"]]
 json.dump(level, open(path, "w"))
 PY
-refused "blockers in a cycle" "$level: /cubes" "cycle"
+# Levels are read when shown: the level is refused with its file, place and reason, and none of its
+# cubes is made, as for any other bad level file.
+printf 'frames 3\ncubes\n' > "$TMP/s.txt"
+OUT="$("$GAME" --headless --content "$TMP/c" --prefs "$TMP/prefs.db" --script "$TMP/s.txt" 2>&1)"
+grep -qF -- "$level: /cubes: the blockers form a cycle" <<<"$OUT" || fail "blockers in a cycle: not refused: $OUT"
+grep -q "^cube " <<<"$OUT" && fail "blockers in a cycle: the level was built anyway: $OUT"
 
 # A cube in a scene without a game controller: the singleton's line, and no crash.
 fresh
