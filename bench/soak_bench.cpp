@@ -52,8 +52,11 @@ void BM_SoakLevels(benchmark::State& state) {
             Engine::UI::AddUIScriptCommands(runner);
             Engine::AddInputScriptCommands(runner);
             runner.Execute("frames 2");
+            // After autoplay come the last cube's slide and the pause before the win; the check of the
+            // win line also empties the script's record of log lines, kept from one check to the next.
             for (int level = 1; level <= levels; ++level) {
-                for (const char* line : {"start", "autoplay", "wait 2.5", "click //ContinueButton", "wait 2.5"}) {
+                for (const char* line : {"start", "autoplay", "wait 4", "expect-log SDKEventController.Win",
+                                         "click //ContinueButton", "wait 2.5"}) {
                     if (auto error = runner.Execute(line)) {
                         state.SkipWithError(("level " + std::to_string(level) + ": " + *error).c_str());
                         return;

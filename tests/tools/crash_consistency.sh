@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 {
   echo "frames 2"
-  for _ in $(seq 200); do printf 'start\nautoplay\nwait 2.5\nclick //ContinueButton\nwait 1.5\n'; done
+  for _ in $(seq 200); do printf 'start\nautoplay\nwait 4\nclick //ContinueButton\nwait 2.5\n'; done
 } > "$TMP/levels.txt"
 
 total() {  # the saved count, 1 (the game's default) while there is none
@@ -42,7 +42,7 @@ for round in $(seq "$ROUNDS"); do
   last=$now
 done
 # After all that, the file still takes a win.
-printf 'frames 2\nstart\nautoplay\nwait 2.5\nquit\n' > "$TMP/one.txt"
+printf 'frames 2\nstart\nautoplay\nwait 4\nquit\n' > "$TMP/one.txt"
 "$GAME" --headless --content "$CONTENT" --prefs "$TMP/prefs.db" --fixed-dt 0.0166666667 --script "$TMP/one.txt" \
   >"$TMP/out" 2>&1 || fail "a run after the kills failed: $(cat "$TMP/out")"
 after="$(total)" || exit 1
