@@ -4,6 +4,7 @@
 // level 1,000 to level 10,000). Not a timed test: the figures are for reading.
 //   build/release/bench/soak_bench [--benchmark_filter=/2000]   (the argument is the number of levels)
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,6 +24,9 @@
 
 namespace {
 
+// Bytes the heap has handed out and not had back: tells live data from the allocator's own keeping.
+double HeapInUseMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -36,7 +40,7 @@ void BM_SoakLevels(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / ("zorel-soak-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     for (auto _ : state) {
-        double early = 0, end = 0;
+        double early = 0, end = 0, heapEarly = 0, heapEnd = 0;
         {
             Zorel::App::GameApp app(std::make_unique<Engine::Platform::Headless>());
             Zorel::App::GameParts parts;
@@ -62,14 +66,20 @@ void BM_SoakLevels(benchmark::State& state) {
                         return;
                     }
                 }
-                if (level == levels / 10) early = ResidentMegabytes();
+                if (level == levels / 10) {
+                    early = ResidentMegabytes();
+                    heapEarly = HeapInUseMegabytes();
+                }
             }
             end = ResidentMegabytes();
+            heapEnd = HeapInUseMegabytes();
             state.counters["levels_won"] = Zorel::SaveController::LevelTotal() - 1;
         }
         state.counters["rss_mb_at_tenth"] = early;
         state.counters["rss_mb_at_end"] = end;
         state.counters["growth_pct"] = early > 0 ? 100.0 * (end - early) / early : 0.0;
+        state.counters["heap_mb_at_tenth"] = heapEarly;
+        state.counters["heap_mb_at_end"] = heapEnd;
     }
     std::filesystem::remove_all(folder);
 }
