@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "engine/audio/OpenALAudioBackend.h"
+#include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -35,6 +36,7 @@
 #include "game/feedback/HapticPatterns.h"
 #include "game/publisher/JsonlPublisherBackend.h"
 #include "game/publisher/SDKEventHandler.h"
+#include "game/puzzle/GameController.h"
 #include "game/puzzle/PlayCommands.h"
 #include "game/puzzle/PuzzleInput.h"
 
@@ -43,6 +45,8 @@ namespace {
 
 constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 60.0;
 constexpr double MAX_DRAIN_SECONDS = 3.0;
+// A bound on the frames a screenshot without a script waits for the level to show (10 s at 60 fps).
+constexpr int LEVEL_SHOWN_FRAME_LIMIT = 600;
 
 std::atomic<bool> gStopRequested{false};
 
@@ -94,6 +98,13 @@ struct FeedbackDevices {
     FeedbackDevices(const FeedbackDevices&) = delete;
     FeedbackDevices& operator=(const FeedbackDevices&) = delete;
 };
+
+// The boot scene hands over to the game scene, whose cubes join the controller and take their colours on
+// their first frame: from then on a frame shows the level.
+bool LevelShown() {
+    auto* controller = Engine::FindObjectOfType<GameController>();
+    return controller && !controller->CubeList.empty();
+}
 
 int RunUntilQuit(Engine::Runtime& rt, double frameSeconds, bool paced) {
     std::signal(SIGINT, OnStopSignal);
@@ -199,8 +210,14 @@ int RunGame(const HostOptions& o) {
             status = runner.Run(file);
         }
     } else if (!o.Screenshot.empty()) {
-        // One frame, so every object has started and laid itself out, then the picture.
-        rt.Frame(frameSeconds);
+        // The picture is of the first frame that shows the level, taken before the quit step clears it.
+        int frames = 0;
+        do rt.Frame(frameSeconds);
+        while (!LevelShown() && ++frames < LEVEL_SHOWN_FRAME_LIMIT);
+        if (!desktop->Screenshot(o.Screenshot)) {
+            Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
+            status = 1;
+        }
         rt.RunQuitStep();
     } else if (desktop) {
         std::signal(SIGINT, OnStopSignal);
@@ -212,7 +229,7 @@ int RunGame(const HostOptions& o) {
         status = RunUntilQuit(rt, frameSeconds, !o.FixedDt.has_value());
     }
     // With a script, the picture is of the state the script left.
-    if (status == 0 && desktop && !o.Screenshot.empty() && !desktop->Screenshot(o.Screenshot)) {
+    if (status == 0 && desktop && !o.Script.empty() && !o.Screenshot.empty() && !desktop->Screenshot(o.Screenshot)) {
         Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
         status = 1;
     }

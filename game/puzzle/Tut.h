@@ -1,7 +1,8 @@
 // Tut: the first level's tutorial. One hint per step; the first step locks the turning of the
 // arrangement and shows a pulsing arrow until the first cube leaves; the third step shows two more pulsing
 // arrows and brings the cube tut3 into play. Runs only while the saved level count is 1; the arrows are
-// hidden outside their steps.
+// hidden outside their steps. When the first level comes round again later (the level list repeats), the
+// tutorial does not run and its late cube plays from the start like any other.
 #pragma once
 
 #include <vector>
@@ -15,6 +16,7 @@ class ManualRotate;
 
 class Tut : public Engine::Component {
   public:
+    void Awake() override;
     /// Shows the first hint and locks rotation; invoked by the scene when the tutorial is to begin.
     void StartTut();
     /// Advances one step; called by each cube of the first level as it begins to leave.
