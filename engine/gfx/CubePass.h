@@ -1,0 +1,50 @@
+// CubePass: the 3D pass. Every listed mesh renderer (the runtime's InstanceSet) in one instanced draw of
+// the faces that can be seen: a face against a neighbour, or turned away from the eye, is never sent, so
+// the vertex work (done on the CPU by a software rasteriser) follows what is on screen.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/gfx/FrameView.h"
+
+namespace Engine {
+
+class CubePass {
+public:
+    CubePass();
+    ~CubePass();
+    CubePass(const CubePass&) = delete;
+    CubePass& operator=(const CubePass&) = delete;
+
+    struct Drawn {
+        std::size_t Instances = 0;  // cubes listed
+        std::size_t Faces = 0;      // faces sent
+    };
+    Drawn Draw(const FrameView& frame);
+
+private:
+    // What the cube program draws of one face. Arrow: the marker as this face shows it, worked out once
+    // per face rather than per vertex: (direction in the face's (u, v) axes, 1) for an arrow across the
+    // face, (0, 0, 2) for a dot on the face it leaves through, (0, 0, 3) for a ring on the face behind,
+    // all zero for none.
+    struct FaceInstance {
+        glm::mat4 Model;
+        glm::vec4 Color;
+        glm::vec3 Arrow;
+        std::uint32_t Face;
+    };
+
+    GLuint _program = 0, _vao = 0, _instanceVbo = 0;
+    GLint _viewProj = -1, _lightDir = -1;
+    std::vector<FaceInstance> _faces;
+};
+
+}  // namespace Engine

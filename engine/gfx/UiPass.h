@@ -1,0 +1,72 @@
+// UiPass: the root canvases by sorting order (ties in hierarchy order), each drawn depth-first as
+// textured quads, batched while the texture stays the same. Sprites (sprites/NAME.png) and fonts
+// (fonts/NAME.ttf) are read from the content folder the first time they are drawn and kept.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/FrameView.h"
+
+namespace Engine {
+
+namespace UI {
+class Canvas;
+class Image;
+class Text;
+struct Rect;
+}  // namespace UI
+
+class UiPass {
+public:
+    explicit UiPass(std::filesystem::path contentRoot);
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    /// The quads drawn.
+    std::size_t Draw(const FrameView& frame);
+
+private:
+    struct Vertex {
+        glm::vec2 Position;
+        glm::vec2 Uv;
+        glm::vec4 Color;
+    };
+    struct Font {
+        std::unique_ptr<FontAtlas> Atlas;
+        GLuint Texture = 0;
+    };
+
+    GLuint SpriteTexture(const std::string& name);
+    Font* FontFor(const std::string& name);
+    void Quad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
+    void Flush();
+    void DrawImage(const UI::Image& image, const UI::Rect& rect);
+    void DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale);
+
+    std::filesystem::path _content;
+    GLuint _program = 0, _vao = 0, _vbo = 0, _white = 0;
+    GLint _screen = -1, _texture = -1;
+    std::map<std::string, GLuint> _sprites;  // 0: unreadable, warned once
+    std::map<std::string, Font> _fonts;
+    std::vector<UI::Canvas*> _canvases;
+    std::vector<Vertex> _vertices;
+    std::vector<GlyphQuad> _glyphs;
+    std::vector<std::string_view> _lines;
+    GLuint _batchTexture = 0;
+    std::size_t _quads = 0;
+};
+
+}  // namespace Engine
