@@ -142,11 +142,7 @@ void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelSca
 }
 
 std::size_t UiPass::Draw(const FrameView& frame) {
-    _canvases.clear();
-    for (auto* canvas : Runtime::Current().Service<EnabledList<UI::Canvas>>().InHierarchyOrder())
-        if (UI::Canvas::RootOf(canvas->GetGameObject()) == canvas) _canvases.push_back(canvas);
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](auto* a, auto* b) { return a->SortingOrder < b->SortingOrder; });
+    UI::Canvas::InDrawOrder(_canvases);
     _quads = 0;
     if (_canvases.empty()) return 0;
     glDisable(GL_DEPTH_TEST);

@@ -73,6 +73,9 @@ void GestureRecognizer::Remove(int id) {
 
 void GestureRecognizer::Wheel(float steps) { _frame.Zoom *= std::pow(_settings->WheelZoomPerStep, steps); }
 
-FrameGestures GestureRecognizer::TakeFrame() { return std::exchange(_frame, FrameGestures{}); }
+FrameGestures GestureRecognizer::TakeFrame() {
+    _frame.Holding = std::any_of(_pointers.begin(), _pointers.end(), [](const Pointer& p) { return p.Dragging && !p.Spent; });
+    return std::exchange(_frame, FrameGestures{});
+}
 
 }  // namespace Engine

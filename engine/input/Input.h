@@ -47,8 +47,10 @@ struct GestureSettings {
 /// What one frame's input became.
 struct FrameGestures {
     std::vector<glm::vec2> Taps;  // where each tap went down, in order
+    std::vector<glm::vec2> EmptyTaps;  // those of them that neither the UI nor a tap receiver took
     glm::vec2 Drag{0.0f};         // summed drag movement this frame, pixels
     bool Dragged = false;
+    bool Holding = false;         // a dragging pointer is still down at the end of the frame
     float Zoom = 1.0f;            // product of this frame's zoom factors; > 1 zooms in
 };
 

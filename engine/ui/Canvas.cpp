@@ -51,12 +51,11 @@ Canvas* Canvas::RootOf(const GameObject& object) {
     return found;
 }
 
-std::vector<Canvas*> Canvas::InDrawOrder() {
-    std::vector<Canvas*> canvases;
+void Canvas::InDrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
     for (auto* canvas : Runtime::Current().Service<EnabledList<Canvas>>().InHierarchyOrder())
-        if (RootOf(canvas->GetGameObject()) == canvas) canvases.push_back(canvas);
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto* a, auto* b) { return a->SortingOrder < b->SortingOrder; });
-    return canvases;
+        if (RootOf(canvas->GetGameObject()) == canvas) out.push_back(canvas);
+    std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->SortingOrder < b->SortingOrder; });
 }
 
 }  // namespace Engine::UI

@@ -33,8 +33,9 @@ public:
 
     /// The outermost object at or above `object` that carries a Canvas, or nullptr.
     static Canvas* RootOf(const GameObject& object);
-    /// The root canvases that are active and enabled, in the order they are drawn (and hit last to first).
-    static std::vector<Canvas*> InDrawOrder();
+    /// The root canvases that are active and enabled into `out`, in the order they are drawn (and hit
+    /// last to first); `out` is the caller's so that a frame can reuse it.
+    static void InDrawOrder(std::vector<Canvas*>& out);
 
     BOOST_DESCRIBE_CLASS(Canvas, (Component), (ReferenceResolution, MatchWidthOrHeight, SortingOrder, DensityIndependent), (), ())
 

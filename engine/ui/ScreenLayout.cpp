@@ -22,7 +22,9 @@ bool LeavesAMark(const Graphic& graphic) {
 
 std::vector<LaidOutElement> VisibleElements() {
     std::vector<LaidOutElement> out;
-    for (auto* canvas : Canvas::InDrawOrder()) {
+    std::vector<Canvas*> canvases;
+    Canvas::InDrawOrder(canvases);
+    for (auto* canvas : canvases) {
         canvas->GetGameObject().Walk(false, [&](const GameObject& object) {
             for (const auto& component : object.Components()) {
                 auto* graphic = dynamic_cast<const Graphic*>(component.get());

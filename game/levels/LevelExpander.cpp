@@ -19,8 +19,11 @@ namespace {
 using Json = nlohmann::json;
 using Engine::PlaceOf;
 
-// The rig looks down at the arrangement from behind and above, as the hand-made levels' rigs did.
-constexpr float CAMERA_PITCH_DEGREES = 19.3f;
+// A three-quarter view: the rig looks down on the arrangement, which starts turned about the vertical,
+// so that a cube shows its top and two sides and depth reads at a glance. The framing on the rig then
+// moves it to fit the screen it is shown on.
+constexpr float CAMERA_PITCH_DEGREES = 30.0f;
+constexpr float START_YAW_DEGREES = -35.0f;
 constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
 // Fits the bounding sphere across a 9:16 portrait view with a margin; never closer than the nearest rig.
 constexpr float CAMERA_DISTANCE_PER_RADIUS = 4.3f;
@@ -134,13 +137,14 @@ std::vector<std::filesystem::path> LevelFiles(const Engine::ExpandRequest& reque
 std::vector<Json> ExpandEntry(const Engine::ExpandRequest& request) {
     namespace B = Engine::Binding;
     auto& entry = request.Entry;
-    B::ExpectKeys(entry, {"expand", "folder", "files", "tutorial"}, request.Place);
-    std::string tutorial;
-    if (entry.contains("tutorial")) {
-        B::Expect(entry["tutorial"].is_string(), entry["tutorial"], "the path of the tutorial object",
-                  PlaceOf(request.Place, "tutorial"));
-        tutorial = entry["tutorial"].get<std::string>();
-    }
+    B::ExpectKeys(entry, {"expand", "folder", "files", "tutorial", "playArea"}, request.Place);
+    auto path = [&](const char* key, const char* what) {
+        if (!entry.contains(key)) return std::string();
+        B::Expect(entry[key].is_string(), entry[key], what, PlaceOf(request.Place, key));
+        return entry[key].get<std::string>();
+    };
+    std::string tutorial = path("tutorial", "the path of the tutorial object");
+    std::string playArea = path("playArea", "the path of the UI object the levels are framed in");
 
     std::vector<LevelData> levels;
     std::vector<std::string> files;
@@ -148,7 +152,7 @@ std::vector<Json> ExpandEntry(const Engine::ExpandRequest& request) {
         files.push_back(path.string());
         levels.push_back(ReadLevelFile(path, files.back()));
     }
-    return ExpandLevels(levels, files, tutorial);
+    return ExpandLevels(levels, files, tutorial, playArea);
 }
 
 const bool registered = [] {
@@ -180,7 +184,7 @@ float DefaultCameraDistance(const LevelData& level) {
 }
 
 std::vector<Json> ExpandLevels(const std::vector<LevelData>& levels, const std::vector<std::string>& files,
-                               const std::string& tutorialPath) {
+                               const std::string& tutorialPath, const std::string& playAreaPath) {
     Json levelRoots = Json::array(), cameras = Json::array();
     // Every cube's first child is the same.
     const Json mesh = Json::parse(
@@ -198,18 +202,22 @@ std::vector<Json> ExpandLevels(const std::vector<LevelData>& levels, const std::
         // The big sub-trees are moved in: an initialiser list would copy them whole.
         Json root = Json::parse(R"({"active": false, "components": [{"type": "ManualRotate"}]})");
         root.emplace("name", name);
+        root.emplace("rotation", Json{{"euler", Json::array({0.0f, START_YAW_DEGREES, 0.0f})}});
         root.emplace("children", std::move(cubes));
         levelRoots.push_back(std::move(root));
 
         float distance = level.CameraDistance.value_or(DefaultCameraDistance(level));
         float height = distance * std::tan(glm::radians(CAMERA_PITCH_DEGREES));
+        Json framing = {{"arrangement", Reference(path)}};
+        if (!playAreaPath.empty()) framing.emplace("playArea", Reference(playAreaPath));
         cameras.push_back(
             {{"name", fmt::format("Camera {}", k + 1)},
              {"active", false},
              {"position", Json::array({0.0f, height, -distance})},
              {"rotation", {{"euler", Json::array({CAMERA_PITCH_DEGREES, 0.0f, 0.0f})}}},
              {"components",
-              Json::array({{{"type", "Camera"}, {"fields", {{"FieldOfView", CAMERA_FIELD_OF_VIEW}}}}})}});
+              Json::array({{{"type", "Camera"}, {"fields", {{"FieldOfView", CAMERA_FIELD_OF_VIEW}}}},
+                           {{"type", "CameraFraming"}, {"fields", std::move(framing)}}})}});
     }
     Json levelsEntry = Json::object(), camerasEntry = Json::object();
     levelsEntry.emplace("name", "Levels");

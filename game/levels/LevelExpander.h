@@ -17,11 +17,13 @@
 namespace Zorel::Levels {
 
 /// The "Levels" and "Cameras" object entries for the levels in play order. `tutorialPath`, when not
-/// empty, is the object whose Tut every cube reports to as it leaves. Throws Engine::SceneError naming
+/// empty, is the object whose Tut every cube reports to as it leaves; `playAreaPath`, when not empty, the
+/// UI object each level's camera frames its arrangement in (the whole screen otherwise). Throws Engine::SceneError naming
 /// `files[k]` for a repeated id or an unknown blocker.
 std::vector<nlohmann::json> ExpandLevels(const std::vector<LevelData>& levels,
                                          const std::vector<std::string>& files,
-                                         const std::string& tutorialPath);
+                                         const std::string& tutorialPath,
+                                         const std::string& playAreaPath = "");
 
 /// The distance of the camera from the arrangement when the level gives none: the whole of it in view
 /// on a portrait screen.

@@ -48,6 +48,23 @@ EM_JS(void, zorel_browser_listen, (const char* selector, void* self), {
     // A page kept in the back-forward cache has run its quit step: coming back starts it afresh.
     window.addEventListener("pageshow", function(e) { if (e.persisted) location.reload(); });
 });
+
+// The safe area's inset on one side (0 top, 1 right, 2 bottom, 3 left) in CSS pixels, as the page's CSS
+// reports it through env(safe-area-inset-*) on a probe element made once.
+EM_JS(double, zorel_browser_safe_inset, (int side), {
+    var probe = document.getElementById("zorel-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "zorel-safe-area";
+        probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) " +
+            "env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var names = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
+    return parseFloat(style[names[side]]) || 0;
+});
 // clang-format on
 
 }  // namespace
@@ -158,6 +175,9 @@ void Browser::Resize() {
     int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     _pixelRatio = cssW > 0.0 ? static_cast<double>(w) / cssW : ratio;
+    Screen::SetPixelRatio(static_cast<float>(_pixelRatio));
+    auto inset = [this](int side) { return static_cast<float>(zorel_browser_safe_inset(side) * _pixelRatio); };
+    Screen::SetSafeArea({inset(3), inset(0), inset(1), inset(2)});
     if (w == _width && h == _height) return;
     _width = w;
     _height = h;
@@ -168,6 +188,7 @@ void Browser::Resize() {
 void Browser::Attach(Runtime& rt) {
     _rt = &rt;
     Screen::SetSize(_width, _height);
+    Screen::SetPixelRatio(static_cast<float>(_pixelRatio));
     Input::Install(rt);
     rt.RenderPhase = [this] { _lastStats = _renderer->Render(_width, _height); };
     const char* canvas = _canvas.c_str();
