@@ -199,6 +199,10 @@ int RunGame(const HostOptions& o) {
         Engine::UI::AddUIScriptCommands(runner);
         Engine::AddInputScriptCommands(runner);
         AddPlayCommands(runner);
+        // The picture is of the state the script left, before the quit step puts the cubes away.
+        bool shotFailed = false;
+        if (desktop && !o.Screenshot.empty())
+            runner.BeforeQuitStep = [&] { shotFailed = !desktop->Screenshot(o.Screenshot); };
         if (o.Script == "-") {
             status = runner.Run(std::cin);
         } else {
@@ -208,6 +212,10 @@ int RunGame(const HostOptions& o) {
                 return 2;
             }
             status = runner.Run(file);
+        }
+        if (status == 0 && shotFailed) {
+            Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
+            status = 1;
         }
     } else if (!o.Screenshot.empty()) {
         // The picture is of the first frame that shows the level, taken before the quit step clears it.
@@ -227,11 +235,6 @@ int RunGame(const HostOptions& o) {
     } else {
         // Without a script a headless run is a live game: keep real time.
         status = RunUntilQuit(rt, frameSeconds, !o.FixedDt.has_value());
-    }
-    // With a script, the picture is of the state the script left.
-    if (status == 0 && desktop && !o.Script.empty() && !o.Screenshot.empty() && !desktop->Screenshot(o.Screenshot)) {
-        Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
-        status = 1;
     }
     // Scripted and headless runs go faster than real time: let their last sounds reach the device before
     // closing it. A player who quits the window wants it gone at once.

@@ -6,10 +6,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Screen.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
+#include "engine/input/Input.h"
 #include "game/puzzle/PlayScreenLayout.h"
 #include "tests/game/PlayFixture.h"
 
@@ -32,6 +36,8 @@ void PrintTo(const ScreenCase& s, std::ostream* os) { *os << Name(s); }
 constexpr float TOLERANCE = 0.5f;
 // What a cube keeps free from the screen's edges, in density-independent pixels.
 constexpr float CUBE_MARGIN_DP = 4.0f;
+// The smallest target a thumb hits reliably.
+constexpr float TAP_SIZE_DP = 44.0f;
 
 bool Overlap(const LayoutEntry& a, const LayoutEntry& b) {
     return std::min(a.Max.x, b.Max.x) - std::max(a.Min.x, b.Min.x) > TOLERANCE &&
@@ -49,6 +55,21 @@ std::string Describe(const LayoutEntry& e) {
 class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInterface<ScreenCase> {
   protected:
     PlayScreenLayoutTest() : PlayFixture(ZOREL_CONTENT_DIR) {}
+
+    // Zoomed in as far as the zoom goes, the middle cube of the level is at least a thumb's width.
+    void CheckZoomReachesTapSize(const std::string& when) {
+        auto* camera = Engine::ActiveCamera();
+        ASSERT_NE(camera, nullptr);
+        float authored = camera->FieldOfView;
+        camera->FieldOfView = std::min(authored, Engine::Input::Settings().MinFieldOfView);
+        std::vector<float> widths;
+        for (auto& e : PlayScreenLayout())
+            if (e.Kind == "cube") widths.push_back(e.Max.x - e.Min.x);
+        camera->FieldOfView = authored;
+        ASSERT_FALSE(widths.empty());
+        std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+        EXPECT_GE(widths[widths.size() / 2] / GetParam().PixelRatio, TAP_SIZE_DP) << when << ": zoomed in";
+    }
 
     void CheckScreen(const std::string& when) {
         const auto& s = GetParam();
@@ -98,6 +119,7 @@ TEST_P(PlayScreenLayoutTest, EveryLevelFitsAndTheTitleLeavesAtTheStart) {
                          e.Path.starts_with("Canvas/PreGamePanel/TapToStart/Hint"))
                 << when << ": " << e.Path << " is still shown in play";
         CheckScreen(when + " in play");
+        if (s.Width == static_cast<int>(390 * s.PixelRatio)) CheckZoomReachesTapSize(when);
     }
 }
 

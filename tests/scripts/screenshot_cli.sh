@@ -13,6 +13,9 @@ for f in a b end; do
   [ "$(png_size "$TMP/$f.png")" = 360x640 ] || fail "$f.png is $(png_size "$TMP/$f.png"), expected 360x640"
 done
 cmp -s "$TMP/a.png" "$TMP/b.png" && fail "the start tap changed nothing on the screen"
+# The closing picture is of what the script left, the cubes still in play, not of the quit step's world.
+VIVID=$(python3 "$(dirname "$0")/png_colourful.py" "$TMP/end.png") || fail "cannot read end.png"
+[ "$VIVID" -gt 1000 ] || fail "the closing screenshot shows no coloured cube ($VIVID vivid pixels)"
 
 run_window 1 --script - --screenshot "$TMP/no/such/dir/x.png" <<<'frames 1'
 expect_out "[error] cannot write the screenshot"
