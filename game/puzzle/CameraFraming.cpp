@@ -28,7 +28,7 @@ glm::vec2 ScreenSize() {
     return {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
 }
 
-// The corners' offsets from the box centre in the camera's axes (x right, y up, z forward).
+// The cubes' corners' offsets from their box's centre in the camera's axes (x right, y up, z forward).
 struct Corners {
     std::vector<glm::vec3> InCamera;
     glm::vec3 Centre{0.0f};
@@ -44,6 +44,26 @@ glm::vec2 ShiftRange(const Corners& c, int axis, float d, float lo, float hi) {
         to = std::min(to, p[axis] - lo * depth);
     }
     return {from, to};
+}
+
+// Within a feasible range, the shift that leaves as much room on screen on either side: nearer corners
+// move more on screen for the same shift than farther ones, so the middle of the range is not it.
+float CentredShift(const Corners& c, int axis, float d, float lo, float hi, glm::vec2 range) {
+    auto room = [&](float shift) {
+        float least = std::numeric_limits<float>::max(), most = -std::numeric_limits<float>::max();
+        for (auto& p : c.InCamera) {
+            float seen = (p[axis] - shift) / (d + p.z);
+            least = std::min(least, seen);
+            most = std::max(most, seen);
+        }
+        return (hi - most) - (least - lo);  // grows with the shift
+    };
+    float from = range.x, to = range.y;
+    for (int i = 0; i < SEARCH_STEPS; ++i) {
+        float mid = (from + to) * 0.5f;
+        (room(mid) < 0.0f ? from : to) = mid;
+    }
+    return (from + to) * 0.5f;
 }
 
 }  // namespace
@@ -71,7 +91,8 @@ void CameraFraming::Frame() {
     _framedArea = area;
     _framedScreen = screen;
 
-    // The box in the arrangement's own axes, then its eight corners in the world.
+    // The cubes' corners rather than their box's: turned a three-quarter way, a ring's box has empty
+    // corners nearer the eye than any cube, which would push the cubes off the play area's centre.
     const auto& at = arrangement->GetTransform();
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (std::size_t i = 0; i < arrangement->ChildCount(); ++i) {
@@ -85,10 +106,14 @@ void CameraFraming::Frame() {
               forward = rotation * glm::vec3(0, 0, 1);
     Corners c;
     c.Centre = at.TransformPoint((lo + hi) * 0.5f);
-    for (int k = 0; k < 8; ++k) {
-        glm::vec3 local((k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z);
-        glm::vec3 rel = at.TransformPoint(local) - c.Centre;
-        c.InCamera.emplace_back(glm::dot(rel, right), glm::dot(rel, up), glm::dot(rel, forward));
+    c.InCamera.reserve(arrangement->ChildCount() * 8);
+    for (std::size_t i = 0; i < arrangement->ChildCount(); ++i) {
+        glm::vec3 p = arrangement->Child(i)->GetTransform().LocalPosition();
+        for (int k = 0; k < 8; ++k) {
+            glm::vec3 corner = p + glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
+            glm::vec3 rel = at.TransformPoint(corner) - c.Centre;
+            c.InCamera.emplace_back(glm::dot(rel, right), glm::dot(rel, up), glm::dot(rel, forward));
+        }
     }
 
     // The play area, less its margin, in tangents of the view angle: what x / depth may span.
@@ -113,8 +138,9 @@ void CameraFraming::Frame() {
         float mid = (near + far) * 0.5f;
         (fits(mid) ? far : near) = mid;
     }
-    glm::vec2 sx = ShiftRange(c, 0, far, x0, x1), sy = ShiftRange(c, 1, far, y0, y1);
-    t.SetPosition(c.Centre - forward * far + right * ((sx.x + sx.y) * 0.5f) + up * ((sy.x + sy.y) * 0.5f));
+    float sx = CentredShift(c, 0, far, x0, x1, ShiftRange(c, 0, far, x0, x1));
+    float sy = CentredShift(c, 1, far, y0, y1, ShiftRange(c, 1, far, y0, y1));
+    t.SetPosition(c.Centre - forward * far + right * sx + up * sy);
 }
 
 }  // namespace Zorel
