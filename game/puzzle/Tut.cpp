@@ -19,11 +19,6 @@ Engine::Tween PulseTween(Engine::GameObject& arrow) {
 }
 }  // namespace
 
-void Tut::Awake() {
-    // Only the tutorial's third step would bring it in, and without the tutorial that step never comes.
-    if (Zorel::SaveController::LevelTotal() != 1 && tut3) tut3->SetEnabled(true);
-}
-
 void Tut::StartTut() {
     if (Zorel::SaveController::LevelTotal() != 1) return;
     tutObjs.at(static_cast<std::size_t>(_tut))->SetActive(true);

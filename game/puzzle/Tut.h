@@ -1,8 +1,9 @@
 // Tut: the first level's tutorial. One hint per step; the first step locks the turning of the
 // arrangement and shows a pulsing arrow until the first cube leaves; the third step shows two more pulsing
-// arrows and brings the cube tut3 into play. Runs only while the saved level count is 1; the arrows are
-// hidden outside their steps. When the first level comes round again later (the level list repeats), the
-// tutorial does not run and its late cube plays from the start like any other.
+// arrows and brings the cube tut3 (the first level file's late cube) into play. Runs only while the saved
+// level count is 1; the arrows are hidden outside their steps. When the first level comes round again
+// later (the level list repeats), the tutorial does not run and the level's builder leaves its late cube
+// in play from the start like any other.
 #pragma once
 
 #include <vector>
@@ -13,10 +14,12 @@
 
 class CubeMove;
 class ManualRotate;
+namespace Zorel {
+class LevelBuilder;
+}
 
 class Tut : public Engine::Component {
   public:
-    void Awake() override;
     /// Shows the first hint and locks rotation; invoked by the scene when the tutorial is to begin.
     void StartTut();
     /// Advances one step; called by each cube of the first level as it begins to leave.
@@ -27,6 +30,9 @@ class Tut : public Engine::Component {
     BOOST_DESCRIBE_CLASS(Tut, (), (), (), (tutObjs, manualRotate, arrow1Sprite, arrow2Sprite, tut3))
 
   private:
+    // It hands over tut3, the level file's late cube, when it makes the first level.
+    friend class Zorel::LevelBuilder;
+
     std::vector<Engine::Handle<Engine::GameObject>> tutObjs;
     Engine::Handle<ManualRotate> manualRotate;
     Engine::Handle<Engine::GameObject> arrow1Sprite;

@@ -1,5 +1,6 @@
 #include "game/ui/PointAtObject.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/CameraProjection.h"
 #include "engine/scene_io/TypeRegistry.h"
@@ -14,6 +15,8 @@ void PointAtObject::Follow() {
     auto* rect = GetGameObject().GetComponent<Engine::UI::RectTransform>();
     auto* parent = GetGameObject().Parent();
     auto* camera = Engine::ActiveCamera();
+    if (!_target && !TargetPath.empty()) _target = Engine::Runtime::Current().FindByPath(TargetPath);
+    auto* target = _target.Get();
     if (!rect || !parent || !camera || !target || !target->ActiveInHierarchy()) return;
     auto place = Engine::UI::RectTransform::Place(*parent);
     if (!place || !place->Root) return;

@@ -2,8 +2,11 @@
 // points out, wherever the camera's framing, the screen's shape or a turn of the arrangement puts that cube.
 // The element's own rectangle is anchored to its parent's lower-left corner and moved each frame, after
 // the updates and before drawing; its pivot lands on the target's screen point moved by Offset (canvas
-// units, y up). Hidden targets leave the element where it last was.
+// units, y up). Hidden targets leave the element where it last was. The target is named by its path, as it
+// may be made after the scene loads (a level's cubes are built when the level is first played).
 #pragma once
+
+#include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -15,7 +18,7 @@ namespace Zorel {
 
 class PointAtObject : public Engine::Component {
   public:
-    Engine::Handle<Engine::GameObject> target;
+    std::string TargetPath;
     /// The point of the target in its own axes.
     glm::vec3 TargetPoint{0.0f, 0.6f, 0.0f};
     glm::vec2 Offset{0.0f, 0.0f};
@@ -23,11 +26,14 @@ class PointAtObject : public Engine::Component {
     /// Moves the element now.
     void Follow();
 
-    BOOST_DESCRIBE_CLASS(PointAtObject, (), (target, TargetPoint, Offset), (), ())
+    BOOST_DESCRIBE_CLASS(PointAtObject, (), (TargetPath, TargetPoint, Offset), (), ())
 
   protected:
     void OnEnable() override { Follow(); }
     void LateUpdate() override { Follow(); }
+
+  private:
+    Engine::Handle<Engine::GameObject> _target;
 };
 
 }  // namespace Zorel

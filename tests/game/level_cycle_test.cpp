@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "tests/game/PlayFixture.h"
 
 namespace Zorel::Testing {
