@@ -50,7 +50,7 @@ void GestureRecognizer::Move(Pointer& pointer, glm::vec2 position) {
     }
     if (pointer.Spent) return;
     if (!pointer.Dragging) {
-        if (glm::distance(position, pointer.Start) <= _settings->TapSlopPixels) return;
+        if (glm::distance(position, pointer.Start) <= _settings->TapSlopPixels * _pixelRatio) return;
         pointer.Dragging = true;
         last = pointer.Start;
     }

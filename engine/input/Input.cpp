@@ -94,6 +94,7 @@ FrameGestures Input::RunInputPhase() {
     auto& s = Service();
     double now = Time::UnscaledTimeSinceStart();
     auto queue = std::exchange(s.Queue, {});
+    s.Recognizer.SetPixelRatio(Screen::PixelRatio());
     for (const auto& event : queue) s.Recognizer.Feed(event, now);
     if (s.WheelSteps != 0.0f) s.Recognizer.Wheel(std::exchange(s.WheelSteps, 0.0f));
     FrameGestures frame = s.Recognizer.TakeFrame();

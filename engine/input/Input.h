@@ -33,7 +33,8 @@ struct PointerEvent {
 };
 
 struct GestureSettings {
-    /// A press that moves no farther than this from where it went down (pixels) can still be a tap.
+    /// A press that moves no farther than this from where it went down (density-independent pixels, so a
+    /// finger's wobble counts the same at every screen density) can still be a tap.
     float TapSlopPixels = 12.0f;
     /// A press held longer than this (real seconds) is not a tap.
     double TapMaxSeconds = 0.5;
