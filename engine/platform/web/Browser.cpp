@@ -175,21 +175,29 @@ void Browser::Resize() {
     int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     _pixelRatio = cssW > 0.0 ? static_cast<double>(w) / cssW : ratio;
-    Screen::SetPixelRatio(static_cast<float>(_pixelRatio));
-    auto inset = [this](int side) { return static_cast<float>(zorel_browser_safe_inset(side) * _pixelRatio); };
-    Screen::SetSafeArea({inset(3), inset(0), inset(1), inset(2)});
     if (w == _width && h == _height) return;
     _width = w;
     _height = h;
     emscripten_set_canvas_element_size(_canvas.c_str(), w, h);
-    // Before a world is attached there is no screen to tell; Attach tells it.
-    if (_rt) Screen::SetSize(w, h);
+    // Before a world is attached there is no screen to tell; Attach tells it. A turned phone changes the
+    // size, and with it the safe area.
+    if (_rt) {
+        Screen::SetSize(w, h);
+        TellScreenDensity();
+    }
+}
+
+// The pixel ratio and the safe area (notches, rounded corners), which a turned phone changes too.
+void Browser::TellScreenDensity() {
+    Screen::SetPixelRatio(static_cast<float>(_pixelRatio));
+    auto inset = [this](int side) { return static_cast<float>(zorel_browser_safe_inset(side) * _pixelRatio); };
+    Screen::SetSafeArea({inset(3), inset(0), inset(1), inset(2)});
 }
 
 void Browser::Attach(Runtime& rt) {
     _rt = &rt;
     Screen::SetSize(_width, _height);
-    Screen::SetPixelRatio(static_cast<float>(_pixelRatio));
+    TellScreenDensity();
     Input::Install(rt);
     rt.RenderPhase = [this] { _lastStats = _renderer->Render(_width, _height); };
     const char* canvas = _canvas.c_str();
