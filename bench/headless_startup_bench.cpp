@@ -1,6 +1,6 @@
 // Start-up of the game as a player's process: `zorel-cubes --headless --script` of a lone `quit`, from
-// the exec to the process's end (content read, first scene loaded, quit step), on fresh preferences each
-// run. With ZOREL_BASELINE_GAME naming another build's binary, that one runs beside it, in turn, for a
+// the exec to the process's end (content read, first scene loaded, quit step), on a preferences file of
+// its own that the first, untimed run makes, as a player's second launch finds it. With ZOREL_BASELINE_GAME naming another build's binary, that one runs beside it, in turn, for a
 // side-by-side figure.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -32,7 +32,6 @@ struct Scratch {
 
 // Seconds from spawn to exit; negative when the run failed.
 double RunOnce(const std::string& game, const Scratch& scratch) {
-    fs::remove(scratch.dir / "prefs.db");
     std::string prefs = (scratch.dir / "prefs.db").string(), script = (scratch.dir / "quit.txt").string();
     std::vector<std::string> args = {game, "--headless", "--prefs", prefs, "--script", script};
     std::vector<char*> argv;
@@ -54,6 +53,7 @@ double RunOnce(const std::string& game, const Scratch& scratch) {
 
 void StartupToQuit(benchmark::State& state, std::string game) {
     Scratch scratch;
+    if (RunOnce(game, scratch) < 0.0) state.SkipWithError(("the game did not run to its quit: " + game).c_str());
     for (auto _ : state) {
         double seconds = RunOnce(game, scratch);
         if (seconds < 0.0) {

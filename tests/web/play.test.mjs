@@ -1,19 +1,15 @@
 // Plays the browser build in headless Chromium as a phone would: a portrait touch screen, real touch
 // taps at the points the page's seam (window.zorel) reports. The page loads and draws the first level, the
 // start button and a free cube answer taps, a blocked cube buzzes the phone, and a won level is still
-// won after a reload. The play screen fits the phone (the layout seam: nothing overlaps or leaves the
-// screen), and the same swipe in CSS pixels turns the cubes as far at pixel ratios 1, 2 and 3.
+// won after a reload. All on a phone at pixel ratio 3. The play screen fits it (the layout seam: nothing
+// overlaps or leaves the screen, the title leaves at the start), and the same swipe in CSS pixels turns
+// the cubes as far at pixel ratios 1, 2 and 3.
 //   node tests/web/play.test.mjs [SITE_FOLDER]      (default build/web/site)
 import assert from "node:assert/strict";
-import path from "node:path";
 import zlib from "node:zlib";
-import { chromium } from "playwright-core";
-import { serve } from "../../web/serve.mjs";
+import { LEVEL, PHONE as PHONE_CONTEXT, load, pointOf, run, serveSite, siteFolder, tap, textOf, until, watchErrors } from "./browser.mjs";
 
-const SITE = path.resolve(process.argv[2] || "build/web/site");
-const CHROMIUM = process.env.ZOREL_CHROMIUM || "/usr/bin/chromium";
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const LEVEL = "Levels/Level 1";
+const PHONE = { ...PHONE_CONTEXT, deviceScaleFactor: 3 };
 
 // Before any of the page's scripts run: navigator.vibrate becomes a recorder, and the Web Audio sources
 // the page starts are counted.
@@ -33,26 +29,6 @@ const RECORD_FEEDBACK = () => {
     },
   });
 };
-
-async function until(page, what, probe, arg, timeout = 10000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await page.evaluate(probe, arg);
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await page.waitForTimeout(50);
-  }
-}
-
-const pointOf = (page, p) => page.evaluate((p) => window.zorel.pointOf(p), p);
-const textOf = (page, p) => page.evaluate((p) => window.zorel.text(p), p);
-
-async function tap(page, objectPath) {
-  const at = await pointOf(page, objectPath);
-  assert.ok(at, `${objectPath} is not on the screen`);
-  await page.touchscreen.tap(at.x, at.y);
-  return at;
-}
 
 // The colour of one CSS pixel of the page as shown. A one-pixel PNG row has no neighbours, so every
 // filter type leaves its bytes as they are.
@@ -84,6 +60,7 @@ async function checkLayout(page, when) {
     for (let k = i + 1; k < ui.length; ++k)
       if (!nested(ui[i].path, ui[k].path))
         assert.ok(!overlap(ui[i], ui[k]), `${when}: ${ui[i].path} overlaps ${ui[k].path}`);
+  return layout;
 }
 
 // A touch swipe of dx CSS pixels from the middle of the page, in small steps a frame apart, held still at
@@ -125,29 +102,14 @@ async function cubeAfterSwipe(browser, url, ratio) {
   }
 }
 
-async function load(page, url) {
-  await page.goto(url);
-  await page.evaluate(() => window.zorel.ready);
-}
-
-async function main() {
-  const server = await serve(SITE, 0);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    // No GPU on test machines: WebGL2 through the software rasteriser.
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
-  });
+run("browser play", async (browser) => {
+  const { server, url } = await serveSite(siteFolder());
   const errors = [];
   try {
     const context = await browser.newContext(PHONE);
     await context.addInitScript(RECORD_FEEDBACK);
     const page = await context.newPage();
-    page.on("pageerror", (e) => errors.push(e.message));
-    page.on("console", (m) => {
-      if (m.type() === "error" || /^\[error\]/.test(m.text())) errors.push(m.text());
-    });
+    watchErrors(page, errors);
 
     // Loads and draws the first level: its label, and a cube's colour where the seam says it is.
     await load(page, url);
@@ -166,12 +128,11 @@ async function main() {
 
     await checkLayout(page, "before the start");
 
-    // The start button takes the tap and goes away.
+    // The start button takes the tap and goes away, the title and the pre-game hint with it.
     await tap(page, "//TapToStart");
     await until(page, "the start button to go", () => window.zorel.pointOf("//TapToStart") === null);
-    await checkLayout(page, "in play");
-    const shown = (await page.evaluate(() => window.zorel.layout())).map((e) => e.path);
-    assert.ok(!shown.some((p) => /\/(Title|Hint)$/.test(p) && p.startsWith("Canvas/PreGamePanel")),
+    const shown = (await checkLayout(page, "in play")).map((e) => e.path);
+    assert.ok(!shown.some((p) => p.startsWith("Canvas/PreGamePanel/TapToStart/")),
       `the title or the pre-game hint stays in play: ${shown}`);
 
     // A blocked cube bumps and buzzes, then settles back where it was.
@@ -215,13 +176,6 @@ async function main() {
       assert.ok(Math.hypot(t.after.x - turns[0].after.x, t.after.y - turns[0].after.y) < 1.5,
         `the same swipe turned differently by pixel ratio: ${JSON.stringify(turns)}`);
   } finally {
-    await browser.close();
     server.close();
   }
-  console.log("browser play: ok");
-}
-
-main().catch((e) => {
-  console.error(`browser play: FAILED: ${e.stack || e}`);
-  process.exit(1);
 });

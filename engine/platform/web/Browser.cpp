@@ -109,7 +109,17 @@ struct BrowserEvents {
 
     static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
         auto& b = *static_cast<Browser*>(user);
-        if (b._rt && !b._quit) b._rt->SetFocus(!e->hidden);
+        b._visible = !e->hidden;
+        b.UpdateFocus();
+        return EM_FALSE;
+    }
+
+    // The window in the background (another app in front, another window chosen) is losing focus too,
+    // as on the desktop.
+    static EM_BOOL WindowFocus(int type, const EmscriptenFocusEvent*, void* user) {
+        auto& b = *static_cast<Browser*>(user);
+        b._windowFocused = type == EMSCRIPTEN_EVENT_FOCUS;
+        b.UpdateFocus();
         return EM_FALSE;
     }
 };
@@ -207,6 +217,8 @@ void Browser::Attach(Runtime& rt) {
     emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, &BrowserEvents::Touch);
     emscripten_set_wheel_callback(canvas, this, EM_FALSE, &BrowserEvents::Wheel);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &BrowserEvents::Visibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::WindowFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::WindowFocus);
     zorel_browser_listen(canvas, this);
 }
 
@@ -241,6 +253,10 @@ void Browser::Frame() {
         call();
     }
     if (_rt->QuitRequested()) Quit();
+}
+
+void Browser::UpdateFocus() {
+    if (_rt && !_quit) _rt->SetFocus(_visible && _windowFocused);
 }
 
 void Browser::Quit() {
