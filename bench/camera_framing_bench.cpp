@@ -33,7 +33,8 @@ struct Scene {
             for (int y = 0; y < side; ++y)
                 for (int z = 0; z < depth; ++z) {
                     auto* cube = Engine::GameObject::Create("Cube", arrangement);
-                    cube->GetTransform().SetLocalPosition(glm::vec3(x, y, z) - glm::vec3(side, side, depth) * 0.5f);
+                    cube->GetTransform().SetLocalPosition(glm::vec3(x, y, z) -
+                                                          glm::vec3(side, side, depth) * 0.5f);
                     Engine::GameObject::Create("Mesh", cube)->AddComponent<Engine::MeshRenderer>();
                 }
         auto* rig = Engine::GameObject::Create("Camera");
@@ -55,7 +56,8 @@ void BM_Layout(benchmark::State& state) {
     glm::vec2 size(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
     for (auto _ : state)
         for (std::size_t i = 0; i < scene.arrangement->ChildCount(); ++i)
-            benchmark::DoNotOptimize(Engine::ScreenBoundsOf(*scene.camera, *scene.arrangement->Child(i), size));
+            benchmark::DoNotOptimize(
+                Engine::ScreenBoundsOf(*scene.camera, *scene.arrangement->Child(i), size));
 }
 BENCHMARK(BM_Layout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,8 @@ namespace Engine::UI {
 
 ZOREL_REGISTER_COMPONENT(LandscapeRect);
 
-bool LandscapeRect::Applies() { return Screen::Width() > Screen::Height(); }
+bool LandscapeRect::Applies() {
+    return Screen::Width() > Screen::Height();
+}
 
 }  // namespace Engine::UI

@@ -12,7 +12,7 @@
 namespace Engine::UI {
 
 class LandscapeRect : public Component {
-public:
+  public:
     glm::vec2 AnchorMin{0.5f, 0.5f};
     glm::vec2 AnchorMax{0.5f, 0.5f};
     glm::vec2 Pivot{0.5f, 0.5f};
@@ -22,8 +22,8 @@ public:
     /// Whether landscape rectangles apply now.
     static bool Applies();
 
-    BOOST_DESCRIBE_CLASS(LandscapeRect, (Component), (AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(LandscapeRect, (Component),
+                         (AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta), (), ())
 };
 
 }  // namespace Engine::UI

@@ -11,7 +11,7 @@
 namespace Engine::UI {
 
 class SafeArea : public Component {
-public:
+  public:
     BOOST_DESCRIBE_CLASS(SafeArea, (Component), (), (), ())
 };
 

@@ -68,11 +68,14 @@ float CentredShift(const Corners& c, int axis, float d, float lo, float hi, glm:
 
 }  // namespace
 
-void CameraFraming::Start() { Frame(); }
+void CameraFraming::Start() {
+    Frame();
+}
 
 void CameraFraming::LateUpdate() {
     auto area = Area();
-    if (_framedArea && ScreenSize() == _framedScreen && area.Min == _framedArea->Min && area.Max == _framedArea->Max)
+    if (_framedArea && ScreenSize() == _framedScreen && area.Min == _framedArea->Min &&
+        area.Max == _framedArea->Max)
         return;
     Frame();
 }
@@ -110,7 +113,8 @@ void CameraFraming::Frame() {
     for (std::size_t i = 0; i < arrangement->ChildCount(); ++i) {
         glm::vec3 p = arrangement->Child(i)->GetTransform().LocalPosition();
         for (int k = 0; k < 8; ++k) {
-            glm::vec3 corner = p + glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
+            glm::vec3 corner =
+                p + glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
             glm::vec3 rel = at.TransformPoint(corner) - c.Centre;
             c.InCamera.emplace_back(glm::dot(rel, right), glm::dot(rel, up), glm::dot(rel, forward));
         }

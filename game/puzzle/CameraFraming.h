@@ -1,5 +1,5 @@
-// CameraFraming: places its camera so that the arrangement (every corner of its cubes) fills the play area (a UI
-// rectangle between the HUD's bars or columns; the whole screen without one) in width and height, with a
+// CameraFraming: places its camera so that the arrangement (every corner of its cubes) fills the play area (a
+// UI rectangle between the HUD's bars or columns; the whole screen without one) in width and height, with a
 // margin, at any aspect ratio. The camera keeps its authored rotation and field of view; only its position
 // moves: back until the box fits, and sideways so that the box sits in the play area even when that is off
 // the screen's centre. Framed again whenever the screen or the play area changes (a resized window, a

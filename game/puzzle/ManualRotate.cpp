@@ -18,9 +18,13 @@ constexpr double DOUBLE_TAP_SECONDS = 0.4;
 constexpr float DOUBLE_TAP_DISTANCE_DP = 40.0f;
 }  // namespace
 
-Engine::GameObject& ManualRotate::TargetObject() { return Target ? *Target : GetGameObject(); }
+Engine::GameObject& ManualRotate::TargetObject() {
+    return Target ? *Target : GetGameObject();
+}
 
-void ManualRotate::Start() { _startRotation = TargetObject().GetTransform().LocalRotation(); }
+void ManualRotate::Start() {
+    _startRotation = TargetObject().GetTransform().LocalRotation();
+}
 
 void ManualRotate::Turn(glm::vec2 degrees) {
     auto& transform = TargetObject().GetTransform();

@@ -38,7 +38,8 @@ class ManualRotate : public Engine::Component {
     /// Back to the orientation the target had when this component started; any coast stops.
     void ResetView();
 
-    BOOST_DESCRIBE_CLASS(ManualRotate, (), (Target, Multiplier, AxisA, AxisB, Damping, CoastSeconds, IsTut), (), ())
+    BOOST_DESCRIBE_CLASS(ManualRotate, (), (Target, Multiplier, AxisA, AxisB, Damping, CoastSeconds, IsTut),
+                         (), ())
 
   protected:
     void Start() override;

@@ -18,7 +18,8 @@ std::vector<LayoutEntry> PlayScreenLayout() {
     auto* controller = Engine::FindObjectOfType<GameController>();
     auto* camera = Engine::ActiveCamera();
     if (!controller || !camera) return out;
-    glm::vec2 screen(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
+    glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                     static_cast<float>(Engine::Screen::Height()));
     for (const auto& cube : controller->CubeList) {
         if (!cube || !cube->GetGameObject().ActiveInHierarchy()) continue;
         if (auto box = Engine::ScreenBoundsOf(*camera, cube->GetGameObject(), screen))

@@ -13,7 +13,8 @@ ZOREL_REGISTER_COMPONENT(LevelTip);
 void LevelTip::Update() {
     int level = SaveController::LevelTotal();
     bool show = GameController::IsGamePlaying() && level >= FirstLevel && level <= LastLevel;
-    if (auto* graphic = GetGameObject().GetComponent<Engine::UI::Graphic>(); graphic && graphic->Enabled() != show)
+    if (auto* graphic = GetGameObject().GetComponent<Engine::UI::Graphic>();
+        graphic && graphic->Enabled() != show)
         graphic->SetEnabled(show);
 }
 

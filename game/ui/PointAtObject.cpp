@@ -20,8 +20,10 @@ void PointAtObject::Follow() {
     if (!rect || !parent || !camera || !target || !target->ActiveInHierarchy()) return;
     auto place = Engine::UI::RectTransform::Place(*parent);
     if (!place || !place->Root) return;
-    glm::vec2 screen(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
-    auto seen = Engine::WorldToScreenPoint(*camera, target->GetTransform().TransformPoint(TargetPoint), screen);
+    glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                     static_cast<float>(Engine::Screen::Height()));
+    auto seen =
+        Engine::WorldToScreenPoint(*camera, target->GetTransform().TransformPoint(TargetPoint), screen);
     if (!seen) return;
     // Screen pixels (y down) to canvas units (y up), then into the parent's own rectangle.
     float k = place->Root->ScaleFactor();

@@ -11,7 +11,9 @@ namespace {
 class LevelTipTest : public PlayFixture {
   protected:
     LevelTipTest() : PlayFixture(ZOREL_CONTENT_DIR) {}
-    bool Shown() { return Object("Canvas/InGamePanel/MarkerTip")->GetComponent<Engine::UI::Text>()->IsActiveAndEnabled(); }
+    bool Shown() {
+        return Object("Canvas/InGamePanel/MarkerTip")->GetComponent<Engine::UI::Text>()->IsActiveAndEnabled();
+    }
 };
 
 TEST_F(LevelTipTest, ShownInPlayOnTheLevelsAfterTheTutorial) {

@@ -30,7 +30,9 @@ std::string Name(const ScreenCase& s) {
     return fmt::format("{}x{}@{}", s.Width, s.Height, s.PixelRatio);
 }
 
-void PrintTo(const ScreenCase& s, std::ostream* os) { *os << Name(s); }
+void PrintTo(const ScreenCase& s, std::ostream* os) {
+    *os << Name(s);
+}
 
 // Rounding of the printed rectangles aside, edges may touch.
 constexpr float TOLERANCE = 0.5f;
@@ -81,18 +83,21 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
         auto w = static_cast<float>(s.Width), h = static_cast<float>(s.Height);
         for (auto& e : ui) {
             EXPECT_TRUE(e.Min.x >= s.SafeArea.Left - TOLERANCE && e.Min.y >= s.SafeArea.Top - TOLERANCE &&
-                        e.Max.x <= w - s.SafeArea.Right + TOLERANCE && e.Max.y <= h - s.SafeArea.Bottom + TOLERANCE)
+                        e.Max.x <= w - s.SafeArea.Right + TOLERANCE &&
+                        e.Max.y <= h - s.SafeArea.Bottom + TOLERANCE)
                 << when << ": " << Describe(e) << " leaves the safe area of the screen";
         }
         for (std::size_t i = 0; i < ui.size(); ++i) {
             for (std::size_t k = i + 1; k < ui.size(); ++k) {
                 if (Nested(ui[i].Path, ui[k].Path)) continue;
-                EXPECT_FALSE(Overlap(ui[i], ui[k])) << when << ": " << Describe(ui[i]) << " overlaps " << Describe(ui[k]);
+                EXPECT_FALSE(Overlap(ui[i], ui[k]))
+                    << when << ": " << Describe(ui[i]) << " overlaps " << Describe(ui[k]);
             }
         }
         float margin = CUBE_MARGIN_DP * s.PixelRatio;
         for (auto& e : cubes)
-            EXPECT_TRUE(e.Min.x >= margin && e.Min.y >= margin && e.Max.x <= w - margin && e.Max.y <= h - margin)
+            EXPECT_TRUE(e.Min.x >= margin && e.Min.y >= margin && e.Max.x <= w - margin &&
+                        e.Max.y <= h - margin)
                 << when << ": " << Describe(e) << " is cut off";
     }
 };
@@ -123,19 +128,21 @@ TEST_P(PlayScreenLayoutTest, EveryLevelFitsAndTheTitleLeavesAtTheStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, PlayScreenLayoutTest,
-    ::testing::Values(ScreenCase{320, 568, 1, {}}, ScreenCase{360, 640, 1, {}}, ScreenCase{390, 844, 1, {}},
-                      ScreenCase{412, 915, 1, {}}, ScreenCase{768, 1024, 1, {}}, ScreenCase{1280, 720, 1, {}},
-                      ScreenCase{1536, 2048, 1, {}}, ScreenCase{2048, 1536, 1, {}}, ScreenCase{2048, 2732, 2, {}},
-                      ScreenCase{2732, 2048, 2, {}}, ScreenCase{844, 390, 1, {}}, ScreenCase{568, 320, 1, {}},
-                      // A notched phone at its native pixels, upright and turned.
-                      ScreenCase{1170, 2532, 3, {0, 141, 0, 102}}, ScreenCase{2532, 1170, 3, {141, 0, 141, 63}},
-                      ScreenCase{1080, 2340, 2.75f, {0, 80, 0, 0}}),
-    [](const auto& info) {
-        const auto& s = info.param;
-        return fmt::format("{}x{}", s.Width, s.Height);
-    });
+INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayoutTest,
+                         ::testing::Values(ScreenCase{320, 568, 1, {}}, ScreenCase{360, 640, 1, {}},
+                                           ScreenCase{390, 844, 1, {}}, ScreenCase{412, 915, 1, {}},
+                                           ScreenCase{768, 1024, 1, {}}, ScreenCase{1280, 720, 1, {}},
+                                           ScreenCase{1536, 2048, 1, {}}, ScreenCase{2048, 1536, 1, {}},
+                                           ScreenCase{2048, 2732, 2, {}}, ScreenCase{2732, 2048, 2, {}},
+                                           ScreenCase{844, 390, 1, {}}, ScreenCase{568, 320, 1, {}},
+                                           // A notched phone at its native pixels, upright and turned.
+                                           ScreenCase{1170, 2532, 3, {0, 141, 0, 102}},
+                                           ScreenCase{2532, 1170, 3, {141, 0, 141, 63}},
+                                           ScreenCase{1080, 2340, 2.75f, {0, 80, 0, 0}}),
+                         [](const auto& info) {
+                             const auto& s = info.param;
+                             return fmt::format("{}x{}", s.Width, s.Height);
+                         });
 
 }  // namespace
 }  // namespace Zorel::Testing

@@ -34,7 +34,8 @@ TEST_F(WinScreenTest, ConfettiFillsTheWaitAndThePanelNamesTheLevel) {
     EXPECT_FALSE(Object("//WinPanel")->ActiveInHierarchy()) << "the panel still waits";
     Seconds(2.1);
     ASSERT_TRUE(Object("//WinPanel")->ActiveInHierarchy());
-    EXPECT_EQ(Object("Canvas/WinPanel/Card/LevelName")->GetComponent<Engine::UI::Text>()->GetText(), "Level 04");
+    EXPECT_EQ(Object("Canvas/WinPanel/Card/LevelName")->GetComponent<Engine::UI::Text>()->GetText(),
+              "Level 04");
 }
 
 }  // namespace
