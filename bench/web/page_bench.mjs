@@ -22,7 +22,7 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isM
 const LOADS = Number(process.env.ZOREL_BENCH_LOADS || 7);
 const FRAMES = 300;
 // The big level takes the place of the second level file, which a player on level 2 plays.
-const REPLACED_LEVEL = "levels/02-two-by-two.json";
+const REPLACED_LEVEL = "levels/002-two-by-two.json";
 const ON_LEVEL_2 = { key: "zorel-cubes/prefs/Level_Totalint", value: "i2" };
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];

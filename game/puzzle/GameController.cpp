@@ -11,6 +11,7 @@
 #include "game/feedback/ZorelHaptic.h"
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/CubeMove.h"
+#include "game/puzzle/Hint.h"
 #include "game/puzzle/SceneLoader.h"
 #include "game/save/SaveController.h"
 
@@ -35,11 +36,15 @@ void GameController::Awake() {
     _activeLevel = level.at(static_cast<std::size_t>(SaveController::LevelTotal() % count));
     _activeLevel.Obj->SetActive(true);
     _activeLevel.CameraObj->SetActive(true);
+    // Disabled ones included: the tutorial's late cube joins the list only at its step.
+    _cubesTotal = static_cast<int>(_activeLevel.Obj->GetComponentsInChildren<CubeMove>(true).size());
+    _lastActivity = Engine::Time::TimeSinceStart();
 }
 
 void GameController::GameStarted() {
     if (*_isGamePlaying) return;
     *_isGamePlaying = true;
+    _lastActivity = Engine::Time::TimeSinceStart();
     SDKEventHandler::Start(SaveController::LevelTotal());
 }
 
@@ -51,7 +56,9 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
     ZorelHaptic::Failure();
     WinSound();
 
-    // No cancellation: what follows touches only the saved progress, the publisher and the persistent UI.
+    // No cancellation: what follows touches only the saved progress, the publisher and the persistent UI,
+    // so a restart during the wait still saves the win, and pays it, once.
+    int gold = winGold;
     co_await Engine::DelayMs(static_cast<std::int64_t>(endPanelCallDelay) * 1000);
 
     if (win) {
@@ -59,6 +66,7 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
         SaveController::SetLevelTotal(SaveController::LevelTotal() + 1);
         SaveController::SetLevel(SaveController::Level() + 1);
         if (SaveController::Level() > Engine::SceneManager::SceneCountInBuildSettings() - 1) SaveController::SetLevel(1);
+        AddGold(static_cast<float>(gold));
         OpenPanel("Win");
     } else {
         SDKEventHandler::Lose(SaveController::LevelTotal());
@@ -86,6 +94,33 @@ void GameController::AddGold(float amount) {
     auto gold = static_cast<int>(std::nearbyint(amount));
     SaveController::SetMoney(SaveController::Money() + gold);
     RaiseGoldChanged(SaveController::Money());
+}
+
+void GameController::CubeLeaving(CubeMove*) {
+    ++_cubesGone;
+    _bumpsInARow = 0;
+    _lastActivity = Engine::Time::TimeSinceStart();
+}
+
+void GameController::CubeBumped() {
+    ++_bumpsInARow;
+    _lastActivity = Engine::Time::TimeSinceStart();
+}
+
+bool GameController::MarkHint() {
+    auto* cube = Hint::Choose(CubeList);
+    if (!cube) return false;
+    cube->SetHinted(true);
+    _hinted = cube;
+    return true;
+}
+
+CubeMove* GameController::HintedCube() const {
+    return _hinted && _hinted->IsHinted() ? _hinted.Get() : nullptr;
+}
+
+float GameController::IdleSeconds() const {
+    return static_cast<float>(Engine::Time::TimeSinceStart() - _lastActivity);
 }
 
 void GameController::CubeListAdd(CubeMove* cubeMove) { CubeList.emplace_back(cubeMove); }

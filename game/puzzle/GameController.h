@@ -48,12 +48,31 @@ class GameController : public MonoSingleton<GameController> {
     /// The cubes still in play, in order of registration.
     std::vector<Engine::Handle<CubeMove>> CubeList;
 
+    /// Called by a cube as it begins to leave, and as it bumps: the level's progress and the signs
+    /// that the player is stuck.
+    void CubeLeaving(CubeMove* cubeMove);
+    void CubeBumped();
+    /// The cubes of the level, registered or not yet (the tutorial's late cube), and those that have not
+    /// begun to leave.
+    int CubesTotal() const { return _cubesTotal; }
+    int CubesLeft() const { return _cubesTotal - _cubesGone; }
+    /// Bumps since the last cube that left (or the start).
+    int BumpsInARow() const { return _bumpsInARow; }
+    /// Game seconds since the start tap or the last tap on a cube.
+    float IdleSeconds() const;
+    /// Marks the cube the hint chooses (Hint::Choose); false, marking nothing, when none can leave.
+    bool MarkHint();
+    /// The marked cube until it begins to leave, or nullptr.
+    CubeMove* HintedCube() const;
+    /// Gold paid for a win, once, when the win is saved.
+    int WinGold() const { return winGold; }
+
     const Level& ActiveLevel() const { return _activeLevel; }
     const std::vector<Level>& Levels() const { return level; }
 
     BOOST_DESCRIBE_CLASS(GameController, (), (), (),
                          (level, levelList, cubeMaterials, successSound, alertSound, winSound, soundOpenImage,
-                          soundCloseImage, targetFrameRate, endPanelCallDelay))
+                          soundCloseImage, targetFrameRate, endPanelCallDelay, winGold))
 
   protected:
     void Awake() override;
@@ -83,6 +102,12 @@ class GameController : public MonoSingleton<GameController> {
     Engine::Handle<Engine::GameObject> soundCloseImage;
     int targetFrameRate = 60;
     int endPanelCallDelay = 2;
+    int winGold = 10;
+    Engine::Handle<CubeMove> _hinted;
+    int _cubesTotal = 0;
+    int _cubesGone = 0;
+    int _bumpsInARow = 0;
+    double _lastActivity = 0.0;
 };
 
 }  // namespace Zorel

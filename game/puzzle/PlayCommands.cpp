@@ -49,8 +49,10 @@ void AddPlayCommands(Engine::ScriptRunner& runner) {
                                     if (auto error = Controller(controller)) return error;
                                     for (auto& cube : controller->CubeList)
                                         if (cube)
-                                            Engine::Log::Info(fmt::format("cube {} {}", cube->GetGameObject().Path(),
-                                                                          cube->FirstBlocker() ? "blocked" : "free"));
+                                            Engine::Log::Info(
+                                                fmt::format("cube {} {}{}", cube->GetGameObject().Path(),
+                                                            cube->FirstBlocker() ? "blocked" : "free",
+                                                            cube->IsHinted() ? " hinted" : ""));
                                     return std::nullopt;
                                 }});
 
