@@ -218,7 +218,8 @@ void Browser::Attach(Runtime& rt) {
     emscripten_set_wheel_callback(canvas, this, EM_FALSE, &BrowserEvents::Wheel);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &BrowserEvents::Visibility);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::WindowFocus);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::WindowFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                  &BrowserEvents::WindowFocus);
     zorel_browser_listen(canvas, this);
 }
 
