@@ -25,7 +25,9 @@ namespace Zorel::Save {
 
 // The cipher's text form, as the desktop's known-answer tests reach it.
 struct CryptographyTestAccess {
-    static std::string EncryptString(const Cryptography& c, std::string_view text) { return c.EncryptString(text); }
+    static std::string EncryptString(const Cryptography& c, std::string_view text) {
+        return c.EncryptString(text);
+    }
 };
 
 }  // namespace Zorel::Save
@@ -42,8 +44,12 @@ BOOST_DESCRIBE_STRUCT(SeamRecord, (), (Name, Gold, Items))
 
 using Json = nlohmann::json;
 
-SeamRecord RecordOf(const Json& value) { return Engine::Serialize::FromJson<SeamRecord>(value.dump()); }
-Json JsonOf(const SeamRecord& record) { return Json::parse(Engine::Serialize::ToJson(record)); }
+SeamRecord RecordOf(const Json& value) {
+    return Engine::Serialize::FromJson<SeamRecord>(value.dump());
+}
+Json JsonOf(const SeamRecord& record) {
+    return Json::parse(Engine::Serialize::ToJson(record));
+}
 
 Json Answer(const Json& request) {
     using namespace Zorel::Save;
@@ -58,7 +64,8 @@ Json Answer(const Json& request) {
         return JsonOf(ZorelSave::Load<SeamRecord>(key));
     }
     if (op == "writeXmlFile") {
-        ZorelFileSave(FileFormat::Xml).WriteToFile(request.at("path").get<std::string>(), RecordOf(request.at("value")));
+        ZorelFileSave(FileFormat::Xml)
+            .WriteToFile(request.at("path").get<std::string>(), RecordOf(request.at("value")));
         return {};
     }
     if (op == "readXmlFile") {
@@ -66,7 +73,8 @@ Json Answer(const Json& request) {
         if (!std::filesystem::exists(path)) return nullptr;
         std::ifstream file(path, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        return {{"value", JsonOf(ZorelFileSave(FileFormat::Xml).ReadFromFile<SeamRecord>(path))}, {"text", text}};
+        return {{"value", JsonOf(ZorelFileSave(FileFormat::Xml).ReadFromFile<SeamRecord>(path))},
+                {"text", text}};
     }
     if (op == "encryptString") {
         return CryptographyTestAccess::EncryptString(Cryptography(request.at("password")),
@@ -76,7 +84,8 @@ Json Answer(const Json& request) {
         return Cryptography(request.at("password")).DecryptString(request.at("base64").get<std::string>());
     }
     if (op == "loadSheet") {
-        auto* settings = Engine::Resources::Load<Zorel::SheetConnector::SheetConnectorData>("GoogleSheetConnectorSettings");
+        auto* settings = Engine::Resources::Load<Zorel::SheetConnector::SheetConnectorData>(
+            "GoogleSheetConnectorSettings");
         settings->baseAddress = request.at("baseAddress");
         settings->link = request.at("link");
         Zorel::SheetConnectorManager::Instance()->LoadData(request.at("page"));
@@ -84,7 +93,8 @@ Json Answer(const Json& request) {
     }
     if (op == "sheetColumns") {
         Json columns = Json::object();
-        for (const auto& column : Zorel::SheetConnectorManager::Instance()->sheetDataList) columns[column.key] = column.values;
+        for (const auto& column : Zorel::SheetConnectorManager::Instance()->sheetDataList)
+            columns[column.key] = column.values;
         return columns;
     }
     if (op == "playSound") return Engine::Audio::Backend().Play(request.at("clip"), 1.0f);

@@ -35,6 +35,10 @@ UiPass::UiPass(std::filesystem::path contentRoot) : _content(std::move(contentRo
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Shape)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -94,6 +98,19 @@ void UiPass::Quad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
     ++_quads;
 }
 
+void UiPass::RoundedQuad(glm::vec2 min, glm::vec2 max, float radius, float softness, glm::vec4 color) {
+    if (_white != _batchTexture) Flush();
+    _batchTexture = _white;
+    glm::vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    glm::vec4 shape(half, radius, softness);
+    glm::vec2 lo = min - glm::vec2(softness), hi = max + glm::vec2(softness);
+    auto at = [&](glm::vec2 p) { return Vertex{p, {0, 0}, color, p - centre, shape}; };
+    Vertex a = at(lo), b = at({hi.x, lo.y}), c = at(hi), d = at({lo.x, hi.y});
+    _vertices.insert(_vertices.end(), {a, b, c, a, c, d});
+    ++_quads;
+}
+
 void UiPass::Flush() {
     if (_vertices.empty()) return;
     glBindTexture(GL_TEXTURE_2D, _batchTexture);
@@ -104,9 +121,22 @@ void UiPass::Flush() {
     _vertices.clear();
 }
 
-void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect) {
+void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale) {
     glm::vec4 color = image.VisibleColor();
     if (color.a <= 0.0f) return;
+    if (image.Sprite.empty() && (image.CornerRadius > 0.0f || image.ShadowSize > 0.0f)) {
+        // Edges fade over about a pixel, so a rounded corner is smooth without multisampling.
+        constexpr float EDGE_PIXELS = 0.75f;
+        float radius = image.CornerRadius * pixelScale;
+        if (image.ShadowSize > 0.0f) {
+            glm::vec2 drop(0.0f, image.ShadowDrop * pixelScale);
+            float spread = image.ShadowSize * pixelScale;
+            RoundedQuad(rect.Min + drop, rect.Max + drop, radius + spread * 0.5f, spread,
+                        {0.05f, 0.07f, 0.15f, image.ShadowAlpha * color.a});
+        }
+        RoundedQuad(rect.Min, rect.Max, radius, EDGE_PIXELS, color);
+        return;
+    }
     GLuint texture = image.Sprite.empty() ? _white : SpriteTexture(image.Sprite);
     if (!texture) return;  // unreadable sprite: warned once, drawn as nothing rather than a blank box
     // Sprite images are top row first; the quad's min corner is the upper left.
@@ -142,11 +172,7 @@ void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelSca
 }
 
 std::size_t UiPass::Draw(const FrameView& frame) {
-    _canvases.clear();
-    for (auto* canvas : Runtime::Current().Service<EnabledList<UI::Canvas>>().InHierarchyOrder())
-        if (UI::Canvas::RootOf(canvas->GetGameObject()) == canvas) _canvases.push_back(canvas);
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](auto* a, auto* b) { return a->SortingOrder < b->SortingOrder; });
+    UI::Canvas::InDrawOrder(_canvases);
     _quads = 0;
     if (_canvases.empty()) return 0;
     glDisable(GL_DEPTH_TEST);
@@ -167,11 +193,11 @@ std::size_t UiPass::Draw(const FrameView& frame) {
                 auto placement = UI::RectTransform::Place(object);
                 if (!placement) continue;
                 UI::Rect rect = placement->OnScreen();
+                float scale = (placement->Root ? placement->Root->ScaleFactor() : 1.0f) * placement->Scale.y;
                 if (auto* image = dynamic_cast<const UI::Image*>(graphic)) {
-                    DrawImage(*image, rect);
+                    DrawImage(*image, rect, scale);
                 } else if (auto* text = dynamic_cast<const UI::Text*>(graphic)) {
-                    float scale = placement->Root ? placement->Root->ScaleFactor() : 1.0f;
-                    DrawText(*text, rect, scale * placement->Scale.y);
+                    DrawText(*text, rect, scale);
                 }
             }
         });

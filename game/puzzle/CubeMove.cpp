@@ -24,7 +24,8 @@ constexpr float BUMP_LEG_SECONDS = 0.125f;
 constexpr int BUMP_LEGS = 4;
 constexpr float SLIDE_EPSILON = 1e-5f;
 constexpr const char* LEAVE_EFFECT = "Spark";
-constexpr float HINT_PULSE_SCALE = 1.18f;
+constexpr float HINT_PULSE_SCALE = 1.12f;
+constexpr float HINT_NUDGE = 0.3f;
 constexpr float HINT_PULSE_SECONDS = 0.45f;
 }  // namespace
 
@@ -135,13 +136,20 @@ void CubeMove::SetHinted(bool hinted) {
     if (hinted == _hinted) return;
     _hinted = hinted;
     auto& mesh = *GetGameObject().Child(0);
+    auto& transform = mesh.GetTransform();
     if (hinted) {
-        _meshScale = mesh.GetTransform().LocalScale();
+        _meshScale = transform.LocalScale();
+        _meshPosition = transform.LocalPosition();
+        // A swell and a nudge the way it would go: seen even where neighbours hide most of the cube.
         _hintPulse = Engine::Tweens::Scale(mesh, _meshScale * HINT_PULSE_SCALE, HINT_PULSE_SECONDS)
+                         .SetLoops(-1, Engine::LoopType::Yoyo);
+        _hintNudge = Engine::Tweens::LocalMove(transform, _meshPosition + rot * HINT_NUDGE, HINT_PULSE_SECONDS)
                          .SetLoops(-1, Engine::LoopType::Yoyo);
     } else {
         _hintPulse.Kill();
-        mesh.GetTransform().SetLocalScale(_meshScale);
+        _hintNudge.Kill();
+        transform.SetLocalScale(_meshScale);
+        transform.SetLocalPosition(_meshPosition);
     }
 }
 

@@ -36,7 +36,8 @@ class CubeMove : public Engine::Component {
     /// The slide direction in the parent's axes (its length scales the speed).
     glm::vec3 SlideDirection() const;
 
-    /// The hint's mark: a gentle pulse of the cube until it begins to leave or the mark is taken off.
+    /// The hint's mark: the cube's mesh swells and nudges out along its direction, over and over, until
+    /// the cube begins to leave or the mark is taken off.
     void SetHinted(bool hinted);
     bool IsHinted() const { return _hinted; }
 
@@ -58,7 +59,9 @@ class CubeMove : public Engine::Component {
     bool _isMove = false;
     bool _hinted = false;
     Engine::Tween _hintPulse;
+    Engine::Tween _hintNudge;
     glm::vec3 _meshScale{1.0f};
+    glm::vec3 _meshPosition{0.0f};
     float speed = 15.0f;
     glm::vec3 rot{0.0f};
     glm::vec3 crashRot{0.0f};

@@ -25,6 +25,15 @@ ZOREL_REGISTER_METHOD(GameController, Restart);
 ZOREL_REGISTER_METHOD(GameController, NewSceneLoaded);
 ZOREL_REGISTER_METHOD(GameController, VfxOpenClose);
 
+namespace {
+// FNV-1a of the level's name: the same seed on every run and platform.
+std::uint64_t ColourSeed(const std::string& name) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
+    return hash;
+}
+}  // namespace
+
 void GameController::Awake() {
     MonoSingleton::Awake();
     VfxCheck();
@@ -40,6 +49,7 @@ void GameController::Awake() {
     _activeLevel = level.at(static_cast<std::size_t>(index));
     _activeLevel.Obj->SetActive(true);
     _activeLevel.CameraObj->SetActive(true);
+    _colourDraw.emplace(ColourSeed(_activeLevel.Name));
     // Disabled ones included: the tutorial's late cube joins the list only at its step.
     _cubesTotal = static_cast<int>(_activeLevel.Obj->GetComponentsInChildren<CubeMove>(true).size());
     _lastActivity = Engine::Time::TimeSinceStart();
@@ -142,7 +152,8 @@ void GameController::CubeListRemove(CubeMove* cubeMove) {
 
 Engine::Material* GameController::CubeCollor() {
     if (_cubeMaterials.empty()) _cubeMaterials = cubeMaterials;
-    int index = Engine::Random::Range(0, static_cast<int>(_cubeMaterials.size()));
+    int index = _colourDraw ? _colourDraw->Below(_cubeMaterials.size())
+                            : Engine::Random::Range(0, static_cast<int>(_cubeMaterials.size()));
     auto* material = _cubeMaterials[static_cast<std::size_t>(index)];
     _cubeMaterials.erase(_cubeMaterials.begin() + index);
     return material;

@@ -5,12 +5,14 @@
 // sound toggle.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/gfx/Material.h"
 #include "engine/task/Task.h"
+#include "game/levels/SeededDraw.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/LevelList.h"
 #include "game/services/MonoSingleton.h"
@@ -36,7 +38,8 @@ class GameController : public MonoSingleton<GameController> {
 
     void CubeListAdd(CubeMove* cubeMove);
     void CubeListRemove(CubeMove* cubeMove);
-    /// Deals the level's colours without repetition until each has been dealt once, then again.
+    /// Deals the level's colours without repetition until each has been dealt once, then again. The draw
+    /// is seeded by the level's name, so a level shows the same colours every time it is played.
     Engine::Material* CubeCollor();
 
     void WinSound();
@@ -96,6 +99,7 @@ class GameController : public MonoSingleton<GameController> {
     Level _activeLevel;
     std::vector<Engine::Material*> cubeMaterials;
     std::vector<Engine::Material*> _cubeMaterials;
+    std::optional<Levels::SeededDraw> _colourDraw;
     Engine::Handle<Engine::AudioSource> successSound;
     Engine::Handle<Engine::AudioSource> alertSound;
     Engine::Handle<Engine::AudioSource> winSound;

@@ -27,9 +27,11 @@ CipherLibrary::Bytes CipherLibrary::Md5(std::string_view bytes) {
     return digest;
 }
 
-CipherLibrary::Bytes CipherLibrary::DesEdeCbc(std::span<const std::uint8_t> input, std::span<const std::uint8_t> key,
+CipherLibrary::Bytes CipherLibrary::DesEdeCbc(std::span<const std::uint8_t> input,
+                                              std::span<const std::uint8_t> key,
                                               std::span<const std::uint8_t> iv, bool encrypt) {
-    if (key.size() != 16 || iv.size() != 8) throw std::invalid_argument("Triple DES takes a 16-byte key and 8-byte IV");
+    if (key.size() != 16 || iv.size() != 8)
+        throw std::invalid_argument("Triple DES takes a 16-byte key and 8-byte IV");
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) throw std::runtime_error("out of memory for a cipher context");
     // PKCS#7 padding is the context's default.
@@ -51,7 +53,8 @@ CipherLibrary::Bytes CipherLibrary::DesEdeCbc(std::span<const std::uint8_t> inpu
 }
 
 std::string CipherLibrary::ToBase64(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX / 4 * 3)) throw std::length_error("too long for Base64");
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX / 4 * 3))
+        throw std::length_error("too long for Base64");
     // EVP_EncodeBlock writes 4 characters per 3 bytes, no line breaks, and a terminating NUL.
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
@@ -69,8 +72,9 @@ CipherLibrary::Bytes CipherLibrary::FromBase64(std::string_view text) {
     EVP_DecodeInit(ctx.get());
     Bytes out(3 * (text.size() / 4) + 3);
     int updated = 0, finished = 0;
-    int status = EVP_DecodeUpdate(ctx.get(), out.data(), &updated, reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
+    int status =
+        EVP_DecodeUpdate(ctx.get(), out.data(), &updated, reinterpret_cast<const unsigned char*>(text.data()),
+                         static_cast<int>(text.size()));
     if (status < 0 || EVP_DecodeFinal(ctx.get(), out.data() + updated, &finished) < 0)
         throw std::invalid_argument("the input is not a valid Base64 text");
     out.resize(static_cast<std::size_t>(updated + finished));

@@ -160,17 +160,19 @@ TEST_F(AudioDeviceTest, LosingFocusHoldsEverySoundWhereItIsUntilFocusReturns) {
     std::uint32_t first = device->Play("tone.wav", 1.0f);
     Render(PLAYED);
     // The device mixes only when asked: each check renders at the point of the script it stands in.
-    runner.AddCommand("check-held", {0, 0, false, "check-held", [&](const auto&) -> std::optional<std::string> {
-        if (device->IsPlaying(first)) return "the sound plays on without focus";
-        device->Play("tone.wav", 0.5f);  // started while away: it waits too
-        if (MaxAbs(Render(300)) != 0.0f) return "sound while the app is away";
-        return std::nullopt;
-    }});
+    runner.AddCommand("check-held",
+                      {0, 0, false, "check-held", [&](const auto&) -> std::optional<std::string> {
+                           if (device->IsPlaying(first)) return "the sound plays on without focus";
+                           device->Play("tone.wav", 0.5f);  // started while away: it waits too
+                           if (MaxAbs(Render(300)) != 0.0f) return "sound while the app is away";
+                           return std::nullopt;
+                       }});
     std::vector<float> resumed;
-    runner.AddCommand("check-resumed", {0, 0, false, "check-resumed", [&](const auto&) -> std::optional<std::string> {
-        resumed = Render(1000);
-        return std::nullopt;
-    }});
+    runner.AddCommand("check-resumed",
+                      {0, 0, false, "check-resumed", [&](const auto&) -> std::optional<std::string> {
+                           resumed = Render(1000);
+                           return std::nullopt;
+                       }});
     std::istringstream script("focus lost\nframes 3\ncheck-held\nfocus gained\ncheck-resumed\n");
     EXPECT_EQ(runner.Run(script), 0);
     // The first sound goes on from where it was held, the second from its start.

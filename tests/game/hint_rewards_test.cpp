@@ -53,8 +53,14 @@ TEST_F(HintRewardsTest, TheHintMarksACubeThatCanLeaveAndNothingOnceNoneIsLeft) {
         EXPECT_EQ(Controller()->HintedCube(), cube);
         EXPECT_EQ(SaveController::Money(), money);
         EXPECT_EQ(SaveController::HintsUsed(), used);
+        auto& mesh = cube->GetGameObject().Child(0)->GetTransform();
+        glm::vec3 scale = mesh.LocalScale();
+        Frames(10);
+        EXPECT_NE(mesh.LocalPosition(), glm::vec3(0.0f)) << "the mark nudges the mesh along the cube's way";
         TapHinted();
         EXPECT_FALSE(cube->IsHinted()) << "the mark goes when the cube begins to leave";
+        EXPECT_EQ(mesh.LocalPosition(), glm::vec3(0.0f));
+        EXPECT_EQ(mesh.LocalScale(), scale);
     }
     EXPECT_EQ(Controller()->CubesLeft(), 0);
     int used = SaveController::HintsUsed();

@@ -56,11 +56,17 @@ struct HttpClient::Transfer {
 
 HttpClient::HttpClient() = default;
 
-HttpClient::~HttpClient() { Shutdown(); }
+HttpClient::~HttpClient() {
+    Shutdown();
+}
 
-HttpClient& HttpClient::Current() { return Runtime::Current().Service<HttpClient>(); }
+HttpClient& HttpClient::Current() {
+    return Runtime::Current().Service<HttpClient>();
+}
 
-std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) { return Current().Send(std::move(url)); }
+std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
+    return Current().Send(std::move(url));
+}
 
 std::shared_ptr<HttpRequest> HttpClient::Send(std::string url) {
     auto request = std::make_shared<HttpRequest>(std::move(url));
@@ -102,7 +108,8 @@ void HttpClient::Finish(Transfer& transfer, int) {
         zorel_fetch_abort(transfer.Fetch->id);
         request._statusCode = 0;
         request._result = HttpResult::ConnectionError;
-        request._error = transfer.TooLarge ? "the answer is larger than the client takes" : "the request was abandoned";
+        request._error =
+            transfer.TooLarge ? "the answer is larger than the client takes" : "the request was abandoned";
     } else {
         request._statusCode = transfer.Status;
         request._body = std::move(transfer.Body);

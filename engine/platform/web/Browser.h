@@ -55,6 +55,7 @@ class Browser final : public Platform {
     static void FrameThunk(void* self);
     void Frame();
     void Resize();
+    void TellScreenDensity();
     void Quit();
     void UpdateFocus();
 

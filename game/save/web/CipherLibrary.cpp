@@ -96,22 +96,29 @@ CipherLibrary::Bytes CipherLibrary::Md5(std::string_view bytes) {
     return FromHex(hex.get());
 }
 
-CipherLibrary::Bytes CipherLibrary::DesEdeCbc(std::span<const std::uint8_t> input, std::span<const std::uint8_t> key,
+CipherLibrary::Bytes CipherLibrary::DesEdeCbc(std::span<const std::uint8_t> input,
+                                              std::span<const std::uint8_t> key,
                                               std::span<const std::uint8_t> iv, bool encrypt) {
-    if (key.size() != 16 || iv.size() != 8) throw std::invalid_argument("Triple DES takes a 16-byte key and 8-byte IV");
-    JsText hex(zorel_cipher_des_ede_cbc(ToHex(input).c_str(), ToHex(key).c_str(), ToHex(iv).c_str(), encrypt ? 1 : 0));
-    if (!hex) throw std::runtime_error(encrypt ? "the cipher rejected its input" : "the final block failed its padding check");
+    if (key.size() != 16 || iv.size() != 8)
+        throw std::invalid_argument("Triple DES takes a 16-byte key and 8-byte IV");
+    JsText hex(zorel_cipher_des_ede_cbc(ToHex(input).c_str(), ToHex(key).c_str(), ToHex(iv).c_str(),
+                                        encrypt ? 1 : 0));
+    if (!hex)
+        throw std::runtime_error(encrypt ? "the cipher rejected its input"
+                                         : "the final block failed its padding check");
     return FromHex(hex.get());
 }
 
 std::string CipherLibrary::ToBase64(std::span<const std::uint8_t> bytes) {
-    JsText text(zorel_cipher_to_base64(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    JsText text(
+        zorel_cipher_to_base64(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
     return text ? std::string(text.get()) : std::string();
 }
 
 CipherLibrary::Bytes CipherLibrary::FromBase64(std::string_view text) {
     // A NUL cannot cross as C text, and is no Base64 character anyway.
-    if (text.find('\0') != std::string_view::npos) throw std::invalid_argument("the input is not a valid Base64 text");
+    if (text.find('\0') != std::string_view::npos)
+        throw std::invalid_argument("the input is not a valid Base64 text");
     // White space is skipped, as libcrypto's reader skips it.
     std::string compact;
     for (char c : text)
