@@ -14,6 +14,7 @@
 #include "engine/gfx/GlTexture.h"
 #include "engine/gfx/ShaderSources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -104,8 +105,7 @@ void UiPass::Flush() {
     _vertices.clear();
 }
 
-void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect) {
-    glm::vec4 color = image.VisibleColor();
+void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect, glm::vec4 color) {
     if (color.a <= 0.0f) return;
     GLuint texture = image.Sprite.empty() ? _white : SpriteTexture(image.Sprite);
     if (!texture) return;  // unreadable sprite: warned once, drawn as nothing rather than a blank box
@@ -113,8 +113,7 @@ void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect) {
     Quad(texture, rect.Min, rect.Max, {0, 0}, {1, 1}, color);
 }
 
-void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale) {
-    glm::vec4 color = text.VisibleColor();
+void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale, glm::vec4 color) {
     if (color.a <= 0.0f || text.GetText().empty()) return;
     Font* font = FontFor(text.Font);
     if (!font) return;
@@ -141,12 +140,35 @@ void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelSca
     for (const auto& g : _glyphs) Quad(font->Texture, g.Min, g.Max, g.UvMin, g.UvMax, color);
 }
 
+// As GameObject::Walk with includeInactive false, and each graphic's colour as Graphic::VisibleColor has it.
+void UiPass::DrawBranch(const GameObject& object, const UI::RectPlacement& placement, float alpha) {
+    if (!object.ActiveInHierarchy()) return;
+    UI::Rect rect = placement.OnScreen();
+    for (const auto& component : object.Components()) {
+        auto* graphic = dynamic_cast<const UI::Graphic*>(component.get());
+        if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+        glm::vec4 color = graphic->Color;
+        color.a *= alpha;
+        if (auto* image = dynamic_cast<const UI::Image*>(graphic)) {
+            DrawImage(*image, rect, color);
+        } else if (auto* text = dynamic_cast<const UI::Text*>(graphic)) {
+            float scale = placement.Root ? placement.Root->ScaleFactor() : 1.0f;
+            DrawText(*text, rect, scale * placement.Scale.y, color);
+        }
+    }
+    UI::CanvasGroup::Effect parent{alpha, true, true};
+    for (const auto& child : object.Children())
+        DrawBranch(*child, UI::RectTransform::PlaceIn(placement, *child),
+                   UI::CanvasGroup::EffectBelow(parent, *child).Alpha);
+}
+
 std::size_t UiPass::Draw(const FrameView& frame) {
-    _canvases.clear();
-    for (auto* canvas : Runtime::Current().Service<EnabledList<UI::Canvas>>().InHierarchyOrder())
-        if (UI::Canvas::RootOf(canvas->GetGameObject()) == canvas) _canvases.push_back(canvas);
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](auto* a, auto* b) { return a->SortingOrder < b->SortingOrder; });
+    Runtime::Current().Service<EnabledList<UI::Canvas>>().InHierarchyOrder(_canvases);
+    std::erase_if(_canvases, [](UI::Canvas* canvas) { return UI::Canvas::RootOf(canvas->GetGameObject()) != canvas; });
+    // Stable by sorting order, in place: std::stable_sort would take a buffer every frame.
+    for (std::size_t i = 1; i < _canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && _canvases[j]->SortingOrder < _canvases[j - 1]->SortingOrder; --j)
+            std::swap(_canvases[j], _canvases[j - 1]);
     _quads = 0;
     if (_canvases.empty()) return 0;
     glDisable(GL_DEPTH_TEST);
@@ -160,21 +182,8 @@ std::size_t UiPass::Draw(const FrameView& frame) {
     glBindVertexArray(_vao);
     _batchTexture = 0;
     for (auto* canvas : _canvases) {
-        canvas->GetGameObject().Walk(false, [&](const GameObject& object) {
-            for (const auto& component : object.Components()) {
-                auto* graphic = dynamic_cast<const UI::Graphic*>(component.get());
-                if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-                auto placement = UI::RectTransform::Place(object);
-                if (!placement) continue;
-                UI::Rect rect = placement->OnScreen();
-                if (auto* image = dynamic_cast<const UI::Image*>(graphic)) {
-                    DrawImage(*image, rect);
-                } else if (auto* text = dynamic_cast<const UI::Text*>(graphic)) {
-                    float scale = placement->Root ? placement->Root->ScaleFactor() : 1.0f;
-                    DrawText(*text, rect, scale * placement->Scale.y);
-                }
-            }
-        });
+        const GameObject& object = canvas->GetGameObject();
+        DrawBranch(object, UI::RectTransform::PlaceCanvas(*canvas), UI::CanvasGroup::EffectOn(object).Alpha);
     }
     Flush();
     glBindVertexArray(0);
