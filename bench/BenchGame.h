@@ -64,7 +64,8 @@ inline fs::path ContentWithBox(const std::string& size) {
     // The game plays the level folder's files in the order of their names.
     std::vector<std::string> files;
     for (auto& entry : fs::directory_iterator(dir / "levels"))
-        if (entry.path().extension() == ".json") files.push_back("levels/" + entry.path().filename().string());
+        if (entry.path().extension() == ".json")
+            files.push_back("levels/" + entry.path().filename().string());
     std::sort(files.begin(), files.end());
     if (files.size() > 1) second = files[1];
     if (second.empty() || Zorel::Levels::RunGenerate(options, (dir / second).string(), out, err) != 0) {

@@ -1,6 +1,7 @@
-// The level tool on generated boxes of 1,000 and 10,000 cubes: blockers from the geometry and the whole
-// of validate. Then a 1,000-cube level file read and expanded into scene entries, and read, expanded and
-// compiled into a scene plan (what the game does with it at start-up); the read alone for comparison.
+// The level tool on generated boxes of 1,000 and 10,000 cubes: blockers from the geometry, the whole
+// of validate and the model player's rating. Then a 1,000-cube level file read and expanded into scene
+// entries, and read, expanded and compiled into a scene plan (what the game does with it at start-up); the
+// read alone for comparison.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "game/levels/LevelExpander.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelGraph.h"
+#include "game/levels/LevelRating.h"
 
 namespace {
 
@@ -42,6 +44,15 @@ void BM_Validate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Validate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// `rate` of one level: the model player's 20 plays, with the graph's figures (target: under 50 ms for
+// 1,000 cubes).
+void BM_Rate(benchmark::State& state) {
+    auto level = Box(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(Rate(level, {.Seeds = 20}));
+    state.counters["taps"] = Rate(level, {.Seeds = 20}).Taps;
+}
+BENCHMARK(BM_Rate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 struct Content {
     fs::path dir = fs::temp_directory_path() / fmt::format("zorel_level_tool_bench_{}", ::getpid());

@@ -1,4 +1,4 @@
-// zorel-levels: the level authoring tool. blockers, validate, solve and generate; see LevelTool.
+// zorel-levels: the level authoring tool. blockers, validate, solve, rate, curve and generate; see LevelTool.
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -25,6 +25,17 @@ int main(int argc, char** argv) {
     auto* solve = app.add_subcommand("solve", "a winning tap order, the depth and the free cubes");
     solve->add_option("FILE", file, "a level file")->required();
 
+    int seeds = 20;
+    auto* rate = app.add_subcommand("rate", "how the model player fares: taps, bumps, score per level");
+    rate->add_option("FILE", files, "level files, in play order")->required();
+    rate->add_option("--seeds", seeds, "plays per level")->check(CLI::PositiveNumber);
+
+    std::string folder, svgFile;
+    auto* curve = app.add_subcommand("curve", "the difficulty curve of a level folder, checked and drawn");
+    curve->add_option("DIR", folder, "the level folder")->required();
+    curve->add_option("--out", svgFile, "write the chart here (SVG)");
+    curve->add_option("--seeds", seeds, "plays per level")->check(CLI::PositiveNumber);
+
     std::string shape, size, outFile;
     GenerateOptions options;
     auto* generate = app.add_subcommand("generate", "a solvable level of a shape");
@@ -40,6 +51,8 @@ int main(int argc, char** argv) {
     if (*blockers) return RunBlockers(files, std::cout, std::cerr);
     if (*validate) return RunValidate(files, firstIsTutorial, hints, std::cout);
     if (*solve) return RunSolve(file, std::cout, std::cerr);
+    if (*rate) return RunRate(files, seeds, std::cout, std::cerr);
+    if (*curve) return RunCurve(folder, svgFile, seeds, std::cout, std::cerr);
     if (!ParseShape(shape, options.Form)) {
         std::cerr << "--shape: '" << shape << "' is not box, pyramid, ring or random\n";
         return 2;

@@ -1,5 +1,6 @@
 #include "game/levels/LevelData.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -170,6 +171,17 @@ void WriteLevelFile(const std::filesystem::path& file, const LevelData& level) {
         std::filesystem::remove(temporary, error);
         throw std::runtime_error(file.string() + ": cannot replace the level file");
     }
+}
+
+std::vector<std::filesystem::path> LevelFilesIn(const std::filesystem::path& folder, std::error_code& error) {
+    std::vector<std::filesystem::path> paths;
+    error.clear();
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().extension() == ".json" && it->is_regular_file(error)) paths.push_back(it->path());
+    if (error) return {};
+    std::sort(paths.begin(), paths.end(),
+              [](auto& a, auto& b) { return a.filename().string() < b.filename().string(); });
+    return paths;
 }
 
 }  // namespace Zorel::Levels

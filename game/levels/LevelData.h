@@ -64,6 +64,10 @@ struct LevelData {
 LevelData ParseLevel(const nlohmann::json& document, const std::string& shownAs);
 LevelData ReadLevelFile(const std::filesystem::path& file, const std::string& shownAs);
 
+/// The .json files of a level folder in the order the game plays them: by the bytes of their names, the
+/// same on every system. Empty, with `error` set, when the folder cannot be listed.
+std::vector<std::filesystem::path> LevelFilesIn(const std::filesystem::path& folder, std::error_code& error);
+
 /// The file's text: fixed key order and one cube a line, so that files diff well and the same level
 /// always gives the same bytes.
 std::string WriteLevel(const LevelData& level);

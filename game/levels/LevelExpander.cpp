@@ -112,12 +112,8 @@ std::vector<std::filesystem::path> LevelFiles(const Engine::ExpandRequest& reque
         B::Expect(entry["folder"].is_string(), entry["folder"], "the folder of the level files", place);
         auto folder = (request.ContentRoot / entry["folder"].get<std::string>()).lexically_normal();
         std::error_code error;
-        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-            if (it->path().extension() == ".json" && it->is_regular_file(error)) paths.push_back(it->path());
-        if (error && paths.empty()) B::Fail(place, "cannot list '" + entry["folder"].get<std::string>() + "'");
-        // By the bytes of the names, the same order on every system.
-        std::sort(paths.begin(), paths.end(),
-                  [](auto& a, auto& b) { return a.filename().string() < b.filename().string(); });
+        paths = LevelFilesIn(folder, error);
+        if (error) B::Fail(place, "cannot list '" + entry["folder"].get<std::string>() + "'");
         if (paths.empty()) B::Fail(place, "no level files in '" + entry["folder"].get<std::string>() + "'");
         return paths;
     }
@@ -217,7 +213,8 @@ std::vector<Json> ExpandLevels(const std::vector<LevelData>& levels, const std::
     }
     Json levelsEntry = Json::object(), camerasEntry = Json::object();
     levelsEntry.emplace("name", "Levels");
-    levelsEntry.emplace("components", Json::array({{{"type", "LevelList"}, {"fields", {{"Levels", PlayList(files)}}}}}));
+    levelsEntry.emplace("components",
+                        Json::array({{{"type", "LevelList"}, {"fields", {{"Levels", PlayList(files)}}}}}));
     levelsEntry.emplace("children", std::move(levelRoots));
     camerasEntry.emplace("name", "Cameras");
     camerasEntry.emplace("children", std::move(cameras));

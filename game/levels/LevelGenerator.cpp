@@ -8,28 +8,12 @@
 #include <unordered_set>
 
 #include "game/levels/LevelGraph.h"
+#include "game/levels/SeededDraw.h"
 
 namespace Zorel::Levels {
 namespace {
 
-// The engine's generator is global and shared with the game; the tool's output depends on its seed
-// alone, so it draws from one of its own, whose sequence the standard fixes.
-class Draw {
-  public:
-    explicit Draw(std::uint64_t seed) : _state(seed) {}
-    // splitmix64: a fixed, well-mixed sequence on every platform.
-    std::uint64_t Next() {
-        std::uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    /// [0, n); the bias of a modulo is far below anything a level shows.
-    int Below(std::size_t n) { return static_cast<int>(Next() % n); }
-
-  private:
-    std::uint64_t _state;
-};
+using Draw = SeededDraw;
 
 struct CellHash {
     std::size_t operator()(glm::ivec3 p) const {

@@ -1,8 +1,14 @@
 #include "game/levels/LevelTool.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 
+#include <fmt/format.h>
+
+#include "game/levels/CurveChart.h"
 #include "game/levels/LevelGraph.h"
 
 namespace Zorel::Levels {
@@ -61,6 +67,85 @@ int RunSolve(const std::string& file, std::ostream& out, std::ostream& err) {
         err << file << ": " << e.what() << " (validate says more)\n";
         return 1;
     }
+}
+
+namespace {
+
+// Rates each file, reporting the ones that cannot be read or played; false when any could not.
+bool RateAll(const std::vector<std::string>& files, int seeds, std::vector<LevelRating>& ratings,
+             std::ostream& err) {
+    bool ok = true;
+    for (auto& file : files) {
+        try {
+            ratings.push_back(Rate(ReadLevelFile(file, file), {.Seeds = seeds}));
+        } catch (const std::exception& e) {
+            err << file << ": " << e.what() << "\n";
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void PrintProblems(const std::vector<LevelRating>& ratings, std::ostream& out) {
+    auto problems = CurveProblems(ratings);
+    if (problems.empty()) out << "curve rules: kept\n";
+    for (auto& p : problems) out << "curve rules: " << p << "\n";
+}
+
+}  // namespace
+
+int RunRate(const std::vector<std::string>& files, int seeds, std::ostream& out, std::ostream& err) {
+    std::vector<LevelRating> ratings;
+    if (!RateAll(files, seeds, ratings, err)) return 1;
+    std::size_t width = 5;
+    for (auto& f : files) width = std::max(width, f.size());
+    out << fmt::format("{:<{}}  {:>6} {:>5} {:>5} {:>15} {:>15} {:>7}\n", "level", width, "cubes", "depth",
+                       "free", "taps (sd)", "bumps (sd)", "score");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto& r = ratings[i];
+        out << fmt::format("{:<{}}  {:>6} {:>5} {:>5} {:>8.1f} ({:>5.1f}) {:>8.1f} ({:>5.1f}) {:>7.2f}\n",
+                           files[i], width, r.Cubes, r.Depth, r.Free, r.Taps, r.TapsSpread, r.Bumps,
+                           r.BumpsSpread, r.Score);
+    }
+    if (ratings.size() > 1) PrintProblems(ratings, out);
+    return 0;
+}
+
+int RunCurve(const std::string& folder, const std::string& svgFile, int seeds, std::ostream& out,
+             std::ostream& err) {
+    std::error_code error;
+    auto paths = LevelFilesIn(folder, error);
+    if (error || paths.empty()) {
+        err << folder << ": " << (error ? "cannot list the folder" : "no level files") << "\n";
+        return 1;
+    }
+    std::vector<std::string> files;
+    for (auto& p : paths) files.push_back(p.string());
+    std::vector<LevelRating> ratings;
+    if (!RateAll(files, seeds, ratings, err)) return 1;
+    if (!svgFile.empty()) {
+        auto temporary = svgFile + ".tmp";
+        std::ofstream(temporary, std::ios::binary) << CurveChart(ratings);
+        std::filesystem::rename(temporary, svgFile, error);
+        if (error) {
+            err << svgFile << ": cannot write: " << error.message() << "\n";
+            return 1;
+        }
+    }
+    auto hardest =
+        std::max_element(ratings.begin(), ratings.end(), [](auto& a, auto& b) { return a.Score < b.Score; });
+    auto longest =
+        std::max_element(ratings.begin(), ratings.end(), [](auto& a, auto& b) { return a.Taps < b.Taps; });
+    auto breathers = Breathers(ratings);
+    out << fmt::format("levels: {}\nscore: {:.2f} (level 1) to {:.2f} (level {}, the highest)\n",
+                       ratings.size(), ratings.front().Score, hardest->Score, hardest - ratings.begin() + 1);
+    out << fmt::format("expected taps: at most {:.0f} (level {})\n", longest->Taps,
+                       longest - ratings.begin() + 1);
+    out << "breathers:";
+    for (int b : breathers) out << ' ' << b;
+    out << "\n";
+    PrintProblems(ratings, out);
+    return CurveProblems(ratings).empty() ? 0 : 1;
 }
 
 int RunGenerate(const GenerateOptions& options, const std::string& outFile, std::ostream& out,

@@ -21,6 +21,17 @@ int RunValidate(const std::vector<std::string>& files, bool firstIsTutorial, int
 /// "order: ID ID ...", "depth: N", "free: N".
 int RunSolve(const std::string& file, std::ostream& out, std::ostream& err);
 
+/// One line per level: cubes, depth, free at start, the model player's expected taps and bumps with
+/// their spread over `seeds` plays, and the score (LevelRating); then, for more than one file, whether
+/// the files in the order given keep the curve rules. 1 when a file cannot be read or played.
+int RunRate(const std::vector<std::string>& files, int seeds, std::ostream& out, std::ostream& err);
+
+/// Rates every level of `folder` in play order, writes the chart to `svgFile` (when not empty), and
+/// prints the curve's key figures and each broken rule; 1 when a rule is broken or a level cannot be
+/// rated.
+int RunCurve(const std::string& folder, const std::string& svgFile, int seeds, std::ostream& out,
+             std::ostream& err);
+
 /// The level's text on `out`, or into `outFile` when it is not empty.
 int RunGenerate(const GenerateOptions& options, const std::string& outFile, std::ostream& out,
                 std::ostream& err);

@@ -52,8 +52,8 @@ class GameController : public MonoSingleton<GameController> {
     const std::vector<Level>& Levels() const { return level; }
 
     BOOST_DESCRIBE_CLASS(GameController, (), (), (),
-                         (level, levelList, cubeMaterials, successSound, alertSound, winSound, soundOpenImage, soundCloseImage,
-                          targetFrameRate, endPanelCallDelay))
+                         (level, levelList, cubeMaterials, successSound, alertSound, winSound, soundOpenImage,
+                          soundCloseImage, targetFrameRate, endPanelCallDelay))
 
   protected:
     void Awake() override;

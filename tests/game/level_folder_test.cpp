@@ -36,7 +36,10 @@ struct FolderContent {
         for (auto [name, count] : {std::pair{"c-three", 3}, {"a-one", 1}, {"b-two", 2}}) {
             nlohmann::json cubes = nlohmann::json::array();
             for (int i = 0; i < count; ++i)
-                cubes.push_back({{"id", i + 1}, {"position", {i, 0, 0}}, {"direction", "+y"}, {"blockers", nlohmann::json::array()}});
+                cubes.push_back({{"id", i + 1},
+                                 {"position", {i, 0, 0}},
+                                 {"direction", "+y"},
+                                 {"blockers", nlohmann::json::array()}});
             std::ofstream(Dir.Path() / "levels" / (std::string(name) + ".json"))
                 << nlohmann::json{{"name", name}, {"cubes", cubes}}.dump();
         }
@@ -61,7 +64,8 @@ TEST_F(LevelFolderTest, PlaysTheFilesInNameOrderThenCycles) {
             EXPECT_EQ(Object(fmt::format("Levels/Level {}", n))->ActiveSelf(), n == k) << total << " " << n;
             EXPECT_EQ(Object(fmt::format("Cameras/Camera {}", n))->ActiveSelf(), n == k) << total << " " << n;
         }
-        EXPECT_EQ(Controller()->CubeList.size(), static_cast<std::size_t>(k)) << "level " << k << " is file " << k;
+        EXPECT_EQ(Controller()->CubeList.size(), static_cast<std::size_t>(k))
+            << "level " << k << " is file " << k;
     }
     std::vector<std::string> names;
     for (auto& level : Controller()->Levels()) names.push_back(level.Name);

@@ -17,6 +17,7 @@
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelGraph.h"
 #include "game/levels/LevelTool.h"
+#include "tests/game/LevelText.h"
 
 namespace Zorel::Levels {
 namespace {
@@ -27,22 +28,6 @@ using Lines = std::vector<std::string>;
 
 LevelData Parse(const std::string& text) {
     return ParseLevel(nlohmann::json::parse(text), "l.json");
-}
-
-// Cubes from "ID X Y Z DIR [BLOCKER...]" entries.
-LevelData Level(std::initializer_list<std::string> cubes) {
-    LevelData level;
-    level.Name = "Test";
-    for (auto& entry : cubes) {
-        std::istringstream in(entry);
-        LevelCube c;
-        std::string dir;
-        in >> c.Id >> c.Position.x >> c.Position.y >> c.Position.z >> dir;
-        c.Dir = *ParseDirection(dir);
-        for (int b; in >> b;) c.Blockers.push_back(b);
-        level.Cubes.push_back(c);
-    }
-    return level;
 }
 
 TEST(LevelBlockers, AreTheCubesOnTheRayNearestFirst) {

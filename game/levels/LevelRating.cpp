@@ -1,0 +1,132 @@
+#include "game/levels/LevelRating.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "game/levels/LevelGraph.h"
+#include "game/levels/SeededDraw.h"
+
+namespace Zorel::Levels {
+namespace {
+
+std::uint64_t CellKey(glm::ivec3 p) {
+    // Coordinates are bounded by the reader, so 21 bits each hold them.
+    return (static_cast<std::uint64_t>(p.x + (1 << 20)) << 42) |
+           (static_cast<std::uint64_t>(p.y + (1 << 20)) << 21) | static_cast<std::uint64_t>(p.z + (1 << 20));
+}
+
+// A set of cube indices with O(1) insert, erase and a uniform pick.
+class PickSet {
+  public:
+    explicit PickSet(std::size_t n) : _at(n, -1) {}
+    void Insert(int i) {
+        if (_at[i] >= 0) return;
+        _at[i] = static_cast<int>(_items.size());
+        _items.push_back(i);
+    }
+    void Erase(int i) {
+        int at = _at[i];
+        if (at < 0) return;
+        _items[at] = _items.back();
+        _at[_items[at]] = at;
+        _items.pop_back();
+        _at[i] = -1;
+    }
+    bool Empty() const { return _items.empty(); }
+    int Pick(SeededDraw& draw) const { return _items[static_cast<std::size_t>(draw.Below(_items.size()))]; }
+
+  private:
+    std::vector<int> _at;
+    std::vector<int> _items;
+};
+
+}  // namespace
+
+ModelPlayer::ModelPlayer(const LevelData& level) {
+    Solve(level);  // refuses what cannot be played, with its reason
+    auto& cubes = level.Cubes;
+    std::size_t n = cubes.size();
+    std::unordered_map<std::uint64_t, int> cells, ids;
+    cells.reserve(n);
+    ids.reserve(n);
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+        cells.emplace(CellKey(cubes[i].Position), i);
+        ids.emplace(cubes[i].Id, i);
+    }
+    _ahead.assign(n, -1);
+    _lookingAt.resize(n);
+    _unblocks.resize(n);
+    _waiting.assign(n, 0);
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+        if (auto it = cells.find(CellKey(cubes[i].Position + VectorOf(cubes[i].Dir))); it != cells.end()) {
+            _ahead[i] = it->second;
+            _lookingAt[it->second].push_back(i);
+        }
+        std::vector<int> blockers;
+        for (int id : cubes[i].Blockers) blockers.push_back(ids.at(id));
+        std::sort(blockers.begin(), blockers.end());
+        blockers.erase(std::unique(blockers.begin(), blockers.end()), blockers.end());
+        _waiting[i] = static_cast<int>(blockers.size());
+        for (int b : blockers) _unblocks[b].push_back(i);
+    }
+}
+
+PlayCount ModelPlayer::Play(std::uint64_t seed) const {
+    std::size_t n = _ahead.size();
+    SeededDraw draw(seed);
+    std::vector<int> waiting = _waiting;
+    std::vector<char> gone(n, 0);
+    PickSet looksFree(n), inPlay(n);
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+        inPlay.Insert(i);
+        if (_ahead[i] < 0) looksFree.Insert(i);
+    }
+    PlayCount count;
+    for (std::size_t left = n; left > 0;) {
+        int i = looksFree.Empty() ? inPlay.Pick(draw) : looksFree.Pick(draw);
+        ++count.Taps;
+        if (waiting[i] > 0) {
+            ++count.Bumps;
+            continue;
+        }
+        gone[i] = 1;
+        --left;
+        looksFree.Erase(i);
+        inPlay.Erase(i);
+        for (int j : _lookingAt[i])
+            if (!gone[j]) looksFree.Insert(j);
+        for (int j : _unblocks[i]) --waiting[j];
+    }
+    return count;
+}
+
+LevelRating Rate(const LevelData& level, const RateOptions& options) {
+    ModelPlayer player(level);
+    auto solution = Solve(level);
+    LevelRating r;
+    r.Cubes = static_cast<int>(level.Cubes.size());
+    r.Depth = solution.Depth;
+    r.Free = solution.Free;
+    int seeds = std::max(1, options.Seeds);
+    std::vector<PlayCount> plays;
+    for (int s = 0; s < seeds; ++s)
+        plays.push_back(player.Play(options.FirstSeed + static_cast<std::uint64_t>(s)));
+    auto meanAndSpread = [&](auto value, double& mean, double& spread) {
+        double sum = 0, squares = 0;
+        for (auto& p : plays) sum += value(p);
+        mean = sum / seeds;
+        for (auto& p : plays) squares += (value(p) - mean) * (value(p) - mean);
+        spread = std::sqrt(squares / seeds);
+    };
+    meanAndSpread([](const PlayCount& p) { return double(p.Taps); }, r.Taps, r.TapsSpread);
+    meanAndSpread([](const PlayCount& p) { return double(p.Bumps); }, r.Bumps, r.BumpsSpread);
+    auto [lo, hi] =
+        std::minmax_element(plays.begin(), plays.end(), [](auto& a, auto& b) { return a.Taps < b.Taps; });
+    r.TapsMin = lo->Taps;
+    r.TapsMax = hi->Taps;
+    r.Score = (r.Taps + 2 * r.Bumps) / 10;
+    return r;
+}
+
+}  // namespace Zorel::Levels
