@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Desktop.h"
@@ -91,20 +91,15 @@ inline Engine::Platform::Desktop& Window() {
 struct Game {
     Game(const fs::path& content, int level, Engine::Platform::Desktop& window = Window())
         : prefsFile(WorkDir() / ("prefs-" + std::to_string(counter++) + ".db")),
-          store(Engine::PreferenceStore::Open(prefsFile)),
-          analytics(WorkDir() / "analytics.jsonl"),
           scenes((Engine::Resources::SetContentRoot(content), content)) {
-        Engine::Preferences::SetStore(store.get());
+        Engine::Preferences::SetStore(Engine::PreferenceStore::Open(prefsFile));
         Zorel::SaveController::SetLevelTotal(level);
-        Zorel::SDKEventHandler::SetBackend(&analytics);
+        Zorel::SDKEventHandler::SetBackend(
+            std::make_unique<Zorel::JsonlPublisherBackend>(WorkDir() / "analytics.jsonl"));
         rt.SetSceneSource(&scenes);
         Zorel::PuzzleInput::Register();
         window.Attach(rt);
         rt.LoadSceneNow(0);
-    }
-    ~Game() {
-        Zorel::SDKEventHandler::SetBackend(nullptr);
-        Engine::Preferences::SetStore(nullptr);
     }
     /// Past the boot scene, then the start button (it covers the screen) tapped.
     void Start() {
@@ -118,10 +113,8 @@ struct Game {
     static inline int counter = 0;
     Engine::LogCapture quiet;
     fs::path prefsFile;
-    std::unique_ptr<Engine::PreferenceStore> store;
-    Zorel::JsonlPublisherBackend analytics;
-    Engine::SceneLibrary scenes;
     Engine::Runtime rt;
+    Engine::SceneLibrary scenes;
 };
 
 }  // namespace Zorel::Bench

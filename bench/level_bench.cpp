@@ -13,7 +13,7 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
@@ -77,22 +77,16 @@ fs::path WriteContent() {
 // One game on the generated content, playing level 2 (not the tutorial level), with its cubes registered.
 struct Game {
     Engine::LogCapture quiet;
-    std::unique_ptr<Engine::PreferenceStore> store = Engine::PreferenceStore::InMemory();
-    fs::path content = WriteContent();
-    Engine::SceneLibrary scenes{content};
     Engine::Runtime rt;
+    fs::path content = WriteContent();
+    Engine::SceneLibrary scenes{(Engine::Resources::SetContentRoot(content), content)};
 
     Game() {
-        Engine::Preferences::SetStore(store.get());
-        store->SetInt("Level_Totalint", 2);
-        Engine::Resources::SetContentRoot(content);
+        Engine::Preferences::SetInt("Level_Totalint", 2);
         rt.SetSceneSource(&scenes);
         Reload();
     }
-    ~Game() {
-        Engine::Preferences::SetStore(nullptr);
-        fs::remove_all(content);
-    }
+    ~Game() { fs::remove_all(content); }
     void Reload() {
         rt.LoadSceneNow(1);
         rt.Frame(DT);  // the cubes' first frame: they register and take their colour

@@ -1,7 +1,7 @@
 // The level tool on generated boxes of 1,000 and 10,000 cubes: blockers from the geometry, the whole
-// of validate and the model player's rating. Then a 1,000-cube level file read and expanded into scene
-// entries, and read, expanded and compiled into a scene plan (what the game does with it at start-up); the
-// read alone for comparison.
+// of validate and the model player's rating. Then a 1,000-cube level file read and made into its cubes
+// (what playing it costs), the scene of its expansion compiled (what start-up pays: no file read), and
+// the read alone for comparison.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,12 +11,15 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "game/levels/LevelExpander.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelGraph.h"
 #include "game/levels/LevelRating.h"
+#include "game/puzzle/LevelBuilder.h"
 
 namespace {
 
@@ -67,15 +70,28 @@ struct Content {
     ~Content() { fs::remove_all(dir); }
 };
 
-void BM_ReadAndExpand1000(benchmark::State& state) {
+// What playing the level costs: its file read and its cubes made and woken below an inactive root.
+void BM_ReadAndBuild1000(benchmark::State& state) {
     Content content;
+    Engine::Runtime world;
     auto file = (content.dir / "levels/big.json").string();
-    for (auto _ : state) benchmark::DoNotOptimize(ExpandLevels({ReadLevelFile(file, file)}, {file}, ""));
+    for (auto _ : state) {
+        auto* root = Engine::GameObject::Create("Level");
+        auto* builder = root->AddComponent<Zorel::LevelBuilder>();
+        builder->File = file;
+        builder->Build(ReadLevelFile(file, file));
+        benchmark::DoNotOptimize(root->Children().size());
+        state.PauseTiming();
+        Engine::Object::Destroy(root);
+        world.Frame(1.0 / 60.0);
+        state.ResumeTiming();
+    }
 }
-BENCHMARK(BM_ReadAndExpand1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndBuild1000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSceneOf1000(benchmark::State& state) {
     Content content;
+    Engine::Runtime world;
     Engine::Resources::SetContentRoot(content.dir);
     for (auto _ : state) {
         Engine::SceneLibrary library(content.dir);

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
@@ -103,12 +104,11 @@ BENCHMARK(BM_StoreGetInt);
 
 void BM_FacadeGetInt(benchmark::State& state) {
     BenchDir dir;
-    auto store = Engine::PreferenceStore::Open(dir.File("prefs.db"));
-    for (std::size_t i = 0; i < kKeys.size(); ++i) store->SetInt(kKeys[i], static_cast<int>(i));
-    Engine::Preferences::SetStore(store.get());
+    Engine::Runtime world;
+    auto& store = Engine::Preferences::SetStore(Engine::PreferenceStore::Open(dir.File("prefs.db")));
+    for (std::size_t i = 0; i < kKeys.size(); ++i) store.SetInt(kKeys[i], static_cast<int>(i));
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(Engine::Preferences::GetInt(kKeys[i++ % kKeys.size()]));
-    Engine::Preferences::SetStore(nullptr);
 }
 BENCHMARK(BM_FacadeGetInt);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
@@ -46,19 +47,18 @@ class BenchStore {
         Engine::Log::SetConsole(false);
         fs::remove_all(_dir);
         fs::create_directories(_dir);
-        _store = Engine::PreferenceStore::Open(_dir / "prefs.db");
-        Engine::Preferences::SetStore(_store.get());
+        _world = std::make_unique<Engine::Runtime>();
+        Engine::Preferences::SetStore(Engine::PreferenceStore::Open(_dir / "prefs.db"));
     }
     ~BenchStore() {
-        Engine::Preferences::SetStore(nullptr);
-        _store.reset();
+        _world.reset();
         std::error_code ec;
         fs::remove_all(_dir, ec);
     }
 
   private:
     fs::path _dir;
-    std::unique_ptr<Engine::PreferenceStore> _store;
+    std::unique_ptr<Engine::Runtime> _world;
 };
 
 BenchStore& Store() {

@@ -3,45 +3,32 @@
 #include <fmt/format.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <thread>
 #include <tuple>
 
+#include "app/game_app/GameApp.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Resources.h"
-#include "engine/core/Runtime.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/SdlRumbleMotor.h"
-#include "engine/host/PreferenceCheckpoints.h"
 #include "engine/host/ScriptRunner.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputScriptCommands.h"
 #include "engine/platform/Desktop.h"
+#include "engine/platform/Headless.h"
 #include "engine/prefs/DefaultPreferencesFile.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/prefs/Preferences.h"
-#include "engine/scene_io/SceneError.h"
-#include "engine/scene_io/SceneLibrary.h"
-#include "engine/core/Screen.h"
 #include "engine/ui/UIScriptCommands.h"
-#include "game/feedback/FPSCounterFrame.h"
 #include "game/feedback/HapticPatterns.h"
 #include "game/publisher/JsonlPublisherBackend.h"
-#include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/PlayCommands.h"
-#include "game/puzzle/PuzzleInput.h"
 
 namespace Zorel::App {
 namespace {
 
-constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 60.0;
 constexpr double MAX_DRAIN_SECONDS = 3.0;
 
 std::atomic<bool> gStopRequested{false};
@@ -56,59 +43,54 @@ std::filesystem::path ContentDir(const HostOptions& o) {
     return "content";
 }
 
-// The screenshot command draws through the window's renderer; a headless run has none to draw with.
-void AddScreenshotCommand(Engine::ScriptRunner& runner, Engine::Platform::Desktop* desktop) {
-    runner.AddCommand("screenshot", {1, 1, false, "screenshot FILE.png", [desktop](const auto& args) -> std::optional<std::string> {
-                                         if (!desktop) return "needs the GL renderer: run without --headless";
-                                         if (!desktop->Screenshot(args[0])) return fmt::format("cannot write {}", args[0]);
-                                         return std::nullopt;
-                                     }});
+// The window, or the headless loop; nothing when the window cannot open (the reason is logged).
+std::unique_ptr<Engine::Platform::Platform> OpenPlatform(const HostOptions& o, const std::filesystem::path& content) {
+    if (o.Headless) return std::make_unique<Engine::Platform::Headless>();
+    Engine::Platform::WindowOptions window;
+    if (auto size = ParseSize(o.Size)) std::tie(window.Width, window.Height) = *size;
+    window.ContentRoot = content;
+    return Engine::Platform::Desktop::Open(window);
 }
 
-// Sound and vibration for a player. Headless runs keep the recording backends, so their output and
-// timing stay the same on every machine, unless asked for sound.
-struct FeedbackDevices {
-    std::unique_ptr<Engine::OpenALAudioBackend> Audio;
-    std::unique_ptr<Engine::RumbleHapticBackend> Haptics;
+// The desktop's parts. Headless runs keep the recording sound and haptic backends, so their output and
+// timing stay the same on every machine, unless asked for sound; their publisher events go to a file
+// beside the preferences.
+GameParts DesktopParts(const HostOptions& o, const std::filesystem::path& content) {
+    GameParts parts;
+    parts.Content = content;
+    parts.Seed = o.Seed ? *o.Seed : std::random_device{}();
+    std::filesystem::path prefsFile =
+        o.PrefsFile.empty() ? Engine::DefaultPreferencesFile() : std::filesystem::path(o.PrefsFile);
+    parts.Store = Engine::PreferenceStore::Open(prefsFile);
+    parts.Publisher = std::make_unique<JsonlPublisherBackend>(prefsFile.parent_path() / "analytics.jsonl");
+    if (!o.Headless || o.Sound) {
+        std::string whyNot;
+        parts.Audio = Engine::OpenALAudioBackend::Open({}, &whyNot);
+        if (!parts.Audio) Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
+    }
+    if (!o.Headless)
+        if (auto motor = Engine::SdlRumbleMotor::OpenFirst())
+            parts.Haptics = std::make_unique<Engine::RumbleHapticBackend>(std::move(motor), HapticPatterns());
+    parts.ScreenSize = ParseSize(o.Size);
+    parts.ShowFps = o.ShowFps;
+    return parts;
+}
 
-    explicit FeedbackDevices(const HostOptions& o) {
-        if (!o.Headless || o.Sound) {
-            std::string whyNot;
-            Audio = Engine::OpenALAudioBackend::Open({}, &whyNot);
-            if (Audio)
-                Engine::Audio::SetBackend(Audio.get());
-            else
-                Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
-        }
-        if (!o.Headless) {
-            if (auto motor = Engine::SdlRumbleMotor::OpenFirst()) {
-                Haptics = std::make_unique<Engine::RumbleHapticBackend>(std::move(motor), HapticPatterns());
-                Engine::Haptics::SetBackend(Haptics.get());
-            }
-        }
+int RunScript(GameApp& app, const HostOptions& o, double frameSeconds) {
+    Engine::ScriptRunner runner(app.World(), frameSeconds);
+    runner.AddCommand("screenshot", {1, 1, false, "screenshot FILE.png", [&app](const auto& args) {
+                                         return app.Platform().Screenshot(args[0]);
+                                     }});
+    Engine::UI::AddUIScriptCommands(runner);
+    Engine::AddInputScriptCommands(runner);
+    AddPlayCommands(runner);
+    if (o.Script == "-") return runner.Run(std::cin);
+    std::ifstream file(o.Script);
+    if (!file) {
+        Engine::Log::Error(fmt::format("cannot read the script {}", o.Script));
+        return 2;
     }
-    ~FeedbackDevices() {
-        Engine::Audio::SetBackend(nullptr);
-        Engine::Haptics::SetBackend(nullptr);
-    }
-    FeedbackDevices(const FeedbackDevices&) = delete;
-    FeedbackDevices& operator=(const FeedbackDevices&) = delete;
-};
-
-int RunUntilQuit(Engine::Runtime& rt, double frameSeconds, bool paced) {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
-    auto next = std::chrono::steady_clock::now();
-    while (!rt.QuitRequested() && !gStopRequested) {
-        rt.Frame(frameSeconds);
-        if (paced) {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(frameSeconds));
-            std::this_thread::sleep_until(next);
-        }
-    }
-    rt.RunQuitStep();
-    return 0;
+    return runner.Run(file);
 }
 
 }  // namespace
@@ -127,98 +109,47 @@ int RunGame(const HostOptions& o) {
         std::fprintf(stderr, "zorel-cubes: cannot write the log file %s\n", o.LogFile.c_str());
         return 2;
     }
-    Engine::Random::InitState(o.Seed ? *o.Seed : std::random_device{}());
-
-    auto content = ContentDir(o);
-    // The store outlives the runtime: components may still save while the runtime tears them down.
-    std::filesystem::path prefsFile =
-        o.PrefsFile.empty() ? Engine::DefaultPreferencesFile() : std::filesystem::path(o.PrefsFile);
-    auto store = Engine::PreferenceStore::Open(prefsFile);
-    Engine::Preferences::SetStore(store.get());
-    // Headless, the publisher's level events are kept in a file beside the preferences.
-    JsonlPublisherBackend analytics(prefsFile.parent_path() / "analytics.jsonl");
-    SDKEventHandler::SetBackend(&analytics);
-    struct GlobalsReset {
-        ~GlobalsReset() {
-            SDKEventHandler::SetBackend(nullptr);
-            Engine::Preferences::SetStore(nullptr);
-        }
-    } globalsReset;
     if (o.Headless && !o.Screenshot.empty()) {
         Engine::Log::Error("--screenshot needs the GL renderer: run without --headless");
         return 2;
     }
-    auto size = ParseSize(o.Size);
-    // The window outlives the runtime, so the runtime's input and render phases never outlive it.
-    std::unique_ptr<Engine::Platform::Desktop> desktop;
-    if (!o.Headless) {
-        Engine::Platform::WindowOptions window;
-        if (size) std::tie(window.Width, window.Height) = *size;
-        window.ContentRoot = content;
-        desktop = Engine::Platform::Desktop::Open(window);
-        if (!desktop) return 2;
-    }
-    // Before the runtime, so components stopping their sounds as it tears down still find the devices.
-    FeedbackDevices feedback(o);
-    Engine::Runtime rt;
-    rt.Service<Engine::PreferenceCheckpoints>();
-    if (size) Engine::Screen::SetSize(size->first, size->second);
-
-    std::unique_ptr<Engine::SceneLibrary> scenes;
-    try {
-        Engine::Resources::SetContentRoot(content);
-        scenes = std::make_unique<Engine::SceneLibrary>(content);
-    } catch (const Engine::SceneError& e) {
-        Engine::Log::Error(e.what());
+    auto content = ContentDir(o);
+    auto platform = OpenPlatform(o, content);
+    if (!platform) return 2;
+    GameApp app(std::move(platform));
+    GameParts parts = DesktopParts(o, content);
+    auto* audioDevice = dynamic_cast<Engine::OpenALAudioBackend*>(parts.Audio.get());
+    if (auto why = app.Start(std::move(parts))) {
+        Engine::Log::Error(*why);
         return 2;
     }
-    rt.SetSceneSource(scenes.get());
-    // Taps and drags reach the puzzle through the engine's input phase, from the window or a script.
-    PuzzleInput::Register();
-    if (desktop) desktop->Attach(rt);
-    else Engine::Input::Install(rt);
 
-    FPSCounterFrame::ShowOnScreen = o.ShowFps;
-    rt.LoadSceneNow(0);
-    double frameSeconds = o.FixedDt.value_or(DEFAULT_FRAME_SECONDS);
+    Engine::Platform::RunOptions run;
+    run.FixedSeconds = o.FixedDt;
+    run.Stop = &gStopRequested;
     int status = 0;
     if (!o.Script.empty()) {
-        Engine::ScriptRunner runner(rt, frameSeconds);
-        AddScreenshotCommand(runner, desktop.get());
-        Engine::UI::AddUIScriptCommands(runner);
-        Engine::AddInputScriptCommands(runner);
-        AddPlayCommands(runner);
-        if (o.Script == "-") {
-            status = runner.Run(std::cin);
-        } else {
-            std::ifstream file(o.Script);
-            if (!file) {
-                Engine::Log::Error(fmt::format("cannot read the script {}", o.Script));
-                return 2;
-            }
-            status = runner.Run(file);
-        }
+        status = RunScript(app, o, o.FixedDt.value_or(Engine::Platform::Headless::DEFAULT_FRAME_SECONDS));
+        if (status == 2) return status;
     } else if (!o.Screenshot.empty()) {
         // One frame, so every object has started and laid itself out, then the picture.
-        rt.Frame(frameSeconds);
-        rt.RunQuitStep();
-    } else if (desktop) {
+        app.World().Frame(o.FixedDt.value_or(Engine::Platform::Headless::DEFAULT_FRAME_SECONDS));
+        app.World().RunQuitStep();
+    } else {
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
-        desktop->Run(rt, o.FixedDt, gStopRequested);
-        rt.RunQuitStep();
-    } else {
-        // Without a script a headless run is a live game: keep real time.
-        status = RunUntilQuit(rt, frameSeconds, !o.FixedDt.has_value());
+        app.Run(run);
     }
     // With a script, the picture is of the state the script left.
-    if (status == 0 && desktop && !o.Screenshot.empty() && !desktop->Screenshot(o.Screenshot)) {
-        Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
-        status = 1;
+    if (status == 0 && !o.Screenshot.empty()) {
+        if (auto why = app.Platform().Screenshot(o.Screenshot)) {
+            Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
+            status = 1;
+        }
     }
     // Scripted and headless runs go faster than real time: let their last sounds reach the device before
     // closing it. A player who quits the window wants it gone at once.
-    if ((o.Headless || !o.Script.empty()) && feedback.Audio) feedback.Audio->Drain(MAX_DRAIN_SECONDS);
+    if ((o.Headless || !o.Script.empty()) && audioDevice) audioDevice->Drain(MAX_DRAIN_SECONDS);
     return status;
 }
 

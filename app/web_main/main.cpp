@@ -11,41 +11,26 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/AudioBackend.h"
+#include "app/game_app/GameApp.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/web/VibrationMotor.h"
 #include "engine/input/InputScriptCommands.h"
 #include "engine/platform/web/Browser.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/prefs/WebStorageBackend.h"
 #include "engine/prefs/web/LocalStorageArea.h"
-#include "engine/scene_io/SceneError.h"
-#include "engine/scene_io/SceneLibrary.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/HapticPatterns.h"
-#include "game/puzzle/PuzzleInput.h"
 
 namespace {
 
 constexpr const char* CONTENT_ROOT = "/content";
 
-// Everything the page keeps between frames; main returns once the loop is handed over.
-struct WebGame {
-    std::unique_ptr<Engine::PreferenceStore> Store;
-    std::unique_ptr<Engine::OpenALAudioBackend> Audio;
-    std::unique_ptr<Engine::RumbleHapticBackend> Haptics;
-    std::unique_ptr<Engine::Runtime> Runtime;
-    std::unique_ptr<Engine::SceneLibrary> Scenes;
-    std::unique_ptr<Engine::Platform::Browser> Browser;
-};
-
-std::unique_ptr<WebGame> gGame;
+// The game the page keeps between frames; main returns once the loop is handed over.
+std::unique_ptr<Zorel::App::GameApp> gGame;
+Engine::Platform::Browser* gBrowser = nullptr;
 
 EM_JS(void, zorel_page_ready, (), {
     if (Module.zorelReady) Module.zorelReady();
@@ -62,8 +47,8 @@ int Fail(const std::string& reason) {
 }
 
 Engine::GameObject* ObjectAt(const char* path) {
-    if (!gGame || !gGame->Runtime) return nullptr;
-    return gGame->Runtime->FindByPath(path);
+    if (!gGame) return nullptr;
+    return gGame->World().FindByPath(path);
 }
 
 }  // namespace
@@ -75,9 +60,9 @@ EMSCRIPTEN_KEEPALIVE const char* zorel_point_of(const char* path) {
     static std::string out;
     out = "null";
     auto* object = ObjectAt(path);
-    if (!object || !gGame->Browser) return out.c_str();
+    if (!object || !gBrowser) return out.c_str();
     if (auto at = Engine::ScreenPointOfObject(*object)) {
-        double ratio = gGame->Browser->PixelRatio();
+        double ratio = gBrowser->PixelRatio();
         out = fmt::format("{{\"x\":{},\"y\":{}}}", at->x / ratio, at->y / ratio);
     }
     return out.c_str();
@@ -95,45 +80,34 @@ EMSCRIPTEN_KEEPALIVE const char* zorel_text_of(const char* path) {
 
 /// Milliseconds the last frame took in the game and the renderer (the GPU's own work not counted).
 EMSCRIPTEN_KEEPALIVE double zorel_frame_ms() {
-    return gGame && gGame->Browser ? gGame->Browser->LastFrameMilliseconds() : 0.0;
+    return gBrowser ? gBrowser->LastFrameMilliseconds() : 0.0;
 }
 
 }  // extern "C"
 
-int main() {
-    Engine::Random::InitState(std::random_device{}());
-    gGame = std::make_unique<WebGame>();
-    auto& game = *gGame;
-    game.Store = Engine::WebStorageBackend::OpenStore(std::make_unique<Engine::LocalStorageArea>());
-    Engine::Preferences::SetStore(game.Store.get());
-    game.Runtime = std::make_unique<Engine::Runtime>();
-    auto& rt = *game.Runtime;
-    try {
-        Engine::Resources::SetContentRoot(CONTENT_ROOT);
-        game.Scenes = std::make_unique<Engine::SceneLibrary>(CONTENT_ROOT);
-    } catch (const Engine::SceneError& e) {
-        return Fail(e.what());
-    }
-    rt.SetSceneSource(game.Scenes.get());
-    // The page's audio starts on the player's first touch (browsers hold it until then); without Web
-    // Audio the game plays silent.
+// The page's parts: preferences in localStorage, sound through Web Audio (it starts on the player's
+// first touch, which browsers wait for; without it the game plays silent), vibration where the browser
+// has it.
+Zorel::App::GameParts PageParts() {
+    Zorel::App::GameParts parts;
+    parts.Content = CONTENT_ROOT;
+    parts.Seed = std::random_device{}();
+    parts.Store = Engine::WebStorageBackend::OpenStore(std::make_unique<Engine::LocalStorageArea>());
     std::string whyNot;
-    game.Audio = Engine::OpenALAudioBackend::Open({CONTENT_ROOT}, &whyNot);
-    if (game.Audio)
-        Engine::Audio::SetBackend(game.Audio.get());
-    else
-        Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
-    if (Engine::VibrationMotor::Available()) {
-        game.Haptics = std::make_unique<Engine::RumbleHapticBackend>(
-            std::make_shared<Engine::VibrationMotor>(), Zorel::HapticPatterns());
-        Engine::Haptics::SetBackend(game.Haptics.get());
-    }
-    Zorel::PuzzleInput::Register();
+    parts.Audio = Engine::OpenALAudioBackend::Open({CONTENT_ROOT}, &whyNot);
+    if (!parts.Audio) Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
+    if (Engine::VibrationMotor::Available())
+        parts.Haptics = std::make_unique<Engine::RumbleHapticBackend>(std::make_shared<Engine::VibrationMotor>(),
+                                                                      Zorel::HapticPatterns());
+    return parts;
+}
 
-    game.Browser = Engine::Platform::Browser::Open({});
-    if (!game.Browser) return Fail("This browser cannot draw the game: it gives the page no WebGL2.");
-    game.Browser->Attach(rt);
-    rt.LoadSceneNow(0);
-    game.Browser->Run(rt, [] { zorel_page_ready(); });
+int main() {
+    auto browser = Engine::Platform::Browser::Open({});
+    if (!browser) return Fail("This browser cannot draw the game: it gives the page no WebGL2.");
+    gBrowser = browser.get();
+    gGame = std::make_unique<Zorel::App::GameApp>(std::move(browser));
+    if (auto why = gGame->Start(PageParts())) return Fail(*why);
+    gGame->Run({.OnFirstFrame = [] { zorel_page_ready(); }});
     return 0;
 }

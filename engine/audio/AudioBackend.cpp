@@ -1,11 +1,20 @@
 #include "engine/audio/AudioBackend.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeService.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
 namespace {
-AudioBackend* gBackend = nullptr;
-}
+
+struct AudioOutput final : RuntimeService {
+    RecordingAudioBackend Recording;
+    std::unique_ptr<AudioBackend> Installed;
+};
+
+AudioOutput& Output() { return Runtime::Current().Service<AudioOutput>(); }
+
+}  // namespace
 
 std::uint32_t RecordingAudioBackend::Play(const std::string& clip, float volume) {
     _plays.push_back({clip, volume, Time::FrameCount()});
@@ -14,13 +23,13 @@ std::uint32_t RecordingAudioBackend::Play(const std::string& clip, float volume)
 
 void RecordingAudioBackend::Stop(std::uint32_t) {}
 
-RecordingAudioBackend& Audio::Recording() {
-    static RecordingAudioBackend recording;
-    return recording;
+RecordingAudioBackend& Audio::Recording() { return Output().Recording; }
+
+AudioBackend& Audio::Backend() {
+    auto& output = Output();
+    return output.Installed ? *output.Installed : output.Recording;
 }
 
-AudioBackend& Audio::Backend() { return gBackend ? *gBackend : Recording(); }
-
-void Audio::SetBackend(AudioBackend* backend) { gBackend = backend; }
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) { Output().Installed = std::move(backend); }
 
 }  // namespace Engine

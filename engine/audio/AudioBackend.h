@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,14 @@ class RecordingAudioBackend final : public AudioBackend {
     std::uint32_t _nextVoice = 1;
 };
 
-/// The process-wide backend. Until a host installs another, sounds go to a RecordingAudioBackend.
+/// The current world's backend. Until the host installs another, sounds go to the world's own
+/// RecordingAudioBackend.
 class Audio {
   public:
     static AudioBackend& Backend();
-    /// Installs `backend` (not owned; nullptr goes back to the recording default).
-    static void SetBackend(AudioBackend* backend);
+    /// The world owns `backend` from now on and keeps it until it ends, after its objects are gone
+    /// (nullptr goes back to the recording one).
+    static void SetBackend(std::unique_ptr<AudioBackend> backend);
     static RecordingAudioBackend& Recording();
 };
 

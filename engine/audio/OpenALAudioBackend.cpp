@@ -15,7 +15,7 @@
 #include "engine/audio/PcmClip.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 
 namespace Engine {
 namespace {

@@ -6,6 +6,7 @@
 
 namespace Engine {
 namespace {
+// Process-wide, like std::set_terminate: a broken invariant is the program's, not one world's.
 AssertHandler& Handler() {
     static AssertHandler handler;
     return handler;

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/task/CancellationToken.h"
+#include "engine/core/CancellationToken.h"
 
 namespace Engine {
 

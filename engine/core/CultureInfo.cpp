@@ -11,14 +11,18 @@
 #include <fmt/format.h>
 
 #include "engine/core/InvariantCulture.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeService.h"
 
 namespace Engine {
 namespace {
 
-CultureInfo& Current() {
-    static CultureInfo current = CultureInfo::InvariantCulture();
-    return current;
-}
+// The culture is the world's, so a test that switches it leaves the next world invariant.
+struct CurrentCultureState final : RuntimeService {
+    CultureInfo Culture = CultureInfo::InvariantCulture();
+};
+
+CultureInfo& Current() { return Runtime::Current().Service<CurrentCultureState>().Culture; }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -126,7 +130,11 @@ const CultureInfo& CultureInfo::InvariantCulture() {
     return invariant;
 }
 
-const CultureInfo& CultureInfo::CurrentCulture() { return Current(); }
+const CultureInfo& CultureInfo::CurrentCulture() {
+    // Outside a world nothing can have changed it.
+    static const CultureInfo invariant = InvariantCulture();
+    return Runtime::HasCurrent() ? Current() : invariant;
+}
 void CultureInfo::SetCurrentCulture(const CultureInfo& culture) { Current() = culture; }
 
 std::string CultureInfo::FormatGeneral(double value) const {

@@ -5,6 +5,9 @@
 #include <ctime>
 #include <utility>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeService.h"
+
 namespace Engine {
 namespace {
 
@@ -97,18 +100,21 @@ LocalDateTime InvariantCulture::ParseDateTime(std::string_view text) {
 }
 
 namespace {
-std::function<LocalDateTime()>& Clock() {
-    static std::function<LocalDateTime()> clock;
-    return clock;
+// The world's clock; outside a world the system clock is all there is.
+struct ClockState final : RuntimeService {
+    std::function<LocalDateTime()> Clock;
+};
+std::function<LocalDateTime()>* Clock() {
+    return Runtime::HasCurrent() ? &Runtime::Current().Service<ClockState>().Clock : nullptr;
 }
 }  // namespace
 
 void InvariantCulture::SetClock(std::function<LocalDateTime()> clock) {
-    Clock() = std::move(clock);
+    Runtime::Current().Service<ClockState>().Clock = std::move(clock);
 }
 
 LocalDateTime InvariantCulture::Now() {
-    if (auto& clock = Clock()) return clock();
+    if (auto* clock = Clock(); clock && *clock) return (*clock)();
     auto now = system_clock::now();
     std::time_t whole = system_clock::to_time_t(now);
     // to_time_t may round; take the second it names and keep the fraction from the clock itself.

@@ -51,7 +51,7 @@ class InvariantCulture {
     /// The local date and time now, from the system clock and the system's time zone, or from the clock
     /// set with SetClock.
     static LocalDateTime Now();
-    /// Makes Now read `clock` instead of the system clock (tests of runs hours apart); an empty function
+    /// Makes the current world's Now read `clock` instead of the system clock (tests of runs hours apart); an empty function
     /// restores the system clock.
     static void SetClock(std::function<LocalDateTime()> clock);
     /// Year 1, January 1, 00:00:00: the default date and time.

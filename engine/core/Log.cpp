@@ -16,6 +16,7 @@ struct LogState {
     std::vector<std::pair<std::uint32_t, Log::Listener>> Listeners;
 };
 
+// The process's output, like stdout itself: every world writes to the same console and file.
 LogState& State() {
     static LogState state;
     return state;

@@ -19,6 +19,8 @@ struct Registry {
     std::size_t Live = 0;
 };
 
+// Process-wide on purpose: a handle resolves without knowing its world, and since a slot's generation
+// only counts up, a handle into a world that has ended reads as none in the next one.
 Registry& Objects() {
     static Registry registry;
     return registry;

@@ -2,12 +2,19 @@
 
 #include <random>
 
+#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeService.h"
+
 namespace Engine {
 namespace {
-std::mt19937_64& Generator() {
-    static std::mt19937_64 generator{5489u};
-    return generator;
-}
+
+// Each world draws from its own generator, so one test's draws never shift the next one's.
+struct RandomState final : RuntimeService {
+    std::mt19937_64 Generator{5489u};
+};
+
+std::mt19937_64& Generator() { return Runtime::Current().Service<RandomState>().Generator; }
+
 }  // namespace
 
 void Random::InitState(std::uint64_t seed) { Generator().seed(seed); }

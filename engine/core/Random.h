@@ -1,4 +1,4 @@
-// Random: the one global, seedable uniform generator of the engine.
+// Random: the world's one seedable uniform generator (each runtime has its own, seeded alike).
 #pragma once
 
 #include <cstdint>

@@ -2,15 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/task/CancellationToken.h"
+#include "engine/core/CancellationToken.h"
 
 namespace Engine {
 namespace {
 
+// The engine's one process-wide pointer: the static facades (Time, Find, Audio, Preferences, ...) must
+// find the world without being handed it. Everything they reach hangs off that world.
 Runtime*& CurrentRuntime() {
     static Runtime* current = nullptr;
     return current;
@@ -31,24 +34,33 @@ void Guarded(Component& c, const char* hook, F&& call) {
 }  // namespace
 
 Runtime::Runtime()
-    : _tasks(std::make_unique<TaskScheduler>(_time)),
-      _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    : _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     _previous = CurrentRuntime();
     CurrentRuntime() = this;
 }
 
 Runtime::~Runtime() {
     _tearingDown = true;
-    for (auto* service : _orderedServices) service->Shutdown();
-    // Unwind suspended routines first, while the objects they refer to still exist.
-    _tasks->Shutdown();
+    // In reverse update order, so the task scheduler (first to update) is last: the routines it unwinds
+    // still find the other services, and all of them still find the objects they refer to.
+    auto services = _orderedServices;
+    for (auto it = services.rbegin(); it != services.rend(); ++it) (*it)->Shutdown();
     for (auto& scene : _scenes) DestroyScene(*scene);
     DestroyScene(*_persistent);
     FlushDestroy();
     _scenes.clear();
+    // Newest first: a value made from another (a listener list holding a handle) goes before it.
+    while (!_locals.empty()) _locals.pop_back();
+    _localView.clear();
     _orderedServices.clear();
     _services.clear();
     CurrentRuntime() = _previous;
+}
+
+std::size_t Runtime::NewLocalSlot() {
+    // Process-wide, but only ever counts up: a slot is a name for a value, not the value.
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Runtime& Runtime::Current() {
@@ -72,7 +84,6 @@ void Runtime::Frame(double realDeltaSeconds) {
     RunStarts();
     RunUpdates(_updaters, false);
     RunInvokes();
-    _tasks->Tick();
     // By index: a service's step may bring another service into being, which grows the list.
     for (std::size_t i = 0; i < _orderedServices.size(); ++i) _orderedServices[i]->UpdateStep();
     RunUpdates(_lateUpdaters, true);
@@ -204,6 +215,14 @@ void Runtime::RunQuitStep() {
     _quitStepRun = true;
     Broadcast([](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
     for (auto* service : _orderedServices) service->OnQuit();
+}
+
+void Runtime::Adopt(std::type_index type, std::unique_ptr<RuntimeService> service) {
+    RuntimeService* raw = service.get();
+    _services.emplace(type, std::move(service));
+    _orderedServices.push_back(raw);
+    std::stable_sort(_orderedServices.begin(), _orderedServices.end(),
+                     [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
 }
 
 // --- lifecycle ----------------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // Runtime: one running world — the loaded scenes, the frame clock, the per-frame lists of components, the
-// end-of-frame destruction queue, the task scheduler and the engine services. Exactly one is current at a
-// time; the static facades (Time, SceneManager, Find..., TaskScheduler::Current) read it. Tests make one
-// per test, so nothing leaks from one world into the next.
+// end-of-frame destruction queue, and every service of the world: the task scheduler, the asset source,
+// the audio, haptic and publisher backends, the preferences, the random generator, each made on first use
+// (Service<T>) or installed by the host. Exactly one is current at a time; the static facades (Time,
+// SceneManager, Find..., Audio, Preferences, Random, ...) read it. A test makes a fresh one and finds
+// nothing of the world before it, so it resets nothing.
 //
 // One frame, in this order (Frame):
 //   1. clock: unscaled delta = real frame time, delta = real frame time x time scale
@@ -18,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -26,7 +29,6 @@
 #include "engine/core/RuntimeService.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/task/TaskScheduler.h"
 
 namespace Engine {
 
@@ -56,25 +58,51 @@ public:
 
     TimeState& GetTime() { return _time; }
     int TargetFrameRate = -1;
-    TaskScheduler& Tasks() { return *_tasks; }
 
+    /// The world's service of type T, made on first use (from the runtime when T takes one).
     template <class T>
     T& Service() {
+        if (auto* found = FindService<T>()) return *found;
+        std::unique_ptr<T> service;
+        if constexpr (std::is_constructible_v<T, Runtime&>)
+            service = std::make_unique<T>(*this);
+        else
+            service = std::make_unique<T>();
+        T* raw = service.get();
+        Adopt(typeid(T), std::move(service));
+        return *raw;
+    }
+    /// The service of type T if the world has made one, else nullptr (never makes one).
+    template <class T>
+    T* FindService() const {
         auto it = _services.find(typeid(T));
-        if (it == _services.end()) {
-            auto service = std::make_unique<T>();
-            T* raw = service.get();
-            _services.emplace(typeid(T), std::move(service));
-            _orderedServices.push_back(raw);
-            std::stable_sort(_orderedServices.begin(), _orderedServices.end(),
-                             [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
-            return *raw;
-        }
-        return static_cast<T&>(*it->second);
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // --- world-local values (WorldLocal) --------------------------------------------------------
+    struct LocalValue {
+        virtual ~LocalValue() = default;
+    };
+    /// A fresh slot index for a WorldLocal; the same index names that value in every world.
+    static std::size_t NewLocalSlot();
+    LocalValue*& LocalSlot(std::size_t slot) {
+        if (slot >= _localView.size()) _localView.resize(slot + 1, nullptr);
+        return _localView[slot];
+    }
+    LocalValue* AdoptLocal(std::size_t slot, std::unique_ptr<LocalValue> value) {
+        LocalValue* raw = value.get();
+        _locals.push_back(std::move(value));
+        LocalSlot(slot) = raw;
+        return raw;
     }
 
     // --- scenes ----------------------------------------------------------------------------------
     void SetSceneSource(SceneSource* source) { _sceneSource = source; }
+    /// The world keeps the source (the host's scene library) as long as it lives.
+    void SetSceneSource(std::unique_ptr<SceneSource> source) {
+        _ownedSceneSource = std::move(source);
+        _sceneSource = _ownedSceneSource.get();
+    }
     SceneSource* GetSceneSource() const { return _sceneSource; }
     int SceneCount() const { return _sceneSource ? _sceneSource->SceneCount() : 0; }
     /// Replaces all loaded scenes with build scene `buildIndex` at the end of the current frame.
@@ -135,14 +163,17 @@ private:
     void Unlist(Component& component);
     void Compact(std::vector<Component*>& list, bool late);
     void DestroyScene(Scene& scene);
+    void Adopt(std::type_index type, std::unique_ptr<RuntimeService> service);
     template <class F>
     void Broadcast(F&& call);
 
     TimeState _time;
-    std::unique_ptr<TaskScheduler> _tasks;
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> _services;
     std::vector<RuntimeService*> _orderedServices;
+    std::vector<std::unique_ptr<LocalValue>> _locals;
+    std::vector<LocalValue*> _localView;  // by slot
 
+    std::unique_ptr<SceneSource> _ownedSceneSource;
     SceneSource* _sceneSource = nullptr;
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::unique_ptr<Scene> _persistent;

@@ -3,12 +3,21 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeService.h"
 #include "engine/core/Time.h"
 
 namespace Engine {
 namespace {
-HapticBackend* gBackend = nullptr;
-}
+
+struct HapticOutput final : RuntimeService {
+    RecordingHapticBackend Recording;
+    std::unique_ptr<HapticBackend> Installed;
+};
+
+HapticOutput& Output() { return Runtime::Current().Service<HapticOutput>(); }
+
+}  // namespace
 
 std::string_view ToString(HapticPreset preset) {
     switch (preset) {
@@ -30,13 +39,13 @@ void RecordingHapticBackend::Play(HapticPreset preset) {
     if (_log) Log::Info("haptic: " + std::string(ToString(preset)));
 }
 
-RecordingHapticBackend& Haptics::Recording() {
-    static RecordingHapticBackend recording;
-    return recording;
+RecordingHapticBackend& Haptics::Recording() { return Output().Recording; }
+
+HapticBackend& Haptics::Backend() {
+    auto& output = Output();
+    return output.Installed ? *output.Installed : output.Recording;
 }
 
-HapticBackend& Haptics::Backend() { return gBackend ? *gBackend : Recording(); }
-
-void Haptics::SetBackend(HapticBackend* backend) { gBackend = backend; }
+void Haptics::SetBackend(std::unique_ptr<HapticBackend> backend) { Output().Installed = std::move(backend); }
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -41,11 +42,12 @@ class RecordingHapticBackend final : public HapticBackend {
     bool _log = false;
 };
 
+/// The current world's motor; its own RecordingHapticBackend until the host installs another.
 class Haptics {
   public:
     static HapticBackend& Backend();
-    /// Installs `backend` (not owned; nullptr goes back to the recording default).
-    static void SetBackend(HapticBackend* backend);
+    /// The world owns `backend` from now on (nullptr goes back to the recording one).
+    static void SetBackend(std::unique_ptr<HapticBackend> backend);
     static RecordingHapticBackend& Recording();
 };
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/haptics/HapticBackend.h"
-#include "engine/task/CancellationToken.h"
+#include "engine/core/CancellationToken.h"
 
 namespace Engine {
 

@@ -19,8 +19,18 @@ namespace Engine {
 
 namespace {
 
+template <class HandlerT>
+struct Entry {
+    std::type_index Type;
+    HandlerT Handler;
+    std::function<bool(const Component&)> Is;
+};
+
 class InputService final : public RuntimeService {
 public:
+    // The receivers the game registered with this world.
+    std::vector<Entry<TapReceivers::Handler>> Taps;
+    std::vector<Entry<DragReceivers::Handler>> Drags;
     GestureSettings Settings;
     GestureRecognizer Recognizer{Settings};
     std::vector<PointerEvent> Queue;
@@ -39,28 +49,15 @@ public:
 InputService& Service() { return Runtime::Current().Service<InputService>(); }
 
 template <class HandlerT>
-struct Entry {
-    std::type_index Type;
-    HandlerT Handler;
-    std::function<bool(const Component&)> Is;
-};
-
-template <class HandlerT>
 void Put(std::vector<Entry<HandlerT>>& list, std::type_index type, HandlerT handler,
          std::function<bool(const Component&)> is) {
     std::erase_if(list, [&](const auto& e) { return e.Type == type; });
     list.push_back(Entry<HandlerT>{type, std::move(handler), std::move(is)});
 }
 
-std::vector<Entry<TapReceivers::Handler>>& TapList() {
-    static std::vector<Entry<TapReceivers::Handler>> list;
-    return list;
-}
+std::vector<Entry<TapReceivers::Handler>>& TapList() { return Service().Taps; }
 
-std::vector<Entry<DragReceivers::Handler>>& DragList() {
-    static std::vector<Entry<DragReceivers::Handler>> list;
-    return list;
-}
+std::vector<Entry<DragReceivers::Handler>>& DragList() { return Service().Drags; }
 
 void RouteTap(glm::vec2 point) {
     if (UI::UIInput::Tap(point)) return;

@@ -9,7 +9,7 @@
 //     the frame's summed movement;
 //   - a pinch (two pointers) or the wheel zooms the active camera within the settings' limits.
 // Nothing but a tap reaches a tap receiver. The engine knows no game types: the game registers its
-// receivers by component type (TapReceivers / DragReceivers below).
+// receivers by component type (TapReceivers / DragReceivers below), with the current world.
 #pragma once
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/task/CancellationToken.h"
+#include "engine/core/CancellationToken.h"
 #include "engine/task/Waits.h"
 
 namespace Engine {

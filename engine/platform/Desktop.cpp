@@ -164,13 +164,26 @@ void Desktop::Draw(bool present) {
     else if (present) SDL_GL_SwapWindow(_window);
 }
 
-bool Desktop::Screenshot(const std::filesystem::path& file) {
+std::optional<std::string> Desktop::Screenshot(const std::filesystem::path& file) {
+    if (!WriteScreenshot(file)) return "cannot write " + file.string();
+    return std::nullopt;
+}
+
+void Desktop::Run(Runtime& rt, const RunOptions& options) {
+    static const std::atomic<bool> never{false};
+    Run(rt, options.FixedSeconds, options.Stop ? *options.Stop : never, options.OnFirstFrame);
+    rt.RunQuitStep();
+}
+
+bool Desktop::WriteScreenshot(const std::filesystem::path& file) {
     // After a swap the back buffer's contents are undefined: draw the same state once more to read it.
     Draw(false);
     return WritePng(file, _width, _height, _renderer->ReadPixels(_width, _height));
 }
 
-void Desktop::Run(Runtime& rt, std::optional<double> fixedSeconds, const std::atomic<bool>& stop) {
+void Desktop::Run(Runtime& rt, std::optional<double> fixedSeconds, const std::atomic<bool>& stop,
+                  const std::function<void()>& onFirstFrame) {
+    bool waitingForFirstFrame = static_cast<bool>(onFirstFrame);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto next = last;
@@ -179,6 +192,10 @@ void Desktop::Run(Runtime& rt, std::optional<double> fixedSeconds, const std::at
         double real = std::min(std::chrono::duration<double>(now - last).count(), MAX_FRAME_SECONDS);
         last = now;
         rt.Frame(fixedSeconds.value_or(real));
+        if (waitingForFirstFrame && _lastStats.SceneDrawn) {
+            waitingForFirstFrame = false;
+            onFirstFrame();
+        }
         int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : DEFAULT_FRAME_RATE;
         auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         next += period;

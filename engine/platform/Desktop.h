@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/gfx/Renderer.h"
+#include "engine/platform/Platform.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -28,7 +30,7 @@ struct WindowOptions {
     std::filesystem::path ContentRoot;
 };
 
-class Desktop {
+class Desktop final : public Platform {
 public:
     /// Opens the window, its context and the renderer; nothing (with the reason logged as an error)
     /// when SDL or a GL ES 3.0 context cannot be had.
@@ -38,14 +40,18 @@ public:
     Desktop& operator=(const Desktop&) = delete;
 
     /// Makes `rt`'s input phase poll SDL's events and its render phase draw and present.
-    void Attach(Runtime& rt);
+    void Attach(Runtime& rt) override;
+    /// Run below, then the quit step.
+    void Run(Runtime& rt, const RunOptions& options) override;
+    std::optional<std::string> Screenshot(const std::filesystem::path& file) override;
     /// Frames until the runtime asks to quit, the window closes or `stop` is set, each paced to
     /// Application::TargetFrameRate() (60 when unset) and advancing the clock by the real time passed
     /// (capped) or by `fixedSeconds`. The caller runs the quit step.
-    void Run(Runtime& rt, std::optional<double> fixedSeconds, const std::atomic<bool>& stop);
+    void Run(Runtime& rt, std::optional<double> fixedSeconds, const std::atomic<bool>& stop,
+             const std::function<void()>& onFirstFrame = {});
 
     /// Draws the current state again and writes it as a PNG.
-    bool Screenshot(const std::filesystem::path& file);
+    bool WriteScreenshot(const std::filesystem::path& file);
     /// Frames whose 3D pass ran (a camera was found).
     long long ScenesDrawn() const { return _scenesDrawn; }
     const RenderStats& LastStats() const { return _lastStats; }

@@ -1,26 +1,29 @@
 #include "engine/prefs/Preferences.h"
 
-#include <atomic>
+#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeService.h"
 
 namespace Engine {
 namespace {
 
-std::atomic<PreferenceStore*> g_current{nullptr};
+struct PreferencesState final : RuntimeService {
+    std::unique_ptr<PreferenceStore> Store;
+};
 
-PreferenceStore& Fallback() {
-    static const std::unique_ptr<PreferenceStore> store = PreferenceStore::InMemory();
-    return *store;
-}
+PreferencesState& State() { return Runtime::Current().Service<PreferencesState>(); }
 
 }  // namespace
 
-void Preferences::SetStore(PreferenceStore* store) {
-    g_current.store(store, std::memory_order_release);
+PreferenceStore& Preferences::SetStore(std::unique_ptr<PreferenceStore> store) {
+    auto& state = State();
+    state.Store = store ? std::move(store) : PreferenceStore::InMemory();
+    return *state.Store;
 }
 
 PreferenceStore& Preferences::Store() {
-    PreferenceStore* store = g_current.load(std::memory_order_acquire);
-    return store ? *store : Fallback();
+    auto& state = State();
+    if (!state.Store) state.Store = PreferenceStore::InMemory();
+    return *state.Store;
 }
 
 }  // namespace Engine

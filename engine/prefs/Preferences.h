@@ -1,9 +1,10 @@
 // Preferences: the static facade game code calls (Preferences::SetInt("volume", 7)). It forwards to the
-// store the runtime installed, or to a process-wide in-memory store when none is, so a call made before
-// start-up or after shutdown still works instead of crashing.
+// current world's store: the one the host installed, or a fresh in-memory one of that world's own. The
+// world keeps it until its objects are gone, so components may still save while they are torn down.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,8 @@ namespace Engine {
 
 class Preferences {
   public:
-    /// Non-owning; the runtime keeps the store alive until it installs another one or null.
-    static void SetStore(PreferenceStore* store);
+    /// The world owns `store` from now on (nullptr: a fresh in-memory one); returns what is installed.
+    static PreferenceStore& SetStore(std::unique_ptr<PreferenceStore> store);
     static PreferenceStore& Store();
 
     static void SetInt(const std::string& key, std::int32_t value) { Store().SetInt(key, value); }

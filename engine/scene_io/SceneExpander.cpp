@@ -5,6 +5,8 @@
 namespace Engine {
 namespace {
 
+// Filled by registrations at start-up and only read afterwards: a table of the program's code, like the
+// type registry, not state of a world.
 std::map<std::string, SceneExpander, std::less<>>& Expanders() {
     static std::map<std::string, SceneExpander, std::less<>> expanders;
     return expanders;

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/core/Assert.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene_io/JsonFile.h"
 #include "engine/scene_io/SceneCompiler.h"
@@ -14,7 +14,8 @@ namespace Engine {
 SceneLibrary::SceneLibrary(const std::filesystem::path& contentRoot) {
     namespace fs = std::filesystem;
     // Assets first: scenes refer to them.
-    const AssetDatabase& assets = Resources::Database(contentRoot);
+    _assets = Resources::Database(contentRoot);
+    const AssetDatabase& assets = *_assets;
 
     auto buildFile = (contentRoot / "build.json").string();
     auto build = ReadJsonFile(contentRoot / "build.json", buildFile);

@@ -2,7 +2,8 @@
 // files in build order ({"scenes": ["scenes/boot.json", "scenes/demo.json"]}, build index = position).
 // Every listed scene and every asset is read and checked when the library is made, so bad content is
 // refused at start-up with one SceneError; loads then instantiate the compiled plans without touching
-// the files again. Persistent objects are the runtime's business.
+// the files again. Persistent objects are the runtime's business. Made while its world is current: it
+// compiles against that world's asset database.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 namespace Engine {
 
+class AssetDatabase;
 struct ScenePlan;
 
 class SceneLibrary final : public SceneSource {
@@ -41,6 +43,8 @@ class SceneLibrary final : public SceneSource {
   private:
     const ScenePlan& Plan(int buildIndex) const;
 
+    // The plans point into the world's asset database; holding it keeps them valid after that world.
+    std::shared_ptr<AssetDatabase> _assets;
     std::vector<std::shared_ptr<const ScenePlan>> _scenes;
 };
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/task/CancellationToken.h"
+#include "engine/core/CancellationToken.h"
 #include "engine/task/TaskScheduler.h"
 
 namespace Engine::detail {
@@ -14,7 +14,10 @@ void LogUnobservedFailure(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const OperationCanceledError&) {
         // Tearing the runtime down cancels every routine on purpose; that is not worth a line.
-        if (Runtime::HasCurrent() && Runtime::Current().Tasks().IsShuttingDown()) return;
+        if (Runtime::HasCurrent()) {
+            auto* scheduler = Runtime::Current().FindService<TaskScheduler>();
+            if (scheduler && scheduler->IsShuttingDown()) return;
+        }
         Log::Info("Routine cancelled");
     } catch (const std::exception& e) {
         Log::Error(fmt::format("Routine failed: {}", e.what()));

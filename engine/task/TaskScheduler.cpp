@@ -12,9 +12,11 @@ constexpr double TIME_EPSILON = 1e-6;
 
 TaskScheduler::TaskScheduler(const TimeState& time) : _time(time) {}
 
+TaskScheduler::TaskScheduler(Runtime& runtime) : TaskScheduler(runtime.GetTime()) {}
+
 TaskScheduler::~TaskScheduler() { Shutdown(); }
 
-TaskScheduler& TaskScheduler::Current() { return Runtime::Current().Tasks(); }
+TaskScheduler& TaskScheduler::Current() { return Runtime::Current().Service<TaskScheduler>(); }
 
 void TaskScheduler::Add(Wait wait) {
     if (wait.Outcome) *wait.Outcome = WaitOutcome::Pending;

@@ -11,8 +11,9 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/CancellationToken.h"
+#include "engine/core/RuntimeService.h"
 #include "engine/core/Time.h"
-#include "engine/task/CancellationToken.h"
 
 namespace Engine {
 
@@ -20,11 +21,15 @@ class RealTimer;
 
 enum class WaitOutcome { Pending, Completed, Cancelled };
 
-class TaskScheduler {
+class Runtime;
+
+/// A service of the runtime, first in the update step, so continuations run before the other services.
+class TaskScheduler final : public RuntimeService {
 public:
     enum class Clock { Scaled, Unscaled };
 
     explicit TaskScheduler(const TimeState& time);
+    explicit TaskScheduler(Runtime& runtime);
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
@@ -49,11 +54,15 @@ public:
 
     /// Runs in the update step: resumes every wait that is over or cancelled.
     void Tick();
+    int UpdateOrder() const override { return UPDATE_ORDER; }
+    void UpdateStep() override { Tick(); }
     /// Ends every pending wait as cancelled so the routines unwind and free themselves; later waits are
     /// cancelled at once. Used when the runtime is torn down.
-    void Shutdown();
+    void Shutdown() override;
     bool IsShuttingDown() const { return _shuttingDown; }
     std::size_t PendingCount() const { return _waits.size() + _realTimeWaiting; }
+
+    static constexpr int UPDATE_ORDER = -1000000;
 
 private:
     enum class Kind { Seconds, Frames, Condition, Posted };

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/task/CancellationToken.h"
+#include "engine/core/CancellationToken.h"
 #include "engine/task/TaskScheduler.h"
 
 namespace Engine {

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "engine/core/CultureInfo.h"
+#include "engine/core/WorldLocal.h"
 
 namespace Zorel {
 
 class StringExtensions {
   public:
-    static inline Engine::CultureInfo zoCultureInfo = Engine::CultureInfo::InvariantCulture();
+    static inline Engine::WorldLocal<Engine::CultureInfo> zoCultureInfo{Engine::CultureInfo::InvariantCulture()};
 
     static float ZoToFloat(std::string_view value);
     static std::int32_t ZoToInt(std::string_view value);

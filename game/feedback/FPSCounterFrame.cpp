@@ -21,7 +21,7 @@ FPSCounterFrame::FPSCounterFrame() {
 }
 
 void FPSCounterFrame::Awake() {
-    if (!ShowOnScreen) GetGameObject().SetActive(false);
+    if (!*ShowOnScreen) GetGameObject().SetActive(false);
 }
 
 void FPSCounterFrame::Start() {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/ui/Text.h"
 
 namespace Zorel {
@@ -23,7 +24,7 @@ class FPSCounterFrame : public Engine::Component {
     FPSCounterFrame();
 
     /// Whether counters created from now on stay on screen; set by the host from its command line.
-    static inline bool ShowOnScreen = false;
+    static inline Engine::WorldLocal<bool> ShowOnScreen{false};
 
     /// The two-digit text of a rate: the nearest whole number (a half to the even one), clamped to 0..60;
     /// "00" for a rate that is not a finite number.

@@ -29,8 +29,8 @@ void ZorelHaptic::Vibrate(HapticType type, bool checkTimeLimit) {
     if (!SaveController::Haptic()) return;
     if (checkTimeLimit) {
         auto now = static_cast<float>(Engine::Time::UnscaledTimeSinceStart());
-        if (now <= lastExecutedTime + NeededTime) return;
-        lastExecutedTime = now;
+        if (now <= *lastExecutedTime + NeededTime) return;
+        *lastExecutedTime = now;
     }
     auto& backend = Engine::Haptics::Backend();
     switch (type) {

@@ -2,6 +2,7 @@
 // first and does nothing while the player has switched haptics off.
 #pragma once
 
+#include "engine/core/WorldLocal.h"
 #include "game/feedback/HapticType.h"
 
 namespace Zorel {
@@ -25,11 +26,10 @@ class ZorelHaptic {
     static void Soft();
 
     /// For tests: the unscaled time of the last call that passed the time-limit check.
-    static float LastExecutedTime() { return lastExecutedTime; }
-    static void ResetForTests() { lastExecutedTime = 0.0f; }
+    static float LastExecutedTime() { return *lastExecutedTime; }
 
   private:
-    static inline float lastExecutedTime = 0.0f;
+    static inline Engine::WorldLocal<float> lastExecutedTime{0.0f};
     static constexpr float NeededTime = 0.05f;
     static constexpr int MultiFailDelay = 25;
 };

@@ -1,7 +1,7 @@
 // LevelData: one level as its file holds it - a name, cubes on an integer grid each with the one axis
 // direction it leaves along and the ids of the cubes in its way, and how the camera frames it. The game
-// scene expands level files into scene objects at load (LevelExpander); the authoring tool reads, checks
-// and writes the same form.
+// makes a level's objects from its file when the level is first played (LevelBuilder); the authoring
+// tool reads, checks and writes the same form.
 //
 //   {
 //     "name": "First steps",

@@ -26,78 +26,11 @@ constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
 constexpr float CAMERA_DISTANCE_PER_RADIUS = 4.3f;
 constexpr float CAMERA_MIN_DISTANCE = 8.4f;
 
-Json Vec(glm::vec3 v) {
-    return Json::array({v.x, v.y, v.z});
-}
-
-glm::vec3 Centre(const LevelData& level) {
-    glm::ivec3 lo{std::numeric_limits<int>::max()}, hi{std::numeric_limits<int>::min()};
-    for (auto& c : level.Cubes) {
-        lo = glm::min(lo, c.Position);
-        hi = glm::max(hi, c.Position);
-    }
-    return (glm::vec3(lo) + glm::vec3(hi)) * 0.5f;
-}
-
-// Built by moves: nested initialiser lists would copy every inner value once per level of nesting,
-// which made the entries of a big level cost more than all the rest of its load.
-Json Object(std::initializer_list<std::pair<const char*, Json*>> members) {
-    Json o = Json::object();
-    for (auto& [key, value] : members) o.emplace(key, std::move(*value));
-    return o;
-}
-
 // The field's type says which component; only the path is written.
 Json Reference(std::string path) {
-    Json object = std::move(path);
-    return Object({{"object", &object}});
-}
-
-Json CubeEntry(const LevelCube& c, glm::vec3 centre, const std::string& levelPath,
-               const std::string& tutorialPath, bool late, const Json& mesh) {
-    Json fields = Json::object();
-    fields.emplace("rot", Vec(VectorOf(c.Dir)));
-    if (c.Bump) fields.emplace("crashRot", Vec(VectorOf(*c.Bump)));
-    if (c.Speed) fields.emplace("speed", *c.Speed);
-    Json inCubes = Json::array();
-    inCubes.get_ref<Json::array_t&>().reserve(c.Blockers.size());
-    for (int id : c.Blockers) inCubes.push_back(Reference(fmt::format("{}/Cube {}", levelPath, id)));
-    fields.emplace("inCubes", std::move(inCubes));
-    if (!tutorialPath.empty()) fields.emplace("tut", Reference(tutorialPath));
-
-    Json collider = Json::object(), move = Json::object();
-    collider.emplace("type", "BoxCollider");
-    move.emplace("type", "CubeMove");
-    move.emplace("fields", std::move(fields));
-    if (late) move.emplace("enabled", false);
-    Json components = Json::array();
-    components.push_back(std::move(collider));
-    components.push_back(std::move(move));
-    Json children = Json::array();
-    children.push_back(mesh);
-
-    Json name = fmt::format("Cube {}", c.Id), position = Vec(glm::vec3(c.Position) - centre);
-    return Object(
-        {{"name", &name}, {"position", &position}, {"components", &components}, {"children", &children}});
-}
-
-// Refuses what would make the scene's references ambiguous or dangling, placed in the level file.
-void CheckIds(const LevelData& level, const std::string& file) {
-    std::unordered_map<int, std::size_t> seen;
-    for (std::size_t i = 0; i < level.Cubes.size(); ++i)
-        if (!seen.emplace(level.Cubes[i].Id, i).second)
-            throw Engine::SceneError(file, PlaceOf(PlaceOf("/cubes", i), "id"),
-                                     fmt::format("cube {} is listed twice", level.Cubes[i].Id));
-    for (std::size_t i = 0; i < level.Cubes.size(); ++i) {
-        auto& blockers = level.Cubes[i].Blockers;
-        for (std::size_t k = 0; k < blockers.size(); ++k)
-            if (!seen.contains(blockers[k]))
-                throw Engine::SceneError(file, PlaceOf(PlaceOf(PlaceOf("/cubes", i), "blockers"), k),
-                                         fmt::format("no cube {} in the level", blockers[k]));
-    }
-    if (level.TutorialLateCube && !seen.contains(*level.TutorialLateCube))
-        throw Engine::SceneError(file, "/tutorial/lateCube",
-                                 fmt::format("no cube {} in the level", *level.TutorialLateCube));
+    Json o = Json::object();
+    o.emplace("object", std::move(path));
+    return o;
 }
 
 // The listed files, or every .json file of the folder in the order of their names.
@@ -141,14 +74,9 @@ std::vector<Json> ExpandEntry(const Engine::ExpandRequest& request) {
                   PlaceOf(request.Place, "tutorial"));
         tutorial = entry["tutorial"].get<std::string>();
     }
-
-    std::vector<LevelData> levels;
     std::vector<std::string> files;
-    for (auto& path : LevelFiles(request)) {
-        files.push_back(path.string());
-        levels.push_back(ReadLevelFile(path, files.back()));
-    }
-    return ExpandLevels(levels, files, tutorial);
+    for (auto& path : LevelFiles(request)) files.push_back(path.string());
+    return ExpandLevelFiles(files, tutorial);
 }
 
 const bool registered = [] {
@@ -179,34 +107,54 @@ float DefaultCameraDistance(const LevelData& level) {
     return std::max(CAMERA_MIN_DISTANCE, CAMERA_DISTANCE_PER_RADIUS * radius);
 }
 
-std::vector<Json> ExpandLevels(const std::vector<LevelData>& levels, const std::vector<std::string>& files,
-                               const std::string& tutorialPath) {
-    Json levelRoots = Json::array(), cameras = Json::array();
-    // Every cube's first child is the same.
-    const Json mesh = Json::parse(
-        R"({"name": "Mesh", "components": [{"type": "MeshRenderer", "fields": {"Mesh": "Cube"}}]})");
-    for (std::size_t k = 0; k < levels.size(); ++k) {
-        auto& level = levels[k];
-        CheckIds(level, files.at(k));
-        auto name = fmt::format("Level {}", k + 1);
-        auto path = "Levels/" + name;
-        glm::vec3 centre = Centre(level);
-        Json cubes = Json::array();
-        cubes.get_ref<Json::array_t&>().reserve(level.Cubes.size());
-        for (auto& c : level.Cubes)
-            cubes.push_back(CubeEntry(c, centre, path, tutorialPath, level.TutorialLateCube == c.Id, mesh));
-        // The big sub-trees are moved in: an initialiser list would copy them whole.
-        Json root = Json::parse(R"({"active": false, "components": [{"type": "ManualRotate"}]})");
-        root.emplace("name", name);
-        root.emplace("children", std::move(cubes));
-        levelRoots.push_back(std::move(root));
+glm::vec3 Centre(const LevelData& level) {
+    glm::ivec3 lo{std::numeric_limits<int>::max()}, hi{std::numeric_limits<int>::min()};
+    for (auto& c : level.Cubes) {
+        lo = glm::min(lo, c.Position);
+        hi = glm::max(hi, c.Position);
+    }
+    return (glm::vec3(lo) + glm::vec3(hi)) * 0.5f;
+}
 
-        float distance = level.CameraDistance.value_or(DefaultCameraDistance(level));
-        float height = distance * std::tan(glm::radians(CAMERA_PITCH_DEGREES));
+glm::vec3 CameraPosition(const LevelData& level) {
+    float distance = level.CameraDistance.value_or(DefaultCameraDistance(level));
+    return {0.0f, distance * std::tan(glm::radians(CAMERA_PITCH_DEGREES)), -distance};
+}
+
+std::unordered_map<int, std::size_t> CheckLevel(const LevelData& level, const std::string& file) {
+    std::unordered_map<int, std::size_t> indexOf;
+    indexOf.reserve(level.Cubes.size());
+    for (std::size_t i = 0; i < level.Cubes.size(); ++i)
+        if (!indexOf.emplace(level.Cubes[i].Id, i).second)
+            throw Engine::SceneError(file, PlaceOf(PlaceOf("/cubes", i), "id"),
+                                     fmt::format("cube {} is listed twice", level.Cubes[i].Id));
+    for (std::size_t i = 0; i < level.Cubes.size(); ++i) {
+        auto& blockers = level.Cubes[i].Blockers;
+        for (std::size_t k = 0; k < blockers.size(); ++k)
+            if (!indexOf.contains(blockers[k]))
+                throw Engine::SceneError(file, PlaceOf(PlaceOf(PlaceOf("/cubes", i), "blockers"), k),
+                                         fmt::format("no cube {} in the level", blockers[k]));
+    }
+    if (level.TutorialLateCube && !indexOf.contains(*level.TutorialLateCube))
+        throw Engine::SceneError(file, "/tutorial/lateCube",
+                                 fmt::format("no cube {} in the level", *level.TutorialLateCube));
+    return indexOf;
+}
+
+std::vector<Json> ExpandLevelFiles(const std::vector<std::string>& files, const std::string& tutorialPath) {
+    Json levelRoots = Json::array(), cameras = Json::array();
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        auto name = fmt::format("Level {}", k + 1);
+        auto cameraName = fmt::format("Camera {}", k + 1);
+        Json fields = {{"File", files[k]}, {"Camera", Reference("Cameras/" + cameraName)}};
+        if (!tutorialPath.empty()) fields["Tutorial"] = tutorialPath;
+        Json builder = {{"type", "LevelBuilder"}, {"fields", std::move(fields)}};
+        levelRoots.push_back({{"name", name},
+                              {"active", false},
+                              {"components", Json::array({{{"type", "ManualRotate"}}, std::move(builder)})}});
         cameras.push_back(
-            {{"name", fmt::format("Camera {}", k + 1)},
+            {{"name", cameraName},
              {"active", false},
-             {"position", Json::array({0.0f, height, -distance})},
              {"rotation", {{"euler", Json::array({CAMERA_PITCH_DEGREES, 0.0f, 0.0f})}}},
              {"components",
               Json::array({{{"type", "Camera"}, {"fields", {{"FieldOfView", CAMERA_FIELD_OF_VIEW}}}}})}});

@@ -1,14 +1,15 @@
 // LevelExpander: the game scene's {"expand": "levels", "folder": "levels", "tutorial": "Tutorial"} entry
 // (or "files": [...] in place of the folder). Each level file, in the order of the file names (or as
-// listed), becomes "Levels/Level K" (authored inactive, turned by a ManualRotate) holding "Cube ID" per
-// cube - a box collider for taps, a CubeMove whose inCubes are the listed blockers, and a first child
-// "Mesh" with the cube's MeshRenderer - and "Cameras/Camera K", the rig that frames it. The "Levels"
-// root carries the LevelList the game controller plays from. The arrangement is centred on the level
-// root. Blockers stay as authored: the game never works them out.
+// listed), becomes "Levels/Level K", authored inactive, turned by a ManualRotate, with the LevelBuilder
+// that makes its cubes when it is first played (the file is not read before), and "Cameras/Camera K",
+// the rig that frames it. The "Levels" root carries the LevelList the game controller plays from.
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -16,12 +17,18 @@
 
 namespace Zorel::Levels {
 
-/// The "Levels" and "Cameras" object entries for the levels in play order. `tutorialPath`, when not
-/// empty, is the object whose Tut every cube reports to as it leaves. Throws Engine::SceneError naming
-/// `files[k]` for a repeated id or an unknown blocker.
-std::vector<nlohmann::json> ExpandLevels(const std::vector<LevelData>& levels,
-                                         const std::vector<std::string>& files,
-                                         const std::string& tutorialPath);
+/// The "Levels" and "Cameras" object entries for the level files in play order. `tutorialPath`, when
+/// not empty, is the object whose Tut every cube reports to as it leaves.
+std::vector<nlohmann::json> ExpandLevelFiles(const std::vector<std::string>& files, const std::string& tutorialPath);
+
+/// Each cube's index by its id. Throws Engine::SceneError naming `file` for a repeated id, an unknown
+/// blocker or an unknown late tutorial cube.
+std::unordered_map<int, std::size_t> CheckLevel(const LevelData& level, const std::string& file);
+
+/// The middle of the arrangement's bounding box: the level root's origin.
+glm::vec3 Centre(const LevelData& level);
+/// Where the level's rig stands, below the level root's parent, looking at the arrangement.
+glm::vec3 CameraPosition(const LevelData& level);
 
 /// The distance of the camera from the arrangement when the level gives none: the whole of it in view
 /// on a portrait screen.

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Find.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/scene_io/TypeRegistry.h"
 
 namespace Zorel::Pool {

@@ -1,7 +1,7 @@
 #include "game/publisher/ADSController.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/task/Waits.h"
@@ -11,7 +11,7 @@ namespace Zorel {
 ZOREL_REGISTER_COMPONENT(ADSController);
 
 void ADSController::Start() {
-    if (_instance.Get() != this) return;
+    if (_instance->Get() != this) return;
     auto& object = GetGameObject();
     if (object.Parent()) object.SetParent(nullptr);
     Engine::DontDestroyOnLoad(object);
@@ -34,7 +34,7 @@ Engine::Task<> ADSController::AutoInterstitialRoutine() {
 }
 
 void ADSController::ShowInterstitial() {
-    ADSController* self = _instance.Get();
+    ADSController* self = _instance->Get();
     if (!self) return;
     auto now = static_cast<float>(Engine::Time::TimeSinceStart());
     if (now > self->_lastInterstitialTime + self->interstitialDuration) {

@@ -3,11 +3,17 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/RuntimeService.h"
 
 namespace Zorel {
 namespace {
 
-PublisherBackend* gBackend = nullptr;
+struct PublisherOutput final : Engine::RuntimeService {
+    std::unique_ptr<PublisherBackend> Installed;
+};
+
+PublisherBackend* Installed() { return Engine::Runtime::Current().Service<PublisherOutput>().Installed.get(); }
 
 // How the event map's type reads in the log.
 constexpr const char* EVENT_MAP_TYPE_NAME = "std::map<std::string, std::any>";
@@ -16,21 +22,23 @@ void Line(const std::string& text) { Engine::Log::Info("SDKEventController." + t
 
 }  // namespace
 
-void SDKEventHandler::SetBackend(PublisherBackend* backend) { gBackend = backend; }
-PublisherBackend* SDKEventHandler::Backend() { return gBackend; }
+void SDKEventHandler::SetBackend(std::unique_ptr<PublisherBackend> backend) {
+    Engine::Runtime::Current().Service<PublisherOutput>().Installed = std::move(backend);
+}
+PublisherBackend* SDKEventHandler::Backend() { return Installed(); }
 
 void SDKEventHandler::Start(int level) {
-    if (gBackend) gBackend->LevelStart(level);
+    if (auto* backend = Installed()) backend->LevelStart(level);
     Line(fmt::format("Start({})", level));
 }
 
 void SDKEventHandler::Win(int level) {
-    if (gBackend) gBackend->LevelFinish(true, 0.0, level);
+    if (auto* backend = Installed()) backend->LevelFinish(true, 0.0, level);
     Line(fmt::format("Win({})", level));
 }
 
 void SDKEventHandler::Lose(int level) {
-    if (gBackend) gBackend->LevelFinish(false, 0.0, level);
+    if (auto* backend = Installed()) backend->LevelFinish(false, 0.0, level);
     Line(fmt::format("Lose({})", level));
 }
 

@@ -4,6 +4,7 @@
 
 #include <any>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/publisher/PublisherBackend.h"
@@ -25,9 +26,15 @@ class SDKEventHandler {
     /// The map's text form is its type name, not its entries.
     static void SendEvent(const std::string& eventName, const std::map<std::string, std::any>& eventData);
 
-    /// Where the level events go (not owned; nullptr: nowhere, only the log lines).
-    static void SetBackend(PublisherBackend* backend);
+    /// Where the current world's level events go; the world owns it (nullptr: nowhere, only the log lines).
+    static void SetBackend(std::unique_ptr<PublisherBackend> backend);
     static PublisherBackend* Backend();
+    template <class T>
+    static T& Install(std::unique_ptr<T> backend) {
+        T& installed = *backend;
+        SetBackend(std::move(backend));
+        return installed;
+    }
 };
 
 }  // namespace Zorel

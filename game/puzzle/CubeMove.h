@@ -14,6 +14,9 @@
 #include "engine/task/Task.h"
 
 class Tut;
+namespace Zorel {
+class LevelBuilder;
+}
 
 class CubeMove : public Engine::Component {
   public:
@@ -38,6 +41,9 @@ class CubeMove : public Engine::Component {
     void OnApplicationQuit() override;
 
   private:
+    // It sets the authored fields of the cubes it makes, as a scene load would.
+    friend class Zorel::LevelBuilder;
+
     void Move();
     Engine::Task<> MoveRoutine();
     void PlayLeaveEffect() const;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/scene_io/MethodRegistry.h"
 #include "engine/task/Waits.h"
@@ -27,7 +27,7 @@ void GameController::Awake() {
     MonoSingleton::Awake();
     VfxCheck();
     Engine::Application::SetTargetFrameRate(targetFrameRate);
-    _isGamePlaying = false;
+    *_isGamePlaying = false;
 
     if (levelList) level = levelList->Levels;
     // Integer remainder keeps the dividend's sign, as the saved count is never negative in play.
@@ -38,16 +38,16 @@ void GameController::Awake() {
 }
 
 void GameController::GameStarted() {
-    if (_isGamePlaying) return;
-    _isGamePlaying = true;
+    if (*_isGamePlaying) return;
+    *_isGamePlaying = true;
     SDKEventHandler::Start(SaveController::LevelTotal());
 }
 
 void GameController::GameEnded(bool win) { GameEndedRoutine(win).Forget(); }
 
 Engine::Task<> GameController::GameEndedRoutine(bool win) {
-    if (!_isGamePlaying) co_return;
-    _isGamePlaying = false;
+    if (!*_isGamePlaying) co_return;
+    *_isGamePlaying = false;
     ZorelHaptic::Failure();
     WinSound();
 

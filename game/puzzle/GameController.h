@@ -22,7 +22,7 @@ namespace Zorel {
 class GameController : public MonoSingleton<GameController> {
   public:
     /// True from the start tap until the level ends. Cleared whenever a controller is created.
-    static bool IsGamePlaying() { return _isGamePlaying; }
+    static bool IsGamePlaying() { return *_isGamePlaying; }
 
     void GameStarted();
     /// Ends the level once: after endPanelCallDelay seconds the result is reported and, on a win, the
@@ -68,7 +68,7 @@ class GameController : public MonoSingleton<GameController> {
     Engine::Task<> GameEndedRoutine(bool win);
     static Engine::Task<> RestartRoutine();
 
-    static inline bool _isGamePlaying = false;
+    static inline Engine::WorldLocal<bool> _isGamePlaying{false};
 
     std::vector<Level> level;
     // A level folder's list (see LevelList), taken in place of `level` when set.

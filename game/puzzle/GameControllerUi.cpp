@@ -15,7 +15,7 @@ void GameController::ReAssignUi() {
 }
 
 void GameController::RaiseGoldChanged(int money) {
-    if (!CanvasEventController::onGoldChanged.Empty()) CanvasEventController::onGoldChanged.Invoke(money);
+    if (!CanvasEventController::onGoldChanged->Empty()) CanvasEventController::onGoldChanged->Invoke(money);
 }
 
 }  // namespace Zorel

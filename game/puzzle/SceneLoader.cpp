@@ -1,6 +1,6 @@
 #include "game/puzzle/SceneLoader.h"
 
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 
 namespace Zorel {
 

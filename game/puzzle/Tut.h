@@ -1,6 +1,6 @@
 // Tut: the first level's tutorial. One hint per step; the first step locks the turning of the
 // arrangement and shows a pulsing arrow until the first cube leaves; the third step shows two more pulsing
-// arrows and brings the cube tut3 into play. Runs only while the saved level count is 1; the arrows are
+// arrows and brings the cube tut3 (the first level file's late cube) into play. Runs only while the saved level count is 1; the arrows are
 // hidden outside their steps.
 #pragma once
 
@@ -12,6 +12,9 @@
 
 class CubeMove;
 class ManualRotate;
+namespace Zorel {
+class LevelBuilder;
+}
 
 class Tut : public Engine::Component {
   public:
@@ -25,6 +28,9 @@ class Tut : public Engine::Component {
     BOOST_DESCRIBE_CLASS(Tut, (), (), (), (tutObjs, manualRotate, arrow1Sprite, arrow2Sprite, tut3))
 
   private:
+    // It hands over tut3, the level file's late cube, when it makes the first level.
+    friend class Zorel::LevelBuilder;
+
     std::vector<Engine::Handle<Engine::GameObject>> tutObjs;
     Engine::Handle<ManualRotate> manualRotate;
     Engine::Handle<Engine::GameObject> arrow1Sprite;

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "game/save/CryptographySettings.h"
 #include "game/save/TextEncoding.h"
 

@@ -1,10 +1,10 @@
-// IntervalUpdater: the periodic routine behind OnIntervalElapsed.
+// IntervalUpdater: the periodic routine behind OnIntervalElapsed->
 #include "game/services/IntervalUpdater.h"
 
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/task/Waits.h"
@@ -18,7 +18,7 @@ void IntervalUpdater::Awake() {
     auto& object = GetGameObject();
     if (object.Parent() != nullptr) object.SetParent(nullptr);
     Engine::DontDestroyOnLoad(object);
-    OnIntervalElapsed.Clear();
+    OnIntervalElapsed->Clear();
     Loop().Forget();
 }
 
@@ -31,7 +31,7 @@ Engine::Task<> IntervalUpdater::Loop() {
     for (;;) {
         co_await Engine::DelayMs(waitMs);
         if (token.IsCancellationRequested() || !Engine::Application::IsPlaying()) co_return;
-        OnIntervalElapsed.Invoke();
+        OnIntervalElapsed->Invoke();
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/task/Task.h"
 #include "game/services/LookupSingleton.h"
 
@@ -12,7 +13,7 @@ namespace Zorel {
 class IntervalUpdater : public LookupSingleton<IntervalUpdater> {
   public:
     /// Renewed (emptied) when the instance is created: subscribe after the updater exists.
-    static inline Engine::Event<> OnIntervalElapsed;
+    static inline Engine::WorldLocal<Engine::Event<>> OnIntervalElapsed;
 
   protected:
     void Awake() override;
@@ -20,7 +21,7 @@ class IntervalUpdater : public LookupSingleton<IntervalUpdater> {
   private:
     Engine::Task<> Loop();
 
-    static inline float _interval = 1.0f;
+    static constexpr float _interval = 1.0f;
 };
 
 }  // namespace Zorel

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Find.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
 #include "game/services/SingletonRegistration.h"
@@ -14,19 +15,19 @@ template <class T>
 class MonoCreatableSingleton : public Engine::Component {
   public:
     static T* Instance() {
-        if (_instance == nullptr) _instance = Engine::FindObjectOfType<T>();
-        if (_instance == nullptr) {
+        if (*_instance == nullptr) *_instance = Engine::FindObjectOfType<T>();
+        if (*_instance == nullptr) {
             Engine::GameObject* object = Engine::GameObject::Create(Engine::ShortTypeName<T>());
             // Attaching to an active object runs the creation step now, which registers the component.
-            _instance = object->AddComponent<T>();
+            *_instance = object->AddComponent<T>();
         }
-        return _instance.Get();
+        return _instance->Get();
     }
 
   protected:
-    void Awake() override { Detail::RegisterOrRemove(_instance, static_cast<T&>(*this)); }
+    void Awake() override { Detail::RegisterOrRemove(*_instance, static_cast<T&>(*this)); }
 
-    static inline Engine::Handle<T> _instance;
+    static inline Engine::WorldLocal<Engine::Handle<T>> _instance;
 };
 
 }  // namespace Zorel

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Find.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
@@ -17,22 +18,22 @@ template <class T>
 class MonoSingleton : public Engine::Component {
   public:
     static T* Instance() {
-        if (_instance == nullptr) _instance = Engine::FindObjectOfType<T>();
-        if (_instance == nullptr)
+        if (*_instance == nullptr) *_instance = Engine::FindObjectOfType<T>();
+        if (*_instance == nullptr)
             Engine::Log::Error(Engine::ShortTypeName<T>() +
                                " is not found in scene. Please add ZInstance typed object to scene.");
-        return _instance.Get();
+        return _instance->Get();
     }
     /// The instance, or nullptr without a message: for optional touches that do without the service.
     static T* InstanceIfPresent() {
-        if (_instance == nullptr) _instance = Engine::FindObjectOfType<T>();
-        return _instance.Get();
+        if (*_instance == nullptr) *_instance = Engine::FindObjectOfType<T>();
+        return _instance->Get();
     }
 
   protected:
-    void Awake() override { Detail::RegisterOrRemove(_instance, static_cast<T&>(*this)); }
+    void Awake() override { Detail::RegisterOrRemove(*_instance, static_cast<T&>(*this)); }
 
-    static inline Engine::Handle<T> _instance;
+    static inline Engine::WorldLocal<Engine::Handle<T>> _instance;
 };
 
 }  // namespace Zorel

@@ -3,7 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/InvariantCulture.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/task/Waits.h"
@@ -24,20 +24,20 @@ std::string OfflineTime::TimeStamp() {
 void OfflineTime::SetTimeStamp(const std::string& text) { Engine::Preferences::SetString(TimeStampKey, text); }
 
 void OfflineTime::AssignOldTimeStamp() {
-    if (_timeStamp.empty()) _timeStamp = TimeStamp();
+    if (_timeStamp->empty()) *_timeStamp = TimeStamp();
 }
 
 void OfflineTime::StampNow() { SetTimeStamp(Engine::InvariantCulture::FormatDateTime(Engine::InvariantCulture::Now())); }
 
 std::chrono::microseconds OfflineTime::GetTimeAway() {
     AssignOldTimeStamp();
-    auto then = Engine::InvariantCulture::ParseDateTime(_timeStamp);
+    auto then = Engine::InvariantCulture::ParseDateTime(*_timeStamp);
     return Engine::InvariantCulture::Now() - then;
 }
 
 void OfflineTime::Start() {
     if (Instance() != this) return;
-    _timeStamp.clear();
+    _timeStamp->clear();
     Engine::DontDestroyOnLoad(GetGameObject());
     TimeStampUpdater().Forget();
 }

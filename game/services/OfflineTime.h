@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "engine/core/WorldLocal.h"
 #include "engine/task/Task.h"
 #include "game/services/LookupSingleton.h"
 
@@ -19,8 +20,6 @@ class OfflineTime : public LookupSingleton<OfflineTime> {
     /// Engine::FormatError when the stored stamp does not read.
     static std::chrono::microseconds GetTimeAway();
 
-    /// Forgets the cached stamp, as a new launch would (tests).
-    static void ResetCache() { _timeStamp.clear(); }
 
   protected:
     void Start() override;
@@ -37,7 +36,7 @@ class OfflineTime : public LookupSingleton<OfflineTime> {
     static void StampNow();
     Engine::Task<> TimeStampUpdater();
 
-    static inline std::string _timeStamp;
+    static inline Engine::WorldLocal<std::string> _timeStamp;
 };
 
 }  // namespace Zorel

@@ -1,7 +1,7 @@
 // TimeController: the shared one-second tick.
 #include "game/services/TimeController.h"
 
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
 
 namespace Zorel {
@@ -17,7 +17,7 @@ void TimeController::AddTime(std::shared_ptr<TimeData> timeData) { timeDataArray
 
 void TimeController::Awake() {
     MonoCreatableSingleton::Awake();
-    if (_instance.Get() != this) return;
+    if (_instance->Get() != this) return;
     auto& object = GetGameObject();
     if (object.Parent() != nullptr) object.SetParent(nullptr);
     Engine::DontDestroyOnLoad(object);

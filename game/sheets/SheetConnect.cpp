@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/UrlEscape.h"
 #include "game/sheets/SheetConnectorManager.h"
@@ -41,14 +41,14 @@ void SheetConnect::SetData(std::shared_ptr<const SheetDocument> document) {
 
 Engine::Task<> SheetConnect::GetDataOnThePage(std::string pageName, std::function<void()> onComplated,
                                               Engine::CancellationToken token) {
-    _sheetConnectorData = LoadSettingsAsset();
-    if (_sheetConnectorData == nullptr) {
+    *_sheetConnectorData = LoadSettingsAsset();
+    if (*_sheetConnectorData == nullptr) {
         Engine::Log::Error("ZOREL: Sheet Load : Settings asset " + std::string(settingsAssetPath) + " is missing");
         if (onComplated) onComplated();
         co_return;
     }
     auto request =
-        Engine::HttpClient::Get(BuildUrl(*_sheetConnectorData, pageName, ApiKey(*_sheetConnectorData)));
+        Engine::HttpClient::Get(BuildUrl(**_sheetConnectorData, pageName, ApiKey(**_sheetConnectorData)));
     co_await request->Completion(token);
 
     switch (request->Result()) {
@@ -101,13 +101,13 @@ void SheetConnect::ReadColumns(const SheetDocument& document) {
 }
 
 std::optional<std::string> SheetConnect::GetCell(int v, int h) {
-    if (_data == nullptr) _data = SheetConnectorManager::Instance()->data;
-    if (_data == nullptr) {
+    if (*_data == nullptr) *_data = SheetConnectorManager::Instance()->data;
+    if (*_data == nullptr) {
         Engine::Log::Error("!!There is no data");
         return std::string();
     }
     if (v < 0 || h < 0) return std::nullopt;
-    auto text = _data->CellText(static_cast<std::size_t>(v), static_cast<std::size_t>(h));
+    auto text = (*_data)->CellText(static_cast<std::size_t>(v), static_cast<std::size_t>(h));
     if (!text) return std::nullopt;
     return std::string(*text);
 }

@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/task/CancellationToken.h"
+#include "engine/core/CancellationToken.h"
+#include "engine/core/WorldLocal.h"
 #include "engine/task/Task.h"
 #include "game/sheets/SheetConnectorData.h"
 #include "game/sheets/SheetDocument.h"
@@ -30,8 +31,6 @@ class SheetConnect {
     /// first use; "" and an error line when there is none; nothing when the cell lies outside it.
     static std::optional<std::string> GetCell(int v, int h);
 
-    /// Forgets the document GetCell holds (tests start each world afresh).
-    static void ResetCell() { _data.reset(); }
 
     /// The request address: base address, "/v4/spreadsheets/", link, "/values/", the page name
     /// (percent-escaped), "?key=", the API key. It holds the key, so it is never logged.
@@ -48,8 +47,8 @@ class SheetConnect {
     static SheetConnectorData* LoadSettingsAsset();
 
     static constexpr std::string_view settingsAssetPath = "GoogleSheetConnectorSettings";
-    static inline SheetConnectorData* _sheetConnectorData = nullptr;
-    static inline std::shared_ptr<const SheetDocument> _data;
+    static inline Engine::WorldLocal<SheetConnectorData*> _sheetConnectorData{nullptr};
+    static inline Engine::WorldLocal<std::shared_ptr<const SheetDocument>> _data;
 };
 
 }  // namespace Zorel::SheetConnector

@@ -10,7 +10,7 @@ namespace Zorel {
 ZOREL_REGISTER_COMPONENT(SheetConnectorManager);
 
 void SheetConnectorManager::Start() {
-    if (_instance.Get() != this) return;
+    if (_instance->Get() != this) return;
     Engine::Runtime::Current().DontDestroyOnLoad(GetGameObject());
     if (loadOnStart) LoadAllDatas();
 }

@@ -7,7 +7,7 @@
 #include <boost/describe/class.hpp>
 
 #include "engine/core/Object.h"
-#include "engine/task/CancellationToken.h"
+#include "engine/core/CancellationToken.h"
 #include "engine/ui/Animation.h"
 #include "game/ui/UIBase.h"
 

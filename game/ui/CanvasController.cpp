@@ -10,18 +10,18 @@ ZOREL_REGISTER_COMPONENT(CanvasController);
 
 void CanvasController::Awake() {
     MonoSingleton<CanvasController>::Awake();
-    if (_instance != nullptr && _instance.Get() != this) {
+    if (*_instance != nullptr && _instance->Get() != this) {
         Engine::Object::Destroy(&GetGameObject());
         return;
     }
     Engine::Runtime::Current().DontDestroyOnLoad(GetGameObject());
     CanvasEventController::RemoveAllListeners();
-    _instance = this;
+    *_instance = this;
 }
 
 void CanvasController::OnDestroy() {
     // The instance stays as it is: a handle to a destroyed component reads as absent anyway.
-    if (_instance.Get() == this) CanvasEventController::RemoveAllListeners();
+    if (_instance->Get() == this) CanvasEventController::RemoveAllListeners();
 }
 
 }  // namespace Zorel

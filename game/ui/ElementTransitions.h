@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
-#include "engine/task/CancellationToken.h"
+#include "engine/core/CancellationToken.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Animation.h"
 

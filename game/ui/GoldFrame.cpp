@@ -18,7 +18,7 @@ void GoldFrame::Initialize() {
     FrameBase::Initialize();
     _currentGold = _targetGold = SaveController::Money();
     Write();
-    _subscription = CanvasEventController::onGoldChanged.Subscribe(
+    _subscription = CanvasEventController::onGoldChanged->Subscribe(
         [self = Engine::Handle<GoldFrame>(this)](std::int32_t value) {
             if (self) self->OnGoldChanged(value);
         });
@@ -31,7 +31,7 @@ void GoldFrame::ReAssign() {
 }
 
 void GoldFrame::OnDestroy() {
-    if (_created) CanvasEventController::onGoldChanged.Unsubscribe(_subscription);
+    if (_created) CanvasEventController::onGoldChanged->Unsubscribe(_subscription);
 }
 
 void GoldFrame::Write() { goldText->SetText(std::to_string(_currentGold)); }

@@ -174,10 +174,6 @@ protected:
         go->GetTransform().SetLocalPosition({0, 0, -10});
         camera = go->AddComponent<Camera>();
     }
-    ~InputRouting() override {
-        TapReceivers::Clear();
-        DragReceivers::Clear();
-    }
     TapLog* Box(const char* name, glm::vec3 at, GameObject* parent = nullptr) {
         auto* go = GameObject::Create(name, parent);
         go->GetTransform().SetLocalPosition(at);

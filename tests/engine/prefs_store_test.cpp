@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DefaultPreferencesFile.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -279,35 +280,33 @@ TEST(PrefsInMemory, WorksWithoutAFile) {
     EXPECT_FALSE(store->HasKey("f"));
 }
 
-// The facade state is process-wide: always put it back.
-struct StoreGuard {
-    ~StoreGuard() { Preferences::SetStore(nullptr); }
-};
+TEST(PrefsFacade, ForwardsToTheWorldsStoreAndEachWorldStartsEmpty) {
+    {
+        Runtime world;
+        PreferenceStore& own = Preferences::Store();
+        Preferences::SetInt("facade.x", 1);
+        EXPECT_EQ(own.GetInt("facade.x"), 1);
 
-TEST(PrefsFacade, ForwardsToTheInstalledStoreAndFallsBackToMemory) {
-    StoreGuard guard;
-    Preferences::SetStore(nullptr);
-    PreferenceStore& fallback = Preferences::Store();
-    Preferences::SetInt("facade.x", 1);
-    EXPECT_EQ(fallback.GetInt("facade.x"), 1);
+        auto installed = PreferenceStore::InMemory();
+        PreferenceStore* raw = installed.get();
+        EXPECT_EQ(&Preferences::SetStore(std::move(installed)), raw);
+        EXPECT_EQ(&Preferences::Store(), raw);
+        EXPECT_FALSE(Preferences::HasKey("facade.x"));
+        Preferences::SetInt("facade.x", 2);
+        Preferences::SetFloat("facade.f", 0.25f);
+        Preferences::SetString("facade.s", "s");
+        EXPECT_EQ(raw->GetInt("facade.x"), 2);
+        EXPECT_EQ(Preferences::GetFloat("facade.f"), 0.25f);
+        EXPECT_EQ(Preferences::GetString("facade.s"), "s");
+        Preferences::DeleteKey("facade.s");
+        EXPECT_FALSE(raw->HasKey("facade.s"));
 
-    auto installed = PreferenceStore::InMemory();
-    Preferences::SetStore(installed.get());
-    EXPECT_EQ(&Preferences::Store(), installed.get());
-    EXPECT_FALSE(Preferences::HasKey("facade.x"));
-    Preferences::SetInt("facade.x", 2);
-    Preferences::SetFloat("facade.f", 0.25f);
-    Preferences::SetString("facade.s", "s");
-    EXPECT_EQ(installed->GetInt("facade.x"), 2);
-    EXPECT_EQ(Preferences::GetFloat("facade.f"), 0.25f);
-    EXPECT_EQ(Preferences::GetString("facade.s"), "s");
-    Preferences::DeleteKey("facade.s");
-    EXPECT_FALSE(installed->HasKey("facade.s"));
-
-    Preferences::SetStore(nullptr);
-    EXPECT_EQ(&Preferences::Store(), &fallback);
-    EXPECT_EQ(Preferences::GetInt("facade.x"), 1);
-    fallback.DeleteKey("facade.x");
+        Preferences::SetStore(nullptr);
+        EXPECT_FALSE(Preferences::HasKey("facade.x")) << "nullptr installs a fresh in-memory store";
+        Preferences::SetInt("facade.x", 3);
+    }
+    Runtime next;
+    EXPECT_FALSE(Preferences::HasKey("facade.x")) << "a new world's store holds nothing of the last one";
 }
 
 class EnvGuard {

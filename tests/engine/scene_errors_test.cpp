@@ -13,6 +13,7 @@
 
 #include <boost/describe.hpp>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Asset.h"
 #include "engine/scene_io/SceneError.h"
 #include "engine/scene_io/SceneLibrary.h"
@@ -205,6 +206,7 @@ TEST_P(SceneErrorsTest, IsRefusedWithFilePlaceAndReason) {
     bool prefix = expected.ends_with("...");
     if (prefix) expected.resize(expected.size() - 3);
     try {
+        Runtime world;
         SceneLibrary library(dir);
         ADD_FAILURE() << "accepted; expected " << expected;
     } catch (const SceneError& e) {
@@ -238,6 +240,7 @@ TEST(SceneErrors, AValidSceneBesideTheBadOnesLoads) {
                                             "Target": {"object": "B"}, "Peer": {"object": "A"},
                                             "Stone": {"asset": "Gems/Ruby"})")
                                          .at("s.json");
+    Runtime world;
     EXPECT_NO_THROW(SceneLibrary{dir});
     fs::remove_all(dir);
 }

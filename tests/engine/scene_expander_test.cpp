@@ -69,6 +69,7 @@ class SceneExpanderTest : public ::testing::Test {
     }
     std::string Error() {
         try {
+            Runtime world;
             SceneLibrary library(dir);
         } catch (const SceneError& e) {
             return e.what();
@@ -81,8 +82,8 @@ class SceneExpanderTest : public ::testing::Test {
 
 TEST_F(SceneExpanderTest, EntriesStandInTheirPlaceWithReferencesBothWays) {
     Scene(R"({"expand": "chain", "count": 3})");
-    SceneLibrary library(dir);
     Runtime rt;
+    SceneLibrary library(dir);
     rt.SetSceneSource(&library);
     rt.LoadSceneNow(0);
     auto* chain = rt.FindByPath("Chain");

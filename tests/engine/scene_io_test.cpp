@@ -13,7 +13,7 @@
 #include <boost/describe.hpp>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/scene_io/TypeRegistry.h"
@@ -161,8 +161,8 @@ class SceneLibraryTest : public ::testing::Test {
     }
 
     Lines awakes;
+    Runtime rt;
     SceneLibrary library{Content()};
-    Runtime rt;  // after the library: it refers to it until it goes
 };
 
 TEST_F(SceneLibraryTest, SetsEveryKindOfFieldAndTransform) {
@@ -208,7 +208,6 @@ TEST_F(SceneLibraryTest, SetsEveryKindOfFieldAndTransform) {
     EXPECT_EQ(k->Nobody, nullptr);
 
     // Assets: the same objects Resources hands out, referring to one another in any order.
-    auto previousRoot = Resources::ContentRoot();
     Resources::SetContentRoot(Content());
     auto* red = Resources::Load<Swatch>("Materials/Red");
     auto* blue = Resources::Load<Swatch>("Materials/Blue");
@@ -222,7 +221,6 @@ TEST_F(SceneLibraryTest, SetsEveryKindOfFieldAndTransform) {
     EXPECT_EQ(Resources::Load<Tag>("Tags/Win")->Name, "Tags/Win");
     EXPECT_EQ(Resources::Load<Tag>("Materials/Red"), nullptr) << "wrong type";
     EXPECT_EQ(Resources::Load<Swatch>("Materials/Green"), nullptr);
-    Resources::SetContentRoot(previousRoot);
 
     // Transforms and flags; defaults where nothing is given.
     auto& level = rt.FindByPath("Level")->GetTransform();

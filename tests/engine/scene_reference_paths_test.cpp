@@ -41,8 +41,8 @@ TEST(SceneReferencePaths, ResolveAsFindDoesWithRepeatedNames) {
         {"name": "A", "children": [{"name": "B", "components": [{"type": "PathProbe", "fields": {"Tag": "first B"}}]},
                                    {"name": "B", "children": [{"name": "C", "components": [{"type": "PathProbe", "fields": {"Tag": "hidden C"}}]}]}]},
         {"name": "A", "children": [{"name": "B", "children": [{"name": "C", "components": [{"type": "PathProbe", "fields": {"Tag": "second A's C"}}]}]}]}]})";
-    SceneLibrary library(dir);
     Runtime rt;
+    SceneLibrary library(dir);
     rt.SetSceneSource(&library);
     rt.LoadSceneNow(0);
     auto* probe = rt.FindByPath("Probe")->GetComponent<PathProbe>();

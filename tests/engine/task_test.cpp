@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/task/Task.h"
 #include "engine/task/Waits.h"
 
@@ -126,7 +126,7 @@ TEST_F(TaskTest, FireAndForgetFailuresAndCancellationsAreLoggedAndEndOnlyThatRou
     EXPECT_EQ(survivor, 3);
     EXPECT_TRUE(log.Contains("Routine failed: broken routine"));
     EXPECT_TRUE(log.Contains("Routine cancelled"));
-    EXPECT_EQ(rt.Tasks().PendingCount(), 0u);
+    EXPECT_EQ(rt.Service<TaskScheduler>().PendingCount(), 0u);
 }
 
 TEST_F(TaskTest, DestroyTokenEndsARoutineWithoutTouchingTheDestroyedComponent) {
@@ -151,7 +151,7 @@ TEST_F(TaskTest, DestroyTokenEndsARoutineWithoutTouchingTheDestroyedComponent) {
     Object::Destroy(go);
     rt.Frame(DT);  // destroyed at the end of this frame
     rt.Frame(DT);  // the wait sees the cancelled token and unwinds
-    EXPECT_EQ(rt.Tasks().PendingCount(), 0u);
+    EXPECT_EQ(rt.Service<TaskScheduler>().PendingCount(), 0u);
     EXPECT_TRUE(log.Contains("Routine cancelled"));
 }
 

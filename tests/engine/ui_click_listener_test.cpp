@@ -89,6 +89,7 @@ TEST_F(ClickListenerTest, APersistentButtonReachesTheCurrentScenesObjectAfterARe
                                          {"object": "Loud", "component": "Counter", "method": "Bump"})"));
     content.Write("b.json", R"({"objects": [{"name": "Controller", "components": [
                                  {"type": "Bystander"}, {"type": "Counter", "fields": {"Label": "two"}}]}]})");
+    Runtime world;
     SceneLibrary library(content.dir);
     {
         Runtime rt;
@@ -126,6 +127,7 @@ TEST_P(BadListenerTest, IsRefusedWhenTheSceneLoads) {
     std::string expected = (content.dir / "s.json").string() +
                            ": /objects/0/children/0/components/0/fields/OnClick/0" + c.Message;
     try {
+        Runtime world;
         SceneLibrary library(content.dir);
         ADD_FAILURE() << "accepted; expected " << expected;
     } catch (const SceneError& e) {

@@ -1,6 +1,7 @@
-// A headless game for one test: fresh in-memory preferences, the recording haptic, audio and publisher
-// backends, and a runtime on a content folder (a small test build by default), stepped with a fixed
-// frame time of 1/64 s, which sums exactly in floats.
+// A headless game for one test: a fresh world (its own in-memory preferences and recording haptic and
+// audio backends) with a recording publisher backend, on a content folder (a small test build by
+// default), stepped with a fixed frame time of 1/64 s, which sums exactly in floats. Nothing to reset:
+// the next test's world starts from nothing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/haptics/HapticBackend.h"
 #include "engine/scene_io/SceneLibrary.h"
@@ -30,15 +31,11 @@ class PlayFixture : public ::testing::Test {
   protected:
     static constexpr double DT = 1.0 / 64.0;
 
-    explicit PlayFixture(std::filesystem::path content = TestGameContent()) : scenes(content) {
-        Engine::Resources::SetContentRoot(content);
-        SDKEventHandler::SetBackend(&events);
-        Engine::Haptics::Recording().Clear();
-        Engine::Audio::Recording().Clear();
-        ZorelHaptic::ResetForTests();
+    explicit PlayFixture(std::filesystem::path content = TestGameContent())
+        : events(SDKEventHandler::Install(std::make_unique<RecordingPublisherBackend>())),
+          scenes((Engine::Resources::SetContentRoot(content), content)) {
         rt.SetSceneSource(&scenes);
     }
-    ~PlayFixture() override { SDKEventHandler::SetBackend(nullptr); }
 
     /// Starts in the boot scene and runs until the game scene's cubes have registered.
     void Boot() {
@@ -69,10 +66,10 @@ class PlayFixture : public ::testing::Test {
     }
 
     Engine::LogCapture log;
-    SaveTestStore prefs;
-    RecordingPublisherBackend events;
-    Engine::SceneLibrary scenes;
     Engine::Runtime rt;
+    SaveTestStore prefs;
+    RecordingPublisherBackend& events;
+    Engine::SceneLibrary scenes;
 };
 
 }  // namespace Zorel::Testing

@@ -1,5 +1,6 @@
-// A fresh in-memory preference store installed for one test, and a dump of its entries, so that save
-// tests check what is stored rather than only what reads back.
+// The current world's preference store (a fresh in-memory one unless the test installed another), and a
+// dump of its entries, so that save tests check what is stored rather than only what reads back. Made
+// after the test's runtime.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,7 @@ class SaveTestStore {
   public:
     using Value = std::variant<std::int32_t, float, std::string>;
 
-    SaveTestStore() : _store(Engine::PreferenceStore::InMemory()) { Engine::Preferences::SetStore(_store.get()); }
-    ~SaveTestStore() { Engine::Preferences::SetStore(nullptr); }
+    SaveTestStore() : _store(&Engine::Preferences::Store()) {}
     SaveTestStore(const SaveTestStore&) = delete;
     SaveTestStore& operator=(const SaveTestStore&) = delete;
 
@@ -38,7 +38,7 @@ class SaveTestStore {
     }
 
   private:
-    std::unique_ptr<Engine::PreferenceStore> _store;
+    Engine::PreferenceStore* _store;
 };
 
 }  // namespace Zorel::Testing

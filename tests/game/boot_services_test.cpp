@@ -16,7 +16,7 @@ namespace {
 
 class BootServicesTest : public PlayFixture {
   protected:
-    BootServicesTest() : PlayFixture(ZOREL_CONTENT_DIR) { OfflineTime::ResetCache(); }
+    BootServicesTest() : PlayFixture(ZOREL_CONTENT_DIR) {}
     void SetUp() override {
         Boot();
         Controller()->GameStarted();

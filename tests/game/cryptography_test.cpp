@@ -11,8 +11,9 @@
 
 #include <unistd.h>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "game/save/Cryptography.h"
 
 namespace Zorel::Save {
@@ -60,6 +61,7 @@ std::string Shell(const std::string& command) {
 
 class OpensslCommandLine : public ::testing::Test {
   protected:
+    Engine::Runtime world;
     void SetUp() override {
         if (Shell("command -v openssl").empty()) GTEST_SKIP() << "no openssl command line";
         dir = fs::temp_directory_path() / ("zorel_crypto_" + std::to_string(::getpid()));
@@ -114,6 +116,7 @@ TEST_F(OpensslCommandLine, DecryptStringReadsWhatTheCommandLineEncrypted) {
 }
 
 TEST(Cryptography, FixedVectorsWithoutTheCommandLine) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     // M=$(printf 'secret' | openssl dgst -md5 -r | cut -c1-32)
     // printf 'Hello' | openssl enc -des-ede-cbc -K $M -iv ${M:0:16} -base64 -A
     EXPECT_EQ(Encrypt("secret", "Hello"), "AJWdPpauu6o=");
@@ -122,6 +125,7 @@ TEST(Cryptography, FixedVectorsWithoutTheCommandLine) {
 }
 
 TEST(Cryptography, CiphertextIsWholeBlocksWithAtLeastOneOfPadding) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 100u}) {
         std::string text(n, 'a');
         std::string base64 = Encrypt("pw", text);
@@ -135,6 +139,7 @@ TEST(Cryptography, CiphertextIsWholeBlocksWithAtLeastOneOfPadding) {
 }
 
 TEST(Cryptography, DeterministicAndBlindToWhichNonAsciiCharacterIsUsed) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     EXPECT_EQ(Encrypt("pässword", "text"), Encrypt("pässword", "text"));
     EXPECT_EQ(Encrypt("pässword", "text"), Encrypt("pøssword", "text"));
     EXPECT_EQ(Encrypt("pässword", "text"), Encrypt("p?ssword", "text"));
@@ -142,6 +147,7 @@ TEST(Cryptography, DeterministicAndBlindToWhichNonAsciiCharacterIsUsed) {
 }
 
 TEST(Cryptography, ByteLevelFailuresGiveEmptyOrUnreadableText) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     std::string base64 = Encrypt("right", "a text long enough for several blocks");
     // Another password fails the padding check (empty text) or, by rare chance, passes it and gives
     // unreadable text; either way never the plain text, and always valid UTF-8 (U+FFFD for bad bytes).
@@ -154,6 +160,7 @@ TEST(Cryptography, ByteLevelFailuresGiveEmptyOrUnreadableText) {
 }
 
 TEST(Cryptography, DecryptStringOfTextThatIsNotBase64Throws) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     Cryptography c("pw");
     for (const char* bad : {"not base64!", "QUJDQQ", "Q===", "QQ=", "Q=Q="})
         EXPECT_THROW(c.DecryptString(bad), std::invalid_argument) << bad;
@@ -163,6 +170,7 @@ TEST(Cryptography, DecryptStringOfTextThatIsNotBase64Throws) {
 }
 
 TEST(Cryptography, ValuesTravelAsTheCiphertextOfTheirXml) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     Cryptography c("pw");
     const Secret secret{1500, "Zörel", {"a", "b"}};
     Engine::LogCapture log;
@@ -174,6 +182,7 @@ TEST(Cryptography, ValuesTravelAsTheCiphertextOfTheirXml) {
 }
 
 TEST(Cryptography, ValueFailuresAreLoggedAndAnsweredWithDefaults) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     Cryptography c("pw");
     const std::string base64 = c.Encrypt(Secret{3, "x", {}});
     struct Case {
@@ -199,6 +208,7 @@ TEST(Cryptography, ValueFailuresAreLoggedAndAnsweredWithDefaults) {
 }
 
 TEST(Cryptography, DefaultPasswordComesFromTheContentSettings) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     Engine::Resources::SetContentRoot(ZOREL_CONTENT_DIR);
     Engine::LogCapture log;
     Cryptography c;
@@ -209,6 +219,7 @@ TEST(Cryptography, DefaultPasswordComesFromTheContentSettings) {
 }
 
 TEST(Cryptography, MissingSettingsAreLoggedAndLeaveAnEmptyPassword) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     auto empty = fs::temp_directory_path() / ("zorel_no_content_" + std::to_string(::getpid()));
     fs::create_directories(empty);
     Engine::Resources::SetContentRoot(empty);
@@ -216,7 +227,6 @@ TEST(Cryptography, MissingSettingsAreLoggedAndLeaveAnEmptyPassword) {
     Cryptography c;
     EXPECT_EQ(c.Key(), "");
     EXPECT_TRUE(log.Contains("CryptographySettings"));
-    Engine::Resources::SetContentRoot(ZOREL_CONTENT_DIR);
     fs::remove_all(empty);
 }
 

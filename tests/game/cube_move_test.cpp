@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "tests/game/PlayFixture.h"
 
 namespace Zorel::Testing {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/FPSCounterFrame.h"
@@ -37,7 +38,6 @@ TEST(FPSCounterFrameText, RoundsHalvesToEvenClampsAndRefusesNonFiniteRates) {
 class FPSCounterOnCanvas : public Testing::PlayFixture {
   protected:
     FPSCounterOnCanvas() : PlayFixture(ZOREL_CONTENT_DIR) {}
-    ~FPSCounterOnCanvas() override { FPSCounterFrame::ShowOnScreen = false; }
     void Run(double seconds, double dt) {
         for (int i = 0, n = static_cast<int>(std::lround(seconds / dt)); i < n; ++i) rt.Frame(dt);
     }
@@ -50,7 +50,7 @@ TEST_F(FPSCounterOnCanvas, HiddenUnlessAskedFor) {
 }
 
 TEST_F(FPSCounterOnCanvas, ShowsTheAverageRateOfTheLastHalfSecondOfScaledTime) {
-    FPSCounterFrame::ShowOnScreen = true;
+    *FPSCounterFrame::ShowOnScreen = true;
     Boot();
     ASSERT_TRUE(Object("//FPSCounter")->ActiveInHierarchy());
 

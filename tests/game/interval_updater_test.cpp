@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/services/IntervalUpdater.h"
 
@@ -31,11 +31,10 @@ class IntervalUpdaterTest : public ::testing::Test {
   protected:
     IntervalUpdaterTest() {
         rt.SetSceneSource(&scenes);
-        IntervalUpdater::OnIntervalElapsed.Subscribe([this] { early.push_back(frame); });
+        IntervalUpdater::OnIntervalElapsed->Subscribe([this] { early.push_back(frame); });
         rt.LoadSceneNow(0);
-        IntervalUpdater::OnIntervalElapsed.Subscribe([this] { raised.push_back(frame); });
+        IntervalUpdater::OnIntervalElapsed->Subscribe([this] { raised.push_back(frame); });
     }
-    ~IntervalUpdaterTest() override { IntervalUpdater::OnIntervalElapsed.Clear(); }
     void RunTo(int last) {
         while (frame < last) {
             ++frame;
@@ -78,7 +77,7 @@ TEST_F(IntervalUpdaterTest, ADestroyedUpdaterRaisesNoMore) {
 }
 
 TEST_F(IntervalUpdaterTest, AFailingListenerEndsTheRoutineForGood) {
-    IntervalUpdater::OnIntervalElapsed.Subscribe([] { throw std::runtime_error("listener broke"); });
+    IntervalUpdater::OnIntervalElapsed->Subscribe([] { throw std::runtime_error("listener broke"); });
     RunTo(20);
     EXPECT_EQ(raised, std::vector<int>{4});
     EXPECT_TRUE(log.Contains("listener broke"));

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "tests/game/PlayFixture.h"
 
 namespace Zorel::Testing {

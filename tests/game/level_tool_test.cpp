@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/Runtime.h"
 #include "engine/scene_io/SceneError.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "game/levels/LevelData.h"
@@ -193,72 +194,6 @@ TEST(LevelTool, BlockersRewritesTheFileAndValidateThenPasses) {
 namespace Zorel::Levels {
 namespace {
 
-TEST(LevelExpansion, MakesARootPerLevelWithItsCubesCentredAndARigPerLevel) {
-    auto level = Level({"1 0 0 0 +x", "2 2 0 0 +x 1", "3 2 4 0 -y 2"});
-    level.TutorialLateCube = 3;
-    level.CameraDistance = 10.0f;
-    auto entries = ExpandLevels({Level({"5 0 0 0 +z"}), level}, {"a.json", "b.json"}, "Tutorial");
-    ASSERT_EQ(entries.size(), 2u);
-    auto& root = entries[0]["children"][1];
-    EXPECT_EQ(root["name"], "Level 2");
-    EXPECT_EQ(root["active"], false);
-    EXPECT_EQ(root["components"][0]["type"], "ManualRotate");
-    auto& cube = root["children"][2];
-    EXPECT_EQ(cube["name"], "Cube 3");
-    EXPECT_EQ(cube["position"], nlohmann::json::parse("[1.0, 2.0, 0.0]")) << "centred on the arrangement";
-    auto& move = cube["components"][1];
-    EXPECT_EQ(move["type"], "CubeMove");
-    EXPECT_EQ(move["enabled"], false) << "the late cube waits for the tutorial";
-    EXPECT_EQ(move["fields"]["rot"], nlohmann::json::parse("[0.0, -1.0, 0.0]"));
-    EXPECT_EQ(move["fields"]["inCubes"], nlohmann::json::parse(R"([{"object": "Levels/Level 2/Cube 2"}])"));
-    EXPECT_EQ(move["fields"]["tut"]["object"], "Tutorial");
-    EXPECT_EQ(cube["children"][0]["name"], "Mesh");
-    EXPECT_FALSE(root["children"][0]["components"][1].contains("enabled"));
-
-    auto& rig = entries[1]["children"][1];
-    EXPECT_EQ(rig["name"], "Camera 2");
-    EXPECT_EQ(rig["active"], false);
-    EXPECT_FLOAT_EQ(rig["position"][2].get<float>(), -10.0f);
-    EXPECT_FLOAT_EQ(entries[1]["children"][0]["position"][2].get<float>(),
-                    -DefaultCameraDistance(Level({"5 0 0 0 +z"})));
-    // A bigger arrangement is seen from further away.
-    EXPECT_GT(
-        DefaultCameraDistance(Generate({.Form = Shape::Box, .Size = {8, 8, 8}, .Seed = 1, .Name = ""})),
-        DefaultCameraDistance(Generate({.Form = Shape::Box, .Size = {4, 4, 4}, .Seed = 1, .Name = ""})));
-}
-
-TEST(LevelExpansion, RefusesBadLevelFilesAtLoadWithTheirPlace) {
-    auto dir = fs::temp_directory_path() / ("zorel_level_expansion_" + std::to_string(::getpid()));
-    struct Case {
-        std::string Level;
-        std::string Message;  // after the file's name
-    };
-    for (
-        auto& c :
-        {Case{
-             R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x", "blockers": [4]}]})",
-             "l.json: /cubes/0/blockers/0: no cube 4 in the level"},
-         Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"},
-                                                   {"id": 1, "position": [1, 0, 0], "direction": "+x"}]})",
-              "l.json: /cubes/1/id: cube 1 is listed twice"},
-         Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+w"}]})",
-              "l.json: /cubes/0/direction: '+w' is not a direction (+x, -x, +y, -y, +z or -z)"},
-         Case{"", "s.json: /objects/0/files/0: no level file 'l.json'"}}) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        std::ofstream(dir / "build.json") << R"({"scenes": ["s.json"]})";
-        std::ofstream(dir / "s.json") << R"({"objects": [{"expand": "levels", "files": ["l.json"]}]})";
-        if (!c.Level.empty()) std::ofstream(dir / "l.json") << c.Level;
-        try {
-            Engine::SceneLibrary library(dir);
-            ADD_FAILURE() << "accepted " << c.Level;
-        } catch (const Engine::SceneError& e) {
-            EXPECT_EQ(std::string(e.what()), (dir / c.Message).string());
-        }
-    }
-    fs::remove_all(dir);
-}
-
 TEST(LevelExpansion, RefusesAFolderWithoutLevelsAndAnEntryNamingFolderAndFiles) {
     auto dir = fs::temp_directory_path() / ("zorel_level_folder_" + std::to_string(::getpid()));
     struct Case {
@@ -275,6 +210,7 @@ TEST(LevelExpansion, RefusesAFolderWithoutLevelsAndAnEntryNamingFolderAndFiles) 
         std::ofstream(dir / "build.json") << R"({"scenes": ["s.json"]})";
         std::ofstream(dir / "s.json") << R"({"objects": [{"expand": "levels", )" << c.Entry << "}]}";
         try {
+            Engine::Runtime world;
             Engine::SceneLibrary library(dir);
             ADD_FAILURE() << "accepted " << c.Entry;
         } catch (const Engine::SceneError& e) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/CultureInfo.h"
 #include "game/ui/MoneyConverter.h"
 
@@ -13,6 +14,7 @@ namespace Zorel {
 namespace {
 
 TEST(MoneyFormat, GivesTheTableOfResults) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     struct Case {
         double Input;
         const char* Text;
@@ -31,6 +33,7 @@ TEST(MoneyFormat, GivesTheTableOfResults) {
 }
 
 TEST(MoneyFormat, TheFloatAndIntegerFormsWidenFirst) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     EXPECT_EQ(MoneyConverter::MoneyFormat(std::int32_t{2'147'483'647}), "2.15B");
     EXPECT_EQ(MoneyConverter::MoneyFormat(1500.0f), "1.50K");
     EXPECT_EQ(MoneyConverter::MoneyFormat(0.1f), "0.10000000149011612");  // the float's exact widening
@@ -38,6 +41,7 @@ TEST(MoneyFormat, TheFloatAndIntegerFormsWidenFirst) {
 }
 
 TEST(MoneyFormat, FollowsTheCurrentCulturesSeparators) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     Engine::CultureInfo comma;
     comma.Name = "de";
     comma.NumberDecimalSeparator = ",";
@@ -51,6 +55,7 @@ TEST(MoneyFormat, FollowsTheCurrentCulturesSeparators) {
 }
 
 TEST(MoneyFormat, NonFiniteAmountsGiveTheCulturesSymbols) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     EXPECT_EQ(MoneyConverter::MoneyFormat(std::numeric_limits<double>::infinity()), "Infinity");
     EXPECT_EQ(MoneyConverter::MoneyFormat(-std::numeric_limits<double>::infinity()), "-Infinity");
     EXPECT_EQ(MoneyConverter::MoneyFormat(std::nan("")), "NaN");

@@ -8,7 +8,7 @@
 
 #include "engine/core/InvariantCulture.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
 #include "game/services/OfflineTime.h"
@@ -42,11 +42,9 @@ class OfflineTimeTest : public ::testing::Test {
     const LocalDateTime launch = InvariantCulture::ParseDateTime("03/14/2026 10:00:00");
 
     OfflineTimeTest() {
-        OfflineTime::ResetCache();
         InvariantCulture::SetClock([this] { return now; });
         rt.SetSceneSource(&scenes);
     }
-    ~OfflineTimeTest() override { InvariantCulture::SetClock({}); }
 
     void Launch() {
         rt.LoadSceneNow(0);
@@ -64,10 +62,10 @@ class OfflineTimeTest : public ::testing::Test {
     static std::string Text(LocalDateTime t) { return InvariantCulture::FormatDateTime(t); }
     static std::chrono::duration<double> Away() { return OfflineTime::GetTimeAway(); }
 
+    Engine::Runtime rt;
     Testing::SaveTestStore prefs;
     OfflineScenes scenes;
     LocalDateTime now = launch;
-    Engine::Runtime rt;
 };
 
 TEST_F(OfflineTimeTest, AFirstRunMeasuresFromItsOwnStart) {

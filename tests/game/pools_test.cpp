@@ -9,7 +9,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "game/pool/ParticlePoolItem.h"
@@ -136,8 +136,8 @@ class ParticleItemTest : public ::testing::Test {
         return *item->GetGameObject().GetComponent<Engine::ParticleSystem>();
     }
 
-    Engine::SceneLibrary library{std::filesystem::path(ZOREL_TEST_DATA_DIR) / "scenes" / "pools"};
     Engine::Runtime rt;
+    Engine::SceneLibrary library{std::filesystem::path(ZOREL_TEST_DATA_DIR) / "scenes" / "pools"};
     PoolController* controller = nullptr;
     Pool* pool = nullptr;
 };
@@ -194,8 +194,8 @@ TEST_F(ParticleItemTest, TemplatesOfOneNameShareAPoolThatPersistsUnderTheControl
 }
 
 TEST(PoolControllerInitialize, ScriptModeMakesThePoolOnTheFirstRequest) {
-    Engine::SceneLibrary library{std::filesystem::path(ZOREL_TEST_DATA_DIR) / "scenes" / "pools"};
     Engine::Runtime rt;
+    Engine::SceneLibrary library{std::filesystem::path(ZOREL_TEST_DATA_DIR) / "scenes" / "pools"};
     rt.SetSceneSource(&library);
     rt.LoadSceneNow(1);
     rt.Frame(DT);
@@ -209,8 +209,8 @@ TEST(PoolControllerInitialize, ScriptModeMakesThePoolOnTheFirstRequest) {
 }
 
 TEST(PoolControllerInitialize, OnFirstFrameWaitsForTheFirstFrame) {
-    Engine::SceneLibrary library{std::filesystem::path(ZOREL_TEST_DATA_DIR) / "scenes" / "pools"};
     Engine::Runtime rt;
+    Engine::SceneLibrary library{std::filesystem::path(ZOREL_TEST_DATA_DIR) / "scenes" / "pools"};
     rt.SetSceneSource(&library);
     rt.LoadSceneNow(2);
     EXPECT_EQ(Engine::FindObjectOfType<Pool>(), nullptr);

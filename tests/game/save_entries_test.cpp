@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "game/save/ZorelSave.h"
+#include "engine/core/Runtime.h"
 #include "tests/game/SaveTestStore.h"
 
 namespace Zorel::Save {
@@ -34,6 +35,7 @@ Engine::LocalDateTime At(int y, unsigned mo, unsigned d, int h, int mi, int s, i
 
 class SaveEntries : public ::testing::Test {
   protected:
+    Engine::Runtime _world;
     Testing::SaveTestStore _prefs;
     Engine::LogCapture _log;
 };

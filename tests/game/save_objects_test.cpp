@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/serialize/Xml.h"
 #include "game/save/ZorelSave.h"
+#include "engine/core/Runtime.h"
 #include "tests/game/SaveTestStore.h"
 
 namespace SaveObjectsTest {
@@ -71,6 +72,7 @@ class SaveObjects : public ::testing::Test {
         return line.Text.substr(std::min(prefix.size(), line.Text.size()));
     }
 
+    Engine::Runtime _world;
     Testing::SaveTestStore _prefs;
     Engine::LogCapture _log;
 };

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "game/save/SaveController.h"
@@ -30,15 +32,14 @@ TEST(SaveProcesses, WhatOneRunWritesTheNextRunReads) {
         // The writing run: only what reaches the file counts, so leave without any clean-up of the parent's.
         int status = 1;
         {
-            auto store = Engine::PreferenceStore::Open(file);
-            Engine::Preferences::SetStore(store.get());
+            Engine::Runtime world;
+            auto& store = Engine::Preferences::SetStore(Engine::PreferenceStore::Open(file));
             SaveController::SetLevelTotal(SaveController::LevelTotal() + 1);
             SaveController::SetHaptic(!SaveController::Haptic());
             SaveController::SetMoney(250);
             Save::ZorelSave::Save("Big", -2LL);
             Save::ZorelSave::Save("Ratio", 0.25);
-            Engine::Preferences::SetStore(nullptr);
-            if (store->File() == file) status = 0;
+            if (store.File() == file) status = 0;
         }
         _exit(status);
     }
@@ -46,8 +47,8 @@ TEST(SaveProcesses, WhatOneRunWritesTheNextRunReads) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writing run failed";
 
-    auto store = Engine::PreferenceStore::Open(file);
-    Engine::Preferences::SetStore(store.get());
+    auto world = std::make_unique<Engine::Runtime>();
+    auto& store = Engine::Preferences::SetStore(Engine::PreferenceStore::Open(file));
     EXPECT_EQ(SaveController::LevelTotal(), 2);
     EXPECT_FALSE(SaveController::Haptic());
     EXPECT_EQ(SaveController::Money(), 250);
@@ -56,15 +57,14 @@ TEST(SaveProcesses, WhatOneRunWritesTheNextRunReads) {
     EXPECT_EQ(Save::ZorelSave::Load<double>("Ratio"), 0.25);
 
     std::vector<std::string> keys;
-    for (auto& entry : store->Entries()) keys.push_back(entry.Key);
+    for (auto& entry : store.Entries()) keys.push_back(entry.Key);
     std::vector<std::string> expected = {"Biglong0byte", "Biglong1byte", "Biglong2byte", "Biglong3byte",
                                          "Biglong4byte", "Biglong5byte", "Biglong6byte", "Biglong7byte",
                                          "Level_Totalint", "Moneyint"};
     for (int d = 0; d < 8; ++d) expected.push_back("Ratiodoublelong" + std::to_string(d) + "byte");
     expected.push_back("SettingsHapticbool");
     EXPECT_EQ(keys, expected);
-    Engine::Preferences::SetStore(nullptr);
-    store.reset();
+    world.reset();
     fs::remove_all(dir);
 }
 

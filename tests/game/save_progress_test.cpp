@@ -3,6 +3,7 @@
 
 #include "game/save/SaveController.h"
 #include "game/save/SaveDataName.h"
+#include "engine/core/Runtime.h"
 #include "tests/game/SaveTestStore.h"
 
 namespace Zorel {
@@ -12,6 +13,7 @@ using Entries = std::map<std::string, Testing::SaveTestStore::Value>;
 
 class SaveProgress : public ::testing::Test {
   protected:
+    Engine::Runtime _world;
     Testing::SaveTestStore _prefs;
 };
 

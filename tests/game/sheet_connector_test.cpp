@@ -15,7 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
 #include "game/sheets/SheetConnect.h"
@@ -67,8 +67,6 @@ class SheetConnectorTest : public ::testing::Test {
         ::unsetenv("ZOREL_SHEETS_API_KEY");
     }
     void TearDown() override {
-        SheetConnect::ResetCell();
-        Engine::Resources::SetContentRoot(ZOREL_CONTENT_DIR);
         ::unsetenv("ZOREL_SHEETS_API_KEY");
         std::error_code ignored;
         fs::remove_all(content, ignored);
@@ -327,6 +325,7 @@ TEST_F(SheetConnectorTest, WithoutTheSettingsAssetNoRequestIsSent) {
 }
 
 TEST(SheetConnectorSettings, TheShippedAssetPointsAtTheServiceAndHoldsNoKey) {
+    Engine::Runtime world;
     Engine::Resources::SetContentRoot(ZOREL_CONTENT_DIR);
     auto* settings = Engine::Resources::Load<SheetConnectorData>("GoogleSheetConnectorSettings");
     ASSERT_NE(settings, nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/InvariantCulture.h"
 #include "game/extensions/StringExtensions.h"
 
@@ -11,6 +12,7 @@ namespace Zorel {
 namespace {
 
 TEST(StringExtensions, ReadsACommaAsTheDecimalPoint) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     EXPECT_EQ(StringExtensions::ZoToFloat("3,5"), 3.5f);
     EXPECT_EQ(StringExtensions::ZoToFloat(" 3.5 "), 3.5f);
     EXPECT_EQ(StringExtensions::ZoToDouble("-1,25e2"), -125.0);
@@ -20,6 +22,7 @@ TEST(StringExtensions, ReadsACommaAsTheDecimalPoint) {
 }
 
 TEST(StringExtensions, ReportsWhatDoesNotReadToTheCaller) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     EXPECT_THROW(StringExtensions::ZoToFloat("1,000.5"), Engine::FormatError);  // becomes 1.000.5
     EXPECT_THROW(StringExtensions::ZoToFloat("abc"), Engine::FormatError);
     EXPECT_THROW(StringExtensions::ZoToInt("7.5"), Engine::FormatError);
@@ -31,14 +34,17 @@ TEST(StringExtensions, ReportsWhatDoesNotReadToTheCaller) {
 
 TEST(StringExtensions, TheCultureSettingIsUsedForEveryParse) {
     // A culture whose decimal mark is a comma would take the rewritten point for junk.
-    auto saved = StringExtensions::zoCultureInfo;
-    StringExtensions::zoCultureInfo.NumberDecimalSeparator = ",";
-    EXPECT_THROW(StringExtensions::ZoToFloat("3,5"), Engine::FormatError);
-    StringExtensions::zoCultureInfo = saved;
-    EXPECT_EQ(StringExtensions::ZoToFloat("3,5"), 3.5f);
+    {
+        Engine::Runtime world;
+        StringExtensions::zoCultureInfo->NumberDecimalSeparator = ",";
+        EXPECT_THROW(StringExtensions::ZoToFloat("3,5"), Engine::FormatError);
+    }
+    Engine::Runtime next;
+    EXPECT_EQ(StringExtensions::ZoToFloat("3,5"), 3.5f) << "a new world starts from the invariant culture";
 }
 
 TEST(StringExtensions, SplitsAtEverySeparatorAndConvertsEachPiece) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     EXPECT_EQ(StringExtensions::ZoToArray<std::int32_t>("1;2;3", ";"), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(StringExtensions::ZoToArray<std::string>("a;;b", ";"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(StringExtensions::ZoToArray<std::string>("a--b--", "--"), (std::vector<std::string>{"a", "b", ""}));

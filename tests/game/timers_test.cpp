@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/services/TimeController.h"
 #include "game/services/TimeExtensionMethods.h"

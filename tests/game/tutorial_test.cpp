@@ -116,6 +116,8 @@ TEST_F(TutorialTest, EveryAuthoredLevelAgreesWithItsGeometryAndIsSolvable) {
     Boot();
     for (const auto& level : Controller()->Levels()) {
         SCOPED_TRACE(level.Name);
+        // A level's cubes are made when it is first switched on.
+        level.Obj->SetActive(true);
         auto cubes = level.Obj->GetComponentsInChildren<CubeMove>(true);
         ASSERT_GE(cubes.size(), 3u);
         std::map<CubeMove*, std::set<CubeMove*>> blockers;

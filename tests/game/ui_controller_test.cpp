@@ -158,25 +158,25 @@ class CanvasControllerTest : public ::testing::Test {
 };
 
 TEST_F(CanvasControllerTest, TheFirstCanvasStaysAndEmptiesTheHubALaterOneDestroysItself) {
-    CanvasEventController::onGoldChanged.Subscribe([](int) {});
+    CanvasEventController::onGoldChanged->Subscribe([](int) {});
     auto* first = NewCanvas("First");
-    EXPECT_TRUE(CanvasEventController::onGoldChanged.Empty()) << "emptied when the persistent canvas starts";
+    EXPECT_TRUE(CanvasEventController::onGoldChanged->Empty()) << "emptied when the persistent canvas starts";
     EXPECT_EQ(first->GetScene(), &rt.PersistentScene()) << "kept across scene loads";
     rt.Frame(0.25);
 
     int heard = 0;
-    CanvasEventController::onGoldChanged.Subscribe([&heard](int gold) { heard = gold; });
+    CanvasEventController::onGoldChanged->Subscribe([&heard](int gold) { heard = gold; });
     Engine::Handle<Engine::GameObject> second(NewCanvas("Second"));
     rt.Frame(0.25);
     EXPECT_EQ(second, nullptr) << "a later canvas is destroyed at the end of its first frame";
     EXPECT_EQ(CanvasController::Instance()->GetGameObject().Name(), "First");
-    CanvasEventController::onGoldChanged.Invoke(250);
+    CanvasEventController::onGoldChanged->Invoke(250);
     EXPECT_EQ(heard, 250) << "the later canvas leaves the hub alone";
     EXPECT_EQ(record, (Lines{"First.Initialize", "First.ReAssign"})) << "its elements are not this run's UI";
 
     Engine::Object::Destroy(first);
     rt.Frame(0.25);
-    EXPECT_TRUE(CanvasEventController::onGoldChanged.Empty()) << "emptied when the persistent canvas ends";
+    EXPECT_TRUE(CanvasEventController::onGoldChanged->Empty()) << "emptied when the persistent canvas ends";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/task/CancellationToken.h"
+#include "engine/core/CancellationToken.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ui/CanvasExtensions.h"

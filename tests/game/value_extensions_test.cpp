@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Random.h"
 #include "game/extensions/ListExtensions.h"
 #include "game/extensions/VariableExtensions.h"
@@ -16,6 +17,7 @@ namespace Zorel {
 namespace {
 
 TEST(VariableExtensions, WritesClockTexts) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     EXPECT_EQ(VariableExtensions::ZoConvertToMinutesAndSeconds(125.7f), "2:05");
     EXPECT_EQ(VariableExtensions::ZoConvertToMinutesAndSeconds(59.99f), "0:59");
     EXPECT_EQ(VariableExtensions::ZoConvertToMinutesAndSeconds(59), "0:59");
@@ -26,6 +28,7 @@ TEST(VariableExtensions, WritesClockTexts) {
 }
 
 TEST(VectorExtensions, NewFormsLeaveTheArgumentAndInPlaceFormsChangeIt) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     const glm::vec3 v{1, 2, 3};
     EXPECT_EQ(VectorExtensions::SetNewX(v, 9), glm::vec3(9, 2, 3));
     EXPECT_EQ(VectorExtensions::SetNewY(v, 9), glm::vec3(1, 9, 3));
@@ -39,6 +42,7 @@ TEST(VectorExtensions, NewFormsLeaveTheArgumentAndInPlaceFormsChangeIt) {
 }
 
 TEST(ListExtensions, AddRemoveAndTheUpperClamp) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     std::vector<int> list{1, 2, 1};
     ListExtensions::ZoAdd(list, 2);
     EXPECT_EQ(list, (std::vector<int>{1, 2, 1}));
@@ -54,6 +58,7 @@ TEST(ListExtensions, AddRemoveAndTheUpperClamp) {
 }
 
 TEST(ListExtensions, RandomPicksAndShufflesAreUniformAndSeeded) {
+    Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     Engine::Random::InitState(42);
     std::map<int, int> picks;
     const std::vector<int> three{10, 20, 30};

@@ -48,7 +48,6 @@ class WindowPlayTest : public PlayFixture {
         // Events left from an earlier test must not reach this one.
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
-    ~WindowPlayTest() override { PuzzleInput::Unregister(); }
 
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -63,7 +62,7 @@ class WindowPlayTest : public PlayFixture {
         // A folder of this process's own: CTest runs the window tests as parallel processes.
         Engine::Testing::TempDir dir("window-play");
         auto file = dir.Path() / "frame.png";
-        EXPECT_TRUE(desktop->Screenshot(file));
+        EXPECT_EQ(desktop->Screenshot(file), std::nullopt);
         Picture p;
         int channels = 0;
         std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file.c_str(), &p.Width, &p.Height, &channels, 3),

@@ -162,7 +162,8 @@ void Browser::Resize() {
     _width = w;
     _height = h;
     emscripten_set_canvas_element_size(_canvas.c_str(), w, h);
-    Screen::SetSize(w, h);
+    // Before a world is attached there is no screen to tell; Attach tells it.
+    if (_rt) Screen::SetSize(w, h);
 }
 
 void Browser::Attach(Runtime& rt) {
@@ -180,9 +181,13 @@ void Browser::Attach(Runtime& rt) {
     zorel_browser_listen(canvas, this);
 }
 
-void Browser::Run(Runtime& rt, std::function<void()> onFirstFrame) {
+std::optional<std::string> Browser::Screenshot(const std::filesystem::path&) {
+    return "the page writes no files";
+}
+
+void Browser::Run(Runtime& rt, const RunOptions& options) {
     _rt = &rt;
-    _onFirstFrame = std::move(onFirstFrame);
+    _onFirstFrame = options.OnFirstFrame;
     _lastNow = 0.0;
     // 0 fps: the browser's animation frames pace the loop; main returns and the page keeps the state.
     emscripten_set_main_loop_arg(&Browser::FrameThunk, this, 0, EM_FALSE);

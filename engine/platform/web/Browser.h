@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/gfx/Renderer.h"
+#include "engine/platform/Platform.h"
 
 namespace Engine {
 class Runtime;
@@ -22,7 +23,7 @@ struct BrowserOptions {
     std::string ContentRoot = "/content";
 };
 
-class Browser {
+class Browser final : public Platform {
   public:
     /// Creates the WebGL2 context and the renderer; nothing (with the reason logged as an error) when
     /// the page cannot give a WebGL2 context.
@@ -33,11 +34,13 @@ class Browser {
 
     /// Makes `rt`'s input phase route what the page's events fed in and its render phase draw, and
     /// hooks the page's events to `rt`.
-    void Attach(Runtime& rt);
-    /// Hands the frame to the browser's main loop and returns; `onFirstFrame` runs once, after the
-    /// first frame whose 3D pass drew. The loop ends when the runtime asks to quit (the quit step runs)
-    /// or the page is hidden for good.
-    void Run(Runtime& rt, std::function<void()> onFirstFrame);
+    void Attach(Runtime& rt) override;
+    /// Hands the frame to the browser's main loop and returns; OnFirstFrame runs once, after the first
+    /// frame whose 3D pass drew. The loop ends when the runtime asks to quit (the quit step runs) or the
+    /// page is hidden for good. The frame time is the page's own.
+    void Run(Runtime& rt, const RunOptions& options) override;
+    /// The page has no file to write to.
+    std::optional<std::string> Screenshot(const std::filesystem::path& file) override;
 
     int Width() const { return _width; }
     int Height() const { return _height; }

@@ -1,9 +1,11 @@
-// Resources: the game's way to named data assets. The host points it at the content directory once
-// (SetContentRoot); the asset database of a content directory is loaded on first use and then kept for
-// the rest of the process, so the pointers it hands out never dangle. Main thread only.
+// Resources: the game's way to named data assets. The host points the world at its content directory
+// (SetContentRoot); the asset database of a content directory is loaded on first use and kept by the world
+// (and by the scene library compiled against it), so the pointers it hands out never dangle while either
+// lives. Main thread only.
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "engine/core/Asset.h"
@@ -14,7 +16,8 @@ class AssetDatabase;
 
 class Resources {
   public:
-    /// Where content lives; "content" below the working directory until the host says otherwise.
+    /// Where the current world's content lives; "content" below the working directory until the host says
+    /// otherwise.
     static void SetContentRoot(std::filesystem::path root);
     static const std::filesystem::path& ContentRoot();
 
@@ -27,8 +30,8 @@ class Resources {
     }
     static Asset* LoadAsset(std::string_view name);
 
-    /// The asset database of `contentRoot` (its assets/ folder), loaded once per process.
-    static AssetDatabase& Database(const std::filesystem::path& contentRoot);
+    /// The asset database of `contentRoot` (its assets/ folder), loaded once per world.
+    static std::shared_ptr<AssetDatabase> Database(const std::filesystem::path& contentRoot);
 };
 
 }  // namespace Engine

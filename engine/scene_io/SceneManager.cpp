@@ -1,4 +1,4 @@
-#include "engine/core/SceneManager.h"
+#include "engine/scene_io/SceneManager.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/task/Waits.h"

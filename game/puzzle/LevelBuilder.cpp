@@ -1,0 +1,80 @@
+#include "game/puzzle/LevelBuilder.h"
+
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene_io/SceneError.h"
+#include "engine/scene_io/TypeRegistry.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelExpander.h"
+#include "game/puzzle/CubeMove.h"
+#include "game/puzzle/Tut.h"
+
+namespace Zorel {
+
+ZOREL_REGISTER_COMPONENT(LevelBuilder);
+
+void LevelBuilder::Awake() {
+    if (_built) return;
+    try {
+        Build(Levels::ReadLevelFile(File, File));
+    } catch (const Engine::SceneError& e) {
+        Engine::Log::Error(e.what());
+    }
+}
+
+void LevelBuilder::Build(const Levels::LevelData& level) {
+    using Engine::GameObject;
+    _built = true;
+    // Every id and blocker is checked before the first object is made: a bad file leaves nothing behind.
+    std::unordered_map<int, std::size_t> indexOf = Levels::CheckLevel(level, File);
+
+    Engine::Handle<Tut> tut;
+    if (!Tutorial.empty())
+        if (auto* object = Engine::Runtime::Current().FindByPath(Tutorial)) tut = object->GetComponent<Tut>();
+    glm::vec3 centre = Levels::Centre(level);
+    GameObject& root = GetGameObject();
+    std::vector<CubeMove*> moves;
+    moves.reserve(level.Cubes.size());
+    std::vector<GameObject*> cubes;
+    cubes.reserve(level.Cubes.size());
+    {
+        // Held back until every field is set, as a scene load does; then woken cube by cube below.
+        Engine::Runtime::SuspendLifecycle hold(Engine::Runtime::Current());
+        for (auto& c : level.Cubes) {
+            GameObject* cube = GameObject::Create(fmt::format("Cube {}", c.Id), &root);
+            cube->GetTransform().SetLocalPosition(glm::vec3(c.Position) - centre);
+            cube->AddComponent<Engine::BoxCollider>();
+            auto* move = cube->AddComponent<CubeMove>();
+            move->rot = glm::vec3(Levels::VectorOf(c.Dir));
+            if (c.Bump) move->crashRot = glm::vec3(Levels::VectorOf(*c.Bump));
+            if (c.Speed) move->speed = *c.Speed;
+            move->tut = tut;
+            if (level.TutorialLateCube == c.Id) {
+                move->SetEnabled(false);
+                if (tut) tut->tut3 = move;
+            }
+            GameObject::Create("Mesh", cube)->AddComponent<Engine::MeshRenderer>();
+            moves.push_back(move);
+            cubes.push_back(cube);
+        }
+        for (std::size_t i = 0; i < level.Cubes.size(); ++i) {
+            auto& blockers = level.Cubes[i].Blockers;
+            auto& inCubes = moves[i]->inCubes;
+            inCubes.reserve(blockers.size());
+            for (int id : blockers) inCubes.emplace_back(moves[indexOf.at(id)]);
+        }
+    }
+    if (auto* camera = Camera.Get()) camera->GetTransform().SetLocalPosition(Levels::CameraPosition(level));
+    auto& rt = Engine::Runtime::Current();
+    for (auto* cube : cubes) rt.AwakeTree(*cube);
+}
+
+}  // namespace Zorel
