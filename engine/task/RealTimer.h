@@ -49,7 +49,6 @@ private:
 #endif
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> _entries;
     std::uint64_t _order = 0;
-    bool _stopped = false;
 #ifndef __EMSCRIPTEN__
     std::jthread _thread;
 #endif
