@@ -1,6 +1,7 @@
 // A 1,000-cube level: an idle frame, a frame with 100 cubes sliding, a tap on a cube with 10 blockers,
-// and a reload of the game scene. The level is a 20 x 10 x 5 block whose cubes all leave along +x, so a
-// cube has as many blockers as cubes ahead of it in its row.
+// and a reload of the game scene; and the hint's choice on a 10,000-cube level. The levels are blocks
+// (20 x 10 x 5, and 40 x 10 x 25) whose cubes all leave along +x, so a cube has as many blockers as
+// cubes ahead of it in its row.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "engine/scene_io/SceneLibrary.h"
 #include "game/puzzle/CubeMove.h"
 #include "game/puzzle/GameController.h"
+#include "game/puzzle/Hint.h"
 
 namespace {
 
@@ -31,8 +33,8 @@ constexpr double DT = 1.0 / 60.0;
 
 std::string CubeName(int x, int y, int z) { return fmt::format("Cube {}-{}-{}", x, y, z); }
 
-fs::path WriteContent() {
-    auto dir = fs::temp_directory_path() / fmt::format("zorel_level_bench_{}", ::getpid());
+fs::path WriteContent(int nx, int ny, int nz) {
+    auto dir = fs::temp_directory_path() / fmt::format("zorel_level_bench_{}_{}", ::getpid(), nx * ny * nz);
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "assets/Materials");
@@ -41,11 +43,11 @@ fs::path WriteContent() {
     std::ofstream(dir / "scenes/boot.json") << R"({"name": "Boot", "objects": []})";
 
     json cubes = json::array();
-    for (int x = 0; x < NX; ++x)
-        for (int y = 0; y < NY; ++y)
-            for (int z = 0; z < NZ; ++z) {
+    for (int x = 0; x < nx; ++x)
+        for (int y = 0; y < ny; ++y)
+            for (int z = 0; z < nz; ++z) {
                 json blockers = json::array();
-                for (int ahead = x + 1; ahead < NX; ++ahead)
+                for (int ahead = x + 1; ahead < nx; ++ahead)
                     blockers.push_back({{"object", "Levels/Big/" + CubeName(ahead, y, z)}, {"component", "CubeMove"}});
                 cubes.push_back({{"name", CubeName(x, y, z)},
                                  {"position", {x, y, z}},
@@ -78,10 +80,11 @@ fs::path WriteContent() {
 struct Game {
     Engine::LogCapture quiet;
     Engine::Runtime rt;
-    fs::path content = WriteContent();
-    Engine::SceneLibrary scenes{(Engine::Resources::SetContentRoot(content), content)};
+    fs::path content;
+    Engine::SceneLibrary scenes;
 
-    Game() {
+    explicit Game(int nx = NX, int ny = NY, int nz = NZ)
+        : content(WriteContent(nx, ny, nz)), scenes((Engine::Resources::SetContentRoot(content), content)) {
         Engine::Preferences::SetInt("Level_Totalint", 2);
         rt.SetSceneSource(&scenes);
         Reload();
@@ -148,5 +151,15 @@ void BM_ReloadGameScene(benchmark::State& state) {
     for (auto _ : state) game.Reload();
 }
 BENCHMARK(BM_ReloadGameScene)->Unit(benchmark::kMillisecond);
+
+// The hint's choice, in a frame (target: under 1 ms): the cubes register front row last, so the scan
+// passes 9,750 blocked cubes before the first free one.
+void BM_HintChoice10000(benchmark::State& state) {
+    Game game(40, 10, 25);
+    auto& cubes = Engine::FindObjectOfType<Zorel::GameController>()->CubeList;
+    for (auto _ : state) benchmark::DoNotOptimize(Zorel::Hint::Choose(cubes));
+    state.counters["cubes"] = static_cast<double>(cubes.size());
+}
+BENCHMARK(BM_HintChoice10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -41,7 +41,11 @@ struct Content {
         std::ofstream(dir / "build.json") << R"({"scenes": ["scenes/game.json"]})";
         std::ofstream(dir / "scenes/game.json")
             << R"({"name": "Game", "objects": [{"expand": "levels", "files": ["levels/big.json"]}]})";
-        auto level = Generate({.Form = Shape::Box, .Size = {x, y, z}, .Seed = 9, .Name = "Bench"});
+        GenerateOptions options;
+        options.Size = {x, y, z};
+        options.Seed = 9;
+        options.Name = "Bench";
+        auto level = Generate(options);
         auto blockers = ComputeBlockers(level);
         for (std::size_t i = 0; i < level.Cubes.size(); ++i) level.Cubes[i].Blockers = blockers[i];
         WriteLevelFile(dir / "levels/big.json", level);

@@ -28,7 +28,11 @@ using namespace Zorel::Levels;
 
 LevelData Box(int cubes) {
     auto size = cubes == 1000 ? std::vector<int>{10, 10, 10} : std::vector<int>{25, 20, 20};
-    return Generate({.Form = Shape::Box, .Size = size, .Seed = 9, .Name = "Bench"});
+    GenerateOptions options;
+    options.Size = size;
+    options.Seed = 9;
+    options.Name = "Bench";
+    return Generate(options);
 }
 
 void BM_Blockers(benchmark::State& state) {

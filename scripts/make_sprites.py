@@ -85,12 +85,12 @@ def cut(shape, hole):
     return lambda x, y: max(shape(x, y), -hole(x, y))
 
 
-def draw(name, layers):
+def draw(name, layers, size=SIZE, out=OUT):
     """layers: (shape, (r, g, b, a)) painted in order."""
-    px = [0] * (SIZE * SIZE * 4)
-    pixel = 2.0 / SIZE
-    for j in range(SIZE):
-        for i in range(SIZE):
+    px = [0] * (size * size * 4)
+    pixel = 2.0 / size
+    for j in range(size):
+        for i in range(size):
             x = (i + 0.5) * pixel - 1.0
             y = 1.0 - (j + 0.5) * pixel
             r = g = b = a = 0.0
@@ -101,10 +101,10 @@ def draw(name, layers):
                 # "over" with premultiplied sums
                 r, g, b = cr * cover + r * (1 - cover), cg * cover + g * (1 - cover), cb * cover + b * (1 - cover)
                 a = cover + a * (1 - cover)
-            k = (j * SIZE + i) * 4
+            k = (j * size + i) * 4
             if a > 0:
                 px[k:k + 4] = [round(min(1.0, v / a) * 255) for v in (r, g, b)] + [round(a * 255)]
-    write_png(os.path.join(OUT, name + ".png"), SIZE, px)
+    write_png(os.path.join(out, name + ".png"), size, px)
 
 
 WHITE = (1, 1, 1, 1)

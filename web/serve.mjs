@@ -14,6 +14,7 @@ const TYPES = {
   ".data": "application/octet-stream",
   ".png": "image/png",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 
 /** Starts serving `folder`; resolves with the listening server. */

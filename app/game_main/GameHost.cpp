@@ -12,6 +12,7 @@
 
 #include "app/game_app/GameApp.h"
 #include "engine/audio/OpenALAudioBackend.h"
+#include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/SdlRumbleMotor.h"
@@ -24,12 +25,15 @@
 #include "engine/ui/UIScriptCommands.h"
 #include "game/feedback/HapticPatterns.h"
 #include "game/publisher/JsonlPublisherBackend.h"
+#include "game/puzzle/GameController.h"
 #include "game/puzzle/PlayCommands.h"
 
 namespace Zorel::App {
 namespace {
 
 constexpr double MAX_DRAIN_SECONDS = 3.0;
+// A bound on the frames a screenshot without a script waits for the level to show (10 s at 60 fps).
+constexpr int LEVEL_SHOWN_FRAME_LIMIT = 600;
 
 std::atomic<bool> gStopRequested{false};
 
@@ -76,6 +80,20 @@ GameParts DesktopParts(const HostOptions& o, const std::filesystem::path& conten
     return parts;
 }
 
+// The boot scene hands over to the game scene, whose cubes join the controller and take their colours on
+// their first frame: from then on a frame shows the level.
+bool LevelShown() {
+    auto* controller = Engine::FindObjectOfType<GameController>();
+    return controller && !controller->CubeList.empty();
+}
+
+// Writes the closing picture; false (logged) when it cannot be written.
+bool ClosingScreenshot(GameApp& app, const HostOptions& o) {
+    if (!app.Platform().Screenshot(o.Screenshot)) return true;
+    Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
+    return false;
+}
+
 int RunScript(GameApp& app, const HostOptions& o, double frameSeconds) {
     Engine::ScriptRunner runner(app.World(), frameSeconds);
     runner.AddCommand("screenshot", {1, 1, false, "screenshot FILE.png", [&app](const auto& args) {
@@ -84,13 +102,21 @@ int RunScript(GameApp& app, const HostOptions& o, double frameSeconds) {
     Engine::UI::AddUIScriptCommands(runner);
     Engine::AddInputScriptCommands(runner);
     AddPlayCommands(runner);
-    if (o.Script == "-") return runner.Run(std::cin);
-    std::ifstream file(o.Script);
-    if (!file) {
-        Engine::Log::Error(fmt::format("cannot read the script {}", o.Script));
-        return 2;
+    // The picture is of the state the script left, before the quit step puts the cubes away.
+    bool shotFailed = false;
+    if (!o.Screenshot.empty()) runner.BeforeQuitStep = [&] { shotFailed = !ClosingScreenshot(app, o); };
+    int status = 0;
+    if (o.Script == "-") {
+        status = runner.Run(std::cin);
+    } else {
+        std::ifstream file(o.Script);
+        if (!file) {
+            Engine::Log::Error(fmt::format("cannot read the script {}", o.Script));
+            return 2;
+        }
+        status = runner.Run(file);
     }
-    return runner.Run(file);
+    return status == 0 && shotFailed ? 1 : status;
 }
 
 }  // namespace
@@ -132,20 +158,17 @@ int RunGame(const HostOptions& o) {
         status = RunScript(app, o, o.FixedDt.value_or(Engine::Platform::Headless::DEFAULT_FRAME_SECONDS));
         if (status == 2) return status;
     } else if (!o.Screenshot.empty()) {
-        // One frame, so every object has started and laid itself out, then the picture.
-        app.World().Frame(o.FixedDt.value_or(Engine::Platform::Headless::DEFAULT_FRAME_SECONDS));
+        // The picture is of the first frame that shows the level, taken before the quit step clears it.
+        double frameSeconds = o.FixedDt.value_or(Engine::Platform::Headless::DEFAULT_FRAME_SECONDS);
+        int frames = 0;
+        do app.World().Frame(frameSeconds);
+        while (!LevelShown() && ++frames < LEVEL_SHOWN_FRAME_LIMIT);
+        if (!ClosingScreenshot(app, o)) status = 1;
         app.World().RunQuitStep();
     } else {
         std::signal(SIGINT, OnStopSignal);
         std::signal(SIGTERM, OnStopSignal);
         app.Run(run);
-    }
-    // With a script, the picture is of the state the script left.
-    if (status == 0 && !o.Screenshot.empty()) {
-        if (auto why = app.Platform().Screenshot(o.Screenshot)) {
-            Engine::Log::Error(fmt::format("cannot write the screenshot {}", o.Screenshot));
-            status = 1;
-        }
     }
     // Scripted and headless runs go faster than real time: let their last sounds reach the device before
     // closing it. A player who quits the window wants it gone at once.

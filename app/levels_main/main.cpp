@@ -1,5 +1,7 @@
 // zorel-levels: the level authoring tool. blockers, validate, solve, rate, curve and generate; see LevelTool.
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -39,9 +41,17 @@ int main(int argc, char** argv) {
     std::string shape, size, outFile;
     GenerateOptions options;
     auto* generate = app.add_subcommand("generate", "a solvable level of a shape");
-    generate->add_option("--shape", shape, "box, pyramid, ring or random")->required();
-    generate->add_option("--size", size, "box WxHxD, pyramid BASE, ring RADIUS[xHEIGHT], random COUNT")
+    std::string maskFile;
+    generate->add_option("--shape", shape, "box, pyramid, ring, random, mask, hollow or bridge")->required();
+    generate
+        ->add_option("--size", size,
+                     "box and hollow WxHxD, pyramid BASE, ring RADIUS[xHEIGHT], random COUNT, mask DEPTH, "
+                     "bridge SPANxHEIGHTxWIDTH")
         ->required();
+    generate->add_option("--mask", maskFile, "mask: a text file whose characters other than ' ' and '.' are cells")
+        ->check(CLI::ExistingFile);
+    generate->add_option("--tangle", options.Tangle, "0 to 100: how often a cube leaves into the arrangement")
+        ->check(CLI::Range(0, 100));
     generate->add_option("--seed", options.Seed, "the same seed gives the same level")->required();
     generate->add_option("--name", options.Name, "the level's name");
     generate->add_option("--out", outFile, "write here instead of standard output");
@@ -54,8 +64,22 @@ int main(int argc, char** argv) {
     if (*rate) return RunRate(files, seeds, std::cout, std::cerr);
     if (*curve) return RunCurve(folder, svgFile, seeds, std::cout, std::cerr);
     if (!ParseShape(shape, options.Form)) {
-        std::cerr << "--shape: '" << shape << "' is not box, pyramid, ring or random\n";
+        std::cerr << "--shape: '" << shape << "' is not box, pyramid, ring, random, mask, hollow or bridge\n";
         return 2;
+    }
+    if ((options.Form == Shape::Mask) != !maskFile.empty()) {
+        std::cerr << "--mask: a mask file goes with --shape mask, and only with it\n";
+        return 2;
+    }
+    if (!maskFile.empty()) {
+        std::ifstream in(maskFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            std::cerr << "--mask: cannot read '" << maskFile << "'\n";
+            return 2;
+        }
+        options.Mask = ParseMask(text.str());
     }
     if (!ParseSize(size, options.Size)) {
         std::cerr << "--size: '" << size << "' is not whole numbers above 0 joined by 'x'\n";

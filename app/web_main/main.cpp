@@ -23,6 +23,7 @@
 #include "engine/prefs/web/LocalStorageArea.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/HapticPatterns.h"
+#include "game/puzzle/PlayScreenLayout.h"
 
 namespace {
 
@@ -75,6 +76,21 @@ EMSCRIPTEN_KEEPALIVE const char* zorel_text_of(const char* path) {
     auto* object = ObjectAt(path);
     if (auto* label = object ? object->GetComponent<Engine::UI::Text>() : nullptr)
         out = nlohmann::json(label->GetText()).dump();
+    return out.c_str();
+}
+
+/// The `layout` script command's list as a JSON array of {kind, path, x0, y0, x1, y1}, in CSS pixels of
+/// the canvas.
+EMSCRIPTEN_KEEPALIVE const char* zorel_layout() {
+    static std::string out;
+    nlohmann::json list = nlohmann::json::array();
+    if (gGame && gBrowser) {
+        double ratio = gBrowser->PixelRatio();
+        for (const auto& e : Zorel::PlayScreenLayout())
+            list.push_back({{"kind", e.Kind}, {"path", e.Path}, {"x0", e.Min.x / ratio}, {"y0", e.Min.y / ratio},
+                            {"x1", e.Max.x / ratio}, {"y1", e.Max.y / ratio}});
+    }
+    out = list.dump();
     return out.c_str();
 }
 

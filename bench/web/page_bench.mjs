@@ -1,6 +1,7 @@
-// Figures of the browser build: the page's transfer size (gzip, as web/serve.mjs sends it), the time from
-// navigation to the first drawn frame in headless Chromium with a phone context, and the frame time on a
-// 1,000-cube level beside the desktop build's on the same level.
+// Figures of the browser build: the page's transfer size (gzip, as web/serve.mjs sends it) with each
+// compiled-in library's share, the time from navigation to the first drawn frame in headless Chromium with
+// a phone context, cold and on a second visit offline (from the service worker's cache), and the frame
+// time on a 1,000-cube level beside the desktop build's on the same level.
 //   node bench/web/page_bench.mjs            (after ./scripts/build-web and the release build)
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -10,6 +11,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { serve } from "../../web/serve.mjs";
+import { libraryShares } from "./LibraryShares.mjs";
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const SITE = path.join(ROOT, "build/web/site");
@@ -20,7 +22,7 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isM
 const LOADS = Number(process.env.ZOREL_BENCH_LOADS || 7);
 const FRAMES = 300;
 // The big level takes the place of the second level file, which a player on level 2 plays.
-const REPLACED_LEVEL = "levels/02-two-by-two.json";
+const REPLACED_LEVEL = "levels/002-two-by-two.json";
 const ON_LEVEL_2 = { key: "zorel-cubes/prefs/Level_Totalint", value: "i2" };
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -103,6 +105,29 @@ async function frameTimes(browser, url, levelText) {
   return { label, drawn, ...samples };
 }
 
+const summary = (xs) => `median ${median(xs).toFixed(0)} ms, best ${Math.min(...xs).toFixed(0)} ms, worst ${Math.max(...xs).toFixed(0)} ms (${xs.length} loads)`;
+
+// A first visit that leaves the service worker installed, then a visit with the context offline: every
+// file from the worker's cache.
+async function offlineLoads(browser, url) {
+  const loads = [];
+  for (let i = 0; i < LOADS; ++i) {
+    const context = await browser.newContext(PHONE);
+    let page = await context.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.zorel.ready);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.close();
+    await context.setOffline(true);
+    page = await context.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.zorel.ready);
+    loads.push(await page.evaluate(() => [window.zorel.runtimeAt, window.zorel.firstFrameAt]));
+    await context.close();
+  }
+  return loads;
+}
+
 function desktopFrameMs(levelText) {
   // The same level in the desktop build's window (offscreen without a display): the time of 300 more
   // frames, from two runs that differ only in their frame count.
@@ -127,11 +152,15 @@ function desktopFrameMs(levelText) {
 async function main() {
   const server = await serve(SITE, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const files = ["index.html", "zorel-cubes.js", "zorel-cubes.wasm", "zorel-cubes.data"];
+  const files = ["index.html", "zorel-cubes.js", "zorel-cubes.wasm", "zorel-cubes.data", "manifest.webmanifest", "sw.js",
+    ...fs.readdirSync(path.join(SITE, "icons")).map((f) => `icons/${f}`)];
   const sizes = await Promise.all(files.map((f) => gzipBytes(url + f)));
-  console.log("transfer size (gzip):");
-  files.forEach((f, i) => console.log(`  ${f.padEnd(18)} ${(sizes[i] / 1024).toFixed(1)} KiB (${(fs.statSync(path.join(SITE, f)).size / 1024).toFixed(1)} KiB raw)`));
-  console.log(`  total              ${(sizes.reduce((a, b) => a + b, 0) / 1048576).toFixed(2)} MiB`);
+  const total = sizes.reduce((a, b) => a + b, 0);
+  console.log("transfer size of a first visit (gzip; the service worker fetches each file once more to keep it):");
+  files.forEach((f, i) => console.log(`  ${f.padEnd(28)} ${(sizes[i] / 1024).toFixed(1)} KiB (${(fs.statSync(path.join(SITE, f)).size / 1024).toFixed(1)} KiB raw)`));
+  console.log(`  total                        ${(total / 1048576).toFixed(2)} MiB`);
+  for (const share of libraryShares(path.join(ROOT, "build/web")))
+    console.log(`  of which ${share.library.padEnd(19)} ${(share.gzip / 1024).toFixed(1)} KiB (${(share.raw / 1024).toFixed(1)} KiB raw, ${(100 * share.gzip / total).toFixed(1)}%)`);
 
   let browser = await launch();
   // A fresh browser for each retry: the closed page may have taken its browser with it.
@@ -153,6 +182,9 @@ async function main() {
       await context.close();
     }
     console.log(`navigation to first drawn frame: median ${median(loads).toFixed(0)} ms, best ${Math.min(...loads).toFixed(0)} ms, worst ${Math.max(...loads).toFixed(0)} ms (${LOADS} cold loads)`);
+    const offline = await offlineLoads(browser, url);
+    console.log(`second visit offline to first drawn frame: ${summary(offline.map(([, first]) => first))}`);
+    console.log(`  of which files from the worker's cache and the .wasm ready: ${summary(offline.map(([ready]) => ready))}`);
 
     const level = bigLevel();
     // Headless Chromium now and then closes the page of this heavy software-rendered level while it

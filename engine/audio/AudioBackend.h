@@ -16,6 +16,9 @@ class AudioBackend {
     /// id for Stop.
     virtual std::uint32_t Play(const std::string& clip, float volume) = 0;
     virtual void Stop(std::uint32_t voice) = 0;
+    /// Holds every sound where it is (the app lost focus, the page was hidden) or lets them go on; a
+    /// sound started while paused waits for the resume too. A backend with nothing to hold ignores it.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 class RecordingAudioBackend final : public AudioBackend {
@@ -28,13 +31,16 @@ class RecordingAudioBackend final : public AudioBackend {
 
     std::uint32_t Play(const std::string& clip, float volume) override;
     void Stop(std::uint32_t voice) override;
+    void SetPaused(bool paused) override { _paused = paused; }
 
     const std::vector<Played>& Plays() const { return _plays; }
+    bool Paused() const { return _paused; }
     void Clear() { _plays.clear(); }
 
   private:
     std::vector<Played> _plays;
     std::uint32_t _nextVoice = 1;
+    bool _paused = false;
 };
 
 /// The current world's backend. Until the host installs another, sounds go to the world's own

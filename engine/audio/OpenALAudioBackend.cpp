@@ -179,6 +179,7 @@ std::uint32_t OpenALAudioBackend::Play(const std::string& clip, float volume) {
     alSourcei(voice.Source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(voice.Source, AL_GAIN, std::max(0.0f, volume));
     alSourcePlay(voice.Source);
+    if (_paused) alSourcePause(voice.Source);
     voice.Id = _nextVoice++;
     if (_nextVoice == 0) _nextVoice = 1;  // 0 means "no voice" to callers
     return voice.Id;
@@ -190,6 +191,19 @@ void OpenALAudioBackend::Stop(std::uint32_t voice) {
     // A voice whose source has since gone to a newer sound is over already; leave the newer one alone.
     for (auto& v : _voices)
         if (v.Id == voice) alSourceStop(v.Source);
+}
+
+void OpenALAudioBackend::SetPaused(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    alcMakeContextCurrent(Context(_context));
+    // Source by source: a paused source keeps its place in the clip, and only the paused ones resume.
+    for (auto& v : _voices) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(v.Source, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) alSourcePause(v.Source);
+        if (!paused && state == AL_PAUSED) alSourcePlay(v.Source);
+    }
 }
 
 bool OpenALAudioBackend::IsPlaying(std::uint32_t voice) const {

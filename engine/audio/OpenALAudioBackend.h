@@ -35,6 +35,7 @@ class OpenALAudioBackend final : public AudioBackend {
 
     std::uint32_t Play(const std::string& clip, float volume) override;
     void Stop(std::uint32_t voice) override;
+    void SetPaused(bool paused) override;
 
     bool IsPlaying(std::uint32_t voice) const;
     bool AnyPlaying() const;
@@ -66,6 +67,7 @@ class OpenALAudioBackend final : public AudioBackend {
     // A clip that could not be read maps to 0, so it is reported once and not retried every tap.
     std::unordered_map<std::string, unsigned> _buffers;
     std::uint32_t _nextVoice = 1;
+    bool _paused = false;
 };
 
 }  // namespace Engine

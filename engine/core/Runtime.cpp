@@ -5,6 +5,7 @@
 #include <atomic>
 #include <utility>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/CancellationToken.h"
@@ -208,6 +209,8 @@ void Runtime::SetFocus(bool hasFocus) {
     _hasFocus = hasFocus;
     Broadcast([hasFocus](Component& c) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(hasFocus); }); });
     for (auto* service : _orderedServices) service->OnFocus(hasFocus);
+    // Sound holds while the app is away (a hidden page, a window in the background), on every front end.
+    Audio::Backend().SetPaused(!hasFocus);
 }
 
 void Runtime::RunQuitStep() {

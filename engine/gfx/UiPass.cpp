@@ -36,6 +36,10 @@ UiPass::UiPass(std::filesystem::path contentRoot) : _content(std::move(contentRo
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Local)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Shape)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -95,6 +99,19 @@ void UiPass::Quad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
     ++_quads;
 }
 
+void UiPass::RoundedQuad(glm::vec2 min, glm::vec2 max, float radius, float softness, glm::vec4 color) {
+    if (_white != _batchTexture) Flush();
+    _batchTexture = _white;
+    glm::vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
+    radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+    glm::vec4 shape(half, radius, softness);
+    glm::vec2 lo = min - glm::vec2(softness), hi = max + glm::vec2(softness);
+    auto at = [&](glm::vec2 p) { return Vertex{p, {0, 0}, color, p - centre, shape}; };
+    Vertex a = at(lo), b = at({hi.x, lo.y}), c = at(hi), d = at({lo.x, hi.y});
+    _vertices.insert(_vertices.end(), {a, b, c, a, c, d});
+    ++_quads;
+}
+
 void UiPass::Flush() {
     if (_vertices.empty()) return;
     glBindTexture(GL_TEXTURE_2D, _batchTexture);
@@ -105,8 +122,21 @@ void UiPass::Flush() {
     _vertices.clear();
 }
 
-void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect, glm::vec4 color) {
+void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale, glm::vec4 color) {
     if (color.a <= 0.0f) return;
+    if (image.Sprite.empty() && (image.CornerRadius > 0.0f || image.ShadowSize > 0.0f)) {
+        // Edges fade over about a pixel, so a rounded corner is smooth without multisampling.
+        constexpr float EDGE_PIXELS = 0.75f;
+        float radius = image.CornerRadius * pixelScale;
+        if (image.ShadowSize > 0.0f) {
+            glm::vec2 drop(0.0f, image.ShadowDrop * pixelScale);
+            float spread = image.ShadowSize * pixelScale;
+            RoundedQuad(rect.Min + drop, rect.Max + drop, radius + spread * 0.5f, spread,
+                        {0.05f, 0.07f, 0.15f, image.ShadowAlpha * color.a});
+        }
+        RoundedQuad(rect.Min, rect.Max, radius, EDGE_PIXELS, color);
+        return;
+    }
     GLuint texture = image.Sprite.empty() ? _white : SpriteTexture(image.Sprite);
     if (!texture) return;  // unreadable sprite: warned once, drawn as nothing rather than a blank box
     // Sprite images are top row first; the quad's min corner is the upper left.
@@ -149,11 +179,11 @@ void UiPass::DrawBranch(const GameObject& object, const UI::RectPlacement& place
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
         glm::vec4 color = graphic->Color;
         color.a *= alpha;
+        float scale = (placement.Root ? placement.Root->ScaleFactor() : 1.0f) * placement.Scale.y;
         if (auto* image = dynamic_cast<const UI::Image*>(graphic)) {
-            DrawImage(*image, rect, color);
+            DrawImage(*image, rect, scale, color);
         } else if (auto* text = dynamic_cast<const UI::Text*>(graphic)) {
-            float scale = placement.Root ? placement.Root->ScaleFactor() : 1.0f;
-            DrawText(*text, rect, scale * placement.Scale.y, color);
+            DrawText(*text, rect, scale, color);
         }
     }
     UI::CanvasGroup::Effect parent{alpha, true, true};
@@ -163,12 +193,7 @@ void UiPass::DrawBranch(const GameObject& object, const UI::RectPlacement& place
 }
 
 std::size_t UiPass::Draw(const FrameView& frame) {
-    Runtime::Current().Service<EnabledList<UI::Canvas>>().InHierarchyOrder(_canvases);
-    std::erase_if(_canvases, [](UI::Canvas* canvas) { return UI::Canvas::RootOf(canvas->GetGameObject()) != canvas; });
-    // Stable by sorting order, in place: std::stable_sort would take a buffer every frame.
-    for (std::size_t i = 1; i < _canvases.size(); ++i)
-        for (std::size_t j = i; j > 0 && _canvases[j]->SortingOrder < _canvases[j - 1]->SortingOrder; --j)
-            std::swap(_canvases[j], _canvases[j - 1]);
+    UI::Canvas::InDrawOrder(_canvases);
     _quads = 0;
     if (_canvases.empty()) return 0;
     glDisable(GL_DEPTH_TEST);

@@ -47,6 +47,8 @@ private:
         glm::vec2 Position;
         glm::vec2 Uv;
         glm::vec4 Color;
+        glm::vec2 Local{0.0f};
+        glm::vec4 Shape{0.0f, 0.0f, 0.0f, -1.0f};  // see Ui.vert; no shape by default
     };
     struct Font {
         std::unique_ptr<FontAtlas> Atlas;
@@ -56,9 +58,12 @@ private:
     GLuint SpriteTexture(const std::string& name);
     Font* FontFor(const std::string& name);
     void Quad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
+    /// A rounded rectangle of `min`..`max` whose edge fades over `softness` pixels each way, drawn on a quad
+    /// grown by that much.
+    void RoundedQuad(glm::vec2 min, glm::vec2 max, float radius, float softness, glm::vec4 color);
     void Flush();
     void DrawBranch(const GameObject& object, const UI::RectPlacement& placement, float alpha);
-    void DrawImage(const UI::Image& image, const UI::Rect& rect, glm::vec4 color);
+    void DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale, glm::vec4 color);
     void DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale, glm::vec4 color);
 
     std::filesystem::path _content;

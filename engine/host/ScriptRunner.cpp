@@ -123,6 +123,7 @@ int ScriptRunner::Run(std::istream& script) {
             return 1;
         }
     }
+    if (BeforeQuitStep) BeforeQuitStep();
     _runtime.RunQuitStep();
     return 0;
 }

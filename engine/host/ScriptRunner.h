@@ -44,6 +44,10 @@ public:
     /// "script:LINE: reason" at the first command that cannot be carried out.
     int Run(std::istream& script);
 
+    /// Called once after the last command of a script that ran through, just before the quit step, while
+    /// the world still shows what the script left (a host takes its closing picture here).
+    std::function<void()> BeforeQuitStep;
+
     /// One frame at the fixed frame time (also used by commands that run frames).
     void StepFrame();
     double FrameSeconds() const { return _frameSeconds; }

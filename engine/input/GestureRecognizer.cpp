@@ -50,7 +50,7 @@ void GestureRecognizer::Move(Pointer& pointer, glm::vec2 position) {
     }
     if (pointer.Spent) return;
     if (!pointer.Dragging) {
-        if (glm::distance(position, pointer.Start) <= _settings->TapSlopPixels) return;
+        if (glm::distance(position, pointer.Start) <= _settings->TapSlopPixels * _pixelRatio) return;
         pointer.Dragging = true;
         last = pointer.Start;
     }
@@ -73,6 +73,9 @@ void GestureRecognizer::Remove(int id) {
 
 void GestureRecognizer::Wheel(float steps) { _frame.Zoom *= std::pow(_settings->WheelZoomPerStep, steps); }
 
-FrameGestures GestureRecognizer::TakeFrame() { return std::exchange(_frame, FrameGestures{}); }
+FrameGestures GestureRecognizer::TakeFrame() {
+    _frame.Holding = std::any_of(_pointers.begin(), _pointers.end(), [](const Pointer& p) { return p.Dragging && !p.Spent; });
+    return std::exchange(_frame, FrameGestures{});
+}
 
 }  // namespace Engine

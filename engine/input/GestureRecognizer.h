@@ -28,6 +28,8 @@ public:
     FrameGestures TakeFrame();
 
     std::size_t PointersDown() const { return _pointers.size(); }
+    /// Device pixels per density-independent pixel, which the tap slop is measured in (1 until told).
+    void SetPixelRatio(float ratio) { _pixelRatio = ratio; }
 
 private:
     struct Pointer {
@@ -47,6 +49,7 @@ private:
     float PinchDistance() const;
 
     const GestureSettings* _settings;
+    float _pixelRatio = 1.0f;
     std::vector<Pointer> _pointers;  // in the order they went down
     float _pinchDistance = 0.0f;
     FrameGestures _frame;

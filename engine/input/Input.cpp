@@ -59,13 +59,14 @@ std::vector<Entry<TapReceivers::Handler>>& TapList() { return Service().Taps; }
 
 std::vector<Entry<DragReceivers::Handler>>& DragList() { return Service().Drags; }
 
-void RouteTap(glm::vec2 point) {
-    if (UI::UIInput::Tap(point)) return;
+/// False when the tap landed on nothing that takes taps.
+bool RouteTap(glm::vec2 point) {
+    if (UI::UIInput::Tap(point)) return true;
     auto* camera = ActiveCamera();
-    if (!camera) return;
+    if (!camera) return false;
     glm::vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
     auto hit = Physics::Raycast(ScreenPointToRay(*camera, point, screen));
-    if (hit) TapReceivers::Deliver(hit->Collider->GetGameObject());
+    return hit && TapReceivers::Deliver(hit->Collider->GetGameObject());
 }
 
 void Zoom(float factor, const GestureSettings& s) {
@@ -93,10 +94,12 @@ FrameGestures Input::RunInputPhase() {
     auto& s = Service();
     double now = Time::UnscaledTimeSinceStart();
     auto queue = std::exchange(s.Queue, {});
+    s.Recognizer.SetPixelRatio(Screen::PixelRatio());
     for (const auto& event : queue) s.Recognizer.Feed(event, now);
     if (s.WheelSteps != 0.0f) s.Recognizer.Wheel(std::exchange(s.WheelSteps, 0.0f));
     FrameGestures frame = s.Recognizer.TakeFrame();
-    for (auto point : frame.Taps) RouteTap(point);
+    for (auto point : frame.Taps)
+        if (!RouteTap(point)) frame.EmptyTaps.push_back(point);
     if (frame.Dragged) DragReceivers::Deliver(frame.Drag);
     if (frame.Zoom != 1.0f) Zoom(frame.Zoom, s.Settings);
     s.Last = frame;

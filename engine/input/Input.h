@@ -33,7 +33,8 @@ struct PointerEvent {
 };
 
 struct GestureSettings {
-    /// A press that moves no farther than this from where it went down (pixels) can still be a tap.
+    /// A press that moves no farther than this from where it went down (density-independent pixels, so a
+    /// finger's wobble counts the same at every screen density) can still be a tap.
     float TapSlopPixels = 12.0f;
     /// A press held longer than this (real seconds) is not a tap.
     double TapMaxSeconds = 0.5;
@@ -47,8 +48,10 @@ struct GestureSettings {
 /// What one frame's input became.
 struct FrameGestures {
     std::vector<glm::vec2> Taps;  // where each tap went down, in order
+    std::vector<glm::vec2> EmptyTaps;  // those of them that neither the UI nor a tap receiver took
     glm::vec2 Drag{0.0f};         // summed drag movement this frame, pixels
     bool Dragged = false;
+    bool Holding = false;         // a dragging pointer is still down at the end of the frame
     float Zoom = 1.0f;            // product of this frame's zoom factors; > 1 zooms in
 };
 

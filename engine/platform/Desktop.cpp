@@ -89,8 +89,16 @@ Desktop::~Desktop() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void Desktop::Attach(Runtime& rt) {
+// Drawable pixels per window point: a HiDPI display's density, 1 elsewhere.
+void Desktop::UpdateScreen() {
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(_window, &windowW, &windowH);
     Screen::SetSize(_width, _height);
+    if (windowW > 0) Screen::SetPixelRatio(static_cast<float>(_width) / static_cast<float>(windowW));
+}
+
+void Desktop::Attach(Runtime& rt) {
+    UpdateScreen();
     Input::Install(rt, [this, &rt] { Poll(rt); });
     rt.RenderPhase = [this] { Draw(true); };
 }
@@ -115,7 +123,7 @@ void Desktop::HandleEvent(Runtime& rt, const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt.SetFocus(false);
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             SDL_GL_GetDrawableSize(_window, &_width, &_height);
-            Screen::SetSize(_width, _height);
+            UpdateScreen();
         }
         break;
     case SDL_MOUSEBUTTONDOWN:

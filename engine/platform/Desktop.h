@@ -65,6 +65,7 @@ public:
 private:
     Desktop() = default;
     void Poll(Runtime& rt);
+    void UpdateScreen();
     void Draw(bool present);
 
     SDL_Window* _window = nullptr;

@@ -4,6 +4,8 @@
 #include "engine/core/Screen.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LandscapeRect.h"
+#include "engine/ui/SafeArea.h"
 
 namespace Engine::UI {
 
@@ -34,7 +36,22 @@ RectPlacement RectTransform::PlaceIn(const RectPlacement& parent, const GameObje
         offset = rt->AnchoredPosition;
         sizeDelta = rt->SizeDelta;
     }
-    const Rect& p = parent.Local;
+    auto* landscape = child.GetComponent<LandscapeRect>();
+    if (landscape && landscape->Enabled() && LandscapeRect::Applies()) {
+        anchorMin = landscape->AnchorMin;
+        anchorMax = landscape->AnchorMax;
+        pivot = landscape->Pivot;
+        offset = landscape->AnchoredPosition;
+        sizeDelta = landscape->SizeDelta;
+    }
+    Rect p = parent.Local;
+    if (auto* safe = child.GetComponent<SafeArea>(); safe && safe->Enabled()) {
+        // Screen pixels to the parent's units; y is up in a canvas, so the top inset lowers the top.
+        glm::vec2 perUnit = parent.Scale * (parent.Root ? parent.Root->ScaleFactor() : 1.0f);
+        ScreenInsets inset = Screen::SafeArea();
+        p.Min += glm::vec2(inset.Left, inset.Bottom) / perUnit;
+        p.Max -= glm::vec2(inset.Right, inset.Top) / perUnit;
+    }
     glm::vec2 spanMin = p.Min + p.Size() * anchorMin;
     glm::vec2 spanMax = p.Min + p.Size() * anchorMax;
     glm::vec2 size = (spanMax - spanMin) + sizeDelta;

@@ -19,8 +19,11 @@ namespace {
 using Json = nlohmann::json;
 using Engine::PlaceOf;
 
-// The rig looks down at the arrangement from behind and above, as the hand-made levels' rigs did.
-constexpr float CAMERA_PITCH_DEGREES = 19.3f;
+// A three-quarter view: the rig looks down on the arrangement, which starts turned about the vertical,
+// so that a cube shows its top and two sides and depth reads at a glance. The framing on the rig then
+// moves it to fit the screen it is shown on.
+constexpr float CAMERA_PITCH_DEGREES = 30.0f;
+constexpr float START_YAW_DEGREES = -35.0f;
 constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
 // Fits the bounding sphere across a 9:16 portrait view with a margin; never closer than the nearest rig.
 constexpr float CAMERA_DISTANCE_PER_RADIUS = 4.3f;
@@ -67,16 +70,17 @@ std::vector<std::filesystem::path> LevelFiles(const Engine::ExpandRequest& reque
 std::vector<Json> ExpandEntry(const Engine::ExpandRequest& request) {
     namespace B = Engine::Binding;
     auto& entry = request.Entry;
-    B::ExpectKeys(entry, {"expand", "folder", "files", "tutorial"}, request.Place);
-    std::string tutorial;
-    if (entry.contains("tutorial")) {
-        B::Expect(entry["tutorial"].is_string(), entry["tutorial"], "the path of the tutorial object",
-                  PlaceOf(request.Place, "tutorial"));
-        tutorial = entry["tutorial"].get<std::string>();
-    }
+    B::ExpectKeys(entry, {"expand", "folder", "files", "tutorial", "playArea"}, request.Place);
+    auto path = [&](const char* key, const char* what) {
+        if (!entry.contains(key)) return std::string();
+        B::Expect(entry[key].is_string(), entry[key], what, PlaceOf(request.Place, key));
+        return entry[key].get<std::string>();
+    };
+    std::string tutorial = path("tutorial", "the path of the tutorial object");
+    std::string playArea = path("playArea", "the path of the UI object the levels are framed in");
     std::vector<std::string> files;
-    for (auto& path : LevelFiles(request)) files.push_back(path.string());
-    return ExpandLevelFiles(files, tutorial);
+    for (auto& file : LevelFiles(request)) files.push_back(file.string());
+    return ExpandLevelFiles(files, tutorial, playArea);
 }
 
 const bool registered = [] {
@@ -141,7 +145,8 @@ std::unordered_map<int, std::size_t> CheckLevel(const LevelData& level, const st
     return indexOf;
 }
 
-std::vector<Json> ExpandLevelFiles(const std::vector<std::string>& files, const std::string& tutorialPath) {
+std::vector<Json> ExpandLevelFiles(const std::vector<std::string>& files, const std::string& tutorialPath,
+                                   const std::string& playAreaPath) {
     Json levelRoots = Json::array(), cameras = Json::array();
     for (std::size_t k = 0; k < files.size(); ++k) {
         auto name = fmt::format("Level {}", k + 1);
@@ -151,13 +156,17 @@ std::vector<Json> ExpandLevelFiles(const std::vector<std::string>& files, const 
         Json builder = {{"type", "LevelBuilder"}, {"fields", std::move(fields)}};
         levelRoots.push_back({{"name", name},
                               {"active", false},
+                              {"rotation", {{"euler", Json::array({0.0f, START_YAW_DEGREES, 0.0f})}}},
                               {"components", Json::array({{{"type", "ManualRotate"}}, std::move(builder)})}});
+        Json framing = {{"arrangement", Reference("Levels/" + name)}};
+        if (!playAreaPath.empty()) framing.emplace("playArea", Reference(playAreaPath));
         cameras.push_back(
             {{"name", cameraName},
              {"active", false},
              {"rotation", {{"euler", Json::array({CAMERA_PITCH_DEGREES, 0.0f, 0.0f})}}},
              {"components",
-              Json::array({{{"type", "Camera"}, {"fields", {{"FieldOfView", CAMERA_FIELD_OF_VIEW}}}}})}});
+              Json::array({{{"type", "Camera"}, {"fields", {{"FieldOfView", CAMERA_FIELD_OF_VIEW}}}},
+                           {{"type", "CameraFraming"}, {"fields", std::move(framing)}}})}});
     }
     Json levelsEntry = Json::object(), camerasEntry = Json::object();
     levelsEntry.emplace("name", "Levels");

@@ -19,7 +19,10 @@ namespace Zorel::Levels {
 
 /// The "Levels" and "Cameras" object entries for the level files in play order. `tutorialPath`, when
 /// not empty, is the object whose Tut every cube reports to as it leaves.
-std::vector<nlohmann::json> ExpandLevelFiles(const std::vector<std::string>& files, const std::string& tutorialPath);
+/// `playAreaPath`, when not empty, is the UI object each level's camera frames its arrangement in (the
+/// whole screen otherwise).
+std::vector<nlohmann::json> ExpandLevelFiles(const std::vector<std::string>& files, const std::string& tutorialPath,
+                                             const std::string& playAreaPath = "");
 
 /// Each cube's index by its id. Throws Engine::SceneError naming `file` for a repeated id, an unknown
 /// blocker or an unknown late tutorial cube.

@@ -79,6 +79,39 @@ std::vector<glm::ivec3> ShapeCells(const GenerateOptions& o) {
                     }
             break;
         }
+        case Shape::Mask: {
+            Need(s.size() == 1 && s[0] > 0 && s[0] <= 100, "a mask takes --size DEPTH, from 1 to 100");
+            Need(!o.Mask.empty(), "a mask shape needs a mask");
+            int rows = static_cast<int>(o.Mask.size());
+            for (int r = 0; r < rows; ++r)
+                for (int x = 0; x < static_cast<int>(o.Mask[r].size()); ++x)
+                    if (o.Mask[r][x] != ' ' && o.Mask[r][x] != '.')
+                        for (int z = 0; z < s[0]; ++z) cells.push_back({x, rows - 1 - r, z});
+            Need(static_cast<int>(cells.size()) <= MAX_CUBES, "too many cubes");
+            break;
+        }
+        case Shape::Hollow: {
+            Need(s.size() == 3 && s[0] >= 3 && s[1] >= 3 && s[2] >= 3 && s[0] <= 100 && s[1] <= 100 && s[2] <= 100,
+                 "a hollow box takes --size WxHxD, each from 3 to 100");
+            for (int x = 0; x < s[0]; ++x)
+                for (int y = 0; y < s[1]; ++y)
+                    for (int z = 0; z < s[2]; ++z)
+                        if (x == 0 || y == 0 || z == 0 || x == s[0] - 1 || y == s[1] - 1 || z == s[2] - 1)
+                            cells.push_back({x, y, z});
+            break;
+        }
+        case Shape::Bridge: {
+            Need(s.size() == 3 && s[0] >= 5 && s[1] > 0 && s[2] > 0 && s[0] <= 100 && s[1] <= 100 && s[2] <= 100,
+                 "a bridge takes --size SPANxHEIGHTxWIDTH, a span from 5 and the rest from 1, up to 100");
+            // Two piers two cells thick at the ends, a deck across their tops: the gap beneath opens
+            // lines that cross it.
+            for (int x = 0; x < s[0]; ++x) {
+                bool pier = x < 2 || x >= s[0] - 2;
+                for (int y = pier ? 0 : s[1]; y <= s[1]; ++y)
+                    for (int z = 0; z < s[2]; ++z) cells.push_back({x, y, z});
+            }
+            break;
+        }
         case Shape::Random: {
             Need(s.size() == 1 && s[0] > 0 && s[0] <= MAX_CUBES, "a random level takes --size COUNT");
             Draw draw(o.Seed ^ 0x5DEECE66Dull);
@@ -87,6 +120,22 @@ std::vector<glm::ivec3> ShapeCells(const GenerateOptions& o) {
         }
     }
     return cells;
+}
+
+std::vector<std::string> ParseMask(const std::string& text) {
+    std::vector<std::string> rows;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        auto end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        auto row = text.substr(at, end - at);
+        while (!row.empty() && (row.back() == ' ' || row.back() == '\r' || row.back() == '\t')) row.pop_back();
+        rows.push_back(row);
+        at = end + 1;
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    rows.erase(rows.begin(), std::find_if(rows.begin(), rows.end(), [](auto& r) { return !r.empty(); }));
+    return rows;
 }
 
 LevelData Generate(const GenerateOptions& o) {
@@ -147,8 +196,10 @@ LevelData Generate(const GenerateOptions& o) {
     };
 
     for (int taken = 0; taken < n; ++taken) {
-        auto [i, side] = drawFrom(covered, true);
-        if (i < 0) std::tie(i, side) = drawFrom(outside, false);
+        // Drawn only below 100, so that the default keeps the sequence of the levels made before.
+        bool straightOut = o.Tangle < 100 && draw.Below(100) >= o.Tangle;
+        auto [i, side] = straightOut ? drawFrom(outside, false) : drawFrom(covered, true);
+        if (i < 0) std::tie(i, side) = straightOut ? drawFrom(covered, true) : drawFrom(outside, false);
         // Every remaining arrangement has a cube at the end of some line, so a candidate always exists.
         if (i < 0) throw std::logic_error("no cube can leave");
         gone[i] = 1;

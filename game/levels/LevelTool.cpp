@@ -172,6 +172,12 @@ bool ParseShape(const std::string& name, Shape& shape) {
         shape = Shape::Ring;
     else if (name == "random")
         shape = Shape::Random;
+    else if (name == "mask")
+        shape = Shape::Mask;
+    else if (name == "hollow")
+        shape = Shape::Hollow;
+    else if (name == "bridge")
+        shape = Shape::Bridge;
     else
         return false;
     return true;

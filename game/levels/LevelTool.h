@@ -36,7 +36,7 @@ int RunCurve(const std::string& folder, const std::string& svgFile, int seeds, s
 int RunGenerate(const GenerateOptions& options, const std::string& outFile, std::ostream& out,
                 std::ostream& err);
 
-/// "box", "pyramid", "ring", "random"; false for anything else.
+/// "box", "pyramid", "ring", "random", "mask", "hollow", "bridge"; false for anything else.
 bool ParseShape(const std::string& name, Shape& shape);
 /// "3", "4x3", "5x4x3": whole numbers above 0 joined by 'x'; false for anything else.
 bool ParseSize(const std::string& text, std::vector<int>& size);

@@ -24,6 +24,9 @@ constexpr float BUMP_LEG_SECONDS = 0.125f;
 constexpr int BUMP_LEGS = 4;
 constexpr float SLIDE_EPSILON = 1e-5f;
 constexpr const char* LEAVE_EFFECT = "Spark";
+constexpr float HINT_PULSE_SCALE = 1.12f;
+constexpr float HINT_NUDGE = 0.3f;
+constexpr float HINT_PULSE_SECONDS = 0.45f;
 }  // namespace
 
 void CubeMove::Start() {
@@ -62,6 +65,7 @@ void CubeMove::Select() {
     _isMove = true;
 
     if (FirstBlocker()) {
+        GameController::Instance()->CubeBumped();
         Zorel::ZorelHaptic::Warning();
         GameController::Instance()->AlertSound();
         glm::vec3 direction = glm::dot(crashRot, crashRot) > 0.0f ? crashRot : rot;
@@ -82,6 +86,8 @@ void CubeMove::Move() { MoveRoutine().Forget(); }
 
 Engine::Task<> CubeMove::MoveRoutine() {
     IsComplete = true;
+    SetHinted(false);
+    GameController::Instance()->CubeLeaving(this);
     float openTime = SLIDE_SECONDS;
     Zorel::ZorelHaptic::Heavy();
     GameController::Instance()->SuccessSound();
@@ -119,6 +125,27 @@ void CubeMove::PlayLeaveEffect() const {
         item->GetTransform().SetPosition(GetTransform().Position());
         item->Enable();  // a particle item releases itself when its play ends
         return;
+    }
+}
+
+void CubeMove::SetHinted(bool hinted) {
+    if (hinted == _hinted) return;
+    _hinted = hinted;
+    auto& mesh = *GetGameObject().Child(0);
+    auto& transform = mesh.GetTransform();
+    if (hinted) {
+        _meshScale = transform.LocalScale();
+        _meshPosition = transform.LocalPosition();
+        // A swell and a nudge the way it would go: seen even where neighbours hide most of the cube.
+        _hintPulse = Engine::Tweens::Scale(mesh, _meshScale * HINT_PULSE_SCALE, HINT_PULSE_SECONDS)
+                         .SetLoops(-1, Engine::LoopType::Yoyo);
+        _hintNudge = Engine::Tweens::LocalMove(transform, _meshPosition + rot * HINT_NUDGE, HINT_PULSE_SECONDS)
+                         .SetLoops(-1, Engine::LoopType::Yoyo);
+    } else {
+        _hintPulse.Kill();
+        _hintNudge.Kill();
+        transform.SetLocalScale(_meshScale);
+        transform.SetLocalPosition(_meshPosition);
     }
 }
 

@@ -2,7 +2,8 @@
 // switched off and struck from the game controller's list, or, while a cube in its way has not begun to
 // leave, bumps towards its direction and back with an alert. Which cubes block which is authored data.
 // A cube that begins to leave shows a spark from the boot scene's pools where it stood, when there are
-// pools with a "Spark" template; the spark is only a picture and changes nothing of the slide.
+// pools with a "Spark" template; the spark is only a picture and changes nothing of the slide. The
+// hint marks a cube by making its mesh pulse.
 #pragma once
 
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/task/Task.h"
+#include "engine/tween/Tween.h"
 
 class Tut;
 namespace Zorel {
@@ -34,6 +36,11 @@ class CubeMove : public Engine::Component {
     /// The slide direction in the parent's axes (its length scales the speed).
     glm::vec3 SlideDirection() const;
 
+    /// The hint's mark: the cube's mesh swells and nudges out along its direction, over and over, until
+    /// the cube begins to leave or the mark is taken off.
+    void SetHinted(bool hinted);
+    bool IsHinted() const { return _hinted; }
+
     BOOST_DESCRIBE_CLASS(CubeMove, (), (IsComplete), (), (speed, rot, crashRot, inCubes, crashMove, tut))
 
   protected:
@@ -50,6 +57,11 @@ class CubeMove : public Engine::Component {
     void ScaleChild();
 
     bool _isMove = false;
+    bool _hinted = false;
+    Engine::Tween _hintPulse;
+    Engine::Tween _hintNudge;
+    glm::vec3 _meshScale{1.0f};
+    glm::vec3 _meshPosition{0.0f};
     float speed = 15.0f;
     glm::vec3 rot{0.0f};
     glm::vec3 crashRot{0.0f};

@@ -11,6 +11,7 @@
 #include "game/feedback/ZorelHaptic.h"
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/CubeMove.h"
+#include "game/puzzle/Hint.h"
 #include "game/puzzle/SceneLoader.h"
 #include "game/save/SaveController.h"
 
@@ -22,6 +23,15 @@ ZOREL_REGISTER_METHOD(GameController, GameStarted);
 ZOREL_REGISTER_METHOD(GameController, Restart);
 ZOREL_REGISTER_METHOD(GameController, NewSceneLoaded);
 ZOREL_REGISTER_METHOD(GameController, VfxOpenClose);
+
+namespace {
+// FNV-1a of the level's name: the same seed on every run and platform.
+std::uint64_t ColourSeed(const std::string& name) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
+    return hash;
+}
+}  // namespace
 
 void GameController::Awake() {
     MonoSingleton::Awake();
@@ -35,11 +45,16 @@ void GameController::Awake() {
     _activeLevel = level.at(static_cast<std::size_t>(SaveController::LevelTotal() % count));
     _activeLevel.Obj->SetActive(true);
     _activeLevel.CameraObj->SetActive(true);
+    _colourDraw.emplace(ColourSeed(_activeLevel.Name));
+    // Disabled ones included: the tutorial's late cube joins the list only at its step.
+    _cubesTotal = static_cast<int>(_activeLevel.Obj->GetComponentsInChildren<CubeMove>(true).size());
+    _lastActivity = Engine::Time::TimeSinceStart();
 }
 
 void GameController::GameStarted() {
     if (*_isGamePlaying) return;
     *_isGamePlaying = true;
+    _lastActivity = Engine::Time::TimeSinceStart();
     SDKEventHandler::Start(SaveController::LevelTotal());
 }
 
@@ -51,7 +66,9 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
     ZorelHaptic::Failure();
     WinSound();
 
-    // No cancellation: what follows touches only the saved progress, the publisher and the persistent UI.
+    // No cancellation: what follows touches only the saved progress, the publisher and the persistent UI,
+    // so a restart during the wait still saves the win, and pays it, once.
+    int gold = winGold;
     co_await Engine::DelayMs(static_cast<std::int64_t>(endPanelCallDelay) * 1000);
 
     if (win) {
@@ -59,6 +76,7 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
         SaveController::SetLevelTotal(SaveController::LevelTotal() + 1);
         SaveController::SetLevel(SaveController::Level() + 1);
         if (SaveController::Level() > Engine::SceneManager::SceneCountInBuildSettings() - 1) SaveController::SetLevel(1);
+        AddGold(static_cast<float>(gold));
         OpenPanel("Win");
     } else {
         SDKEventHandler::Lose(SaveController::LevelTotal());
@@ -88,6 +106,33 @@ void GameController::AddGold(float amount) {
     RaiseGoldChanged(SaveController::Money());
 }
 
+void GameController::CubeLeaving(CubeMove*) {
+    ++_cubesGone;
+    _bumpsInARow = 0;
+    _lastActivity = Engine::Time::TimeSinceStart();
+}
+
+void GameController::CubeBumped() {
+    ++_bumpsInARow;
+    _lastActivity = Engine::Time::TimeSinceStart();
+}
+
+bool GameController::MarkHint() {
+    auto* cube = Hint::Choose(CubeList);
+    if (!cube) return false;
+    cube->SetHinted(true);
+    _hinted = cube;
+    return true;
+}
+
+CubeMove* GameController::HintedCube() const {
+    return _hinted && _hinted->IsHinted() ? _hinted.Get() : nullptr;
+}
+
+float GameController::IdleSeconds() const {
+    return static_cast<float>(Engine::Time::TimeSinceStart() - _lastActivity);
+}
+
 void GameController::CubeListAdd(CubeMove* cubeMove) { CubeList.emplace_back(cubeMove); }
 
 void GameController::CubeListRemove(CubeMove* cubeMove) {
@@ -98,7 +143,8 @@ void GameController::CubeListRemove(CubeMove* cubeMove) {
 
 Engine::Material* GameController::CubeCollor() {
     if (_cubeMaterials.empty()) _cubeMaterials = cubeMaterials;
-    int index = Engine::Random::Range(0, static_cast<int>(_cubeMaterials.size()));
+    int index = _colourDraw ? _colourDraw->Below(_cubeMaterials.size())
+                            : Engine::Random::Range(0, static_cast<int>(_cubeMaterials.size()));
     auto* material = _cubeMaterials[static_cast<std::size_t>(index)];
     _cubeMaterials.erase(_cubeMaterials.begin() + index);
     return material;

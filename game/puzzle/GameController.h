@@ -5,12 +5,14 @@
 // sound toggle.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/gfx/Material.h"
 #include "engine/task/Task.h"
+#include "game/levels/SeededDraw.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/LevelList.h"
 #include "game/services/MonoSingleton.h"
@@ -36,7 +38,8 @@ class GameController : public MonoSingleton<GameController> {
 
     void CubeListAdd(CubeMove* cubeMove);
     void CubeListRemove(CubeMove* cubeMove);
-    /// Deals the level's colours without repetition until each has been dealt once, then again.
+    /// Deals the level's colours without repetition until each has been dealt once, then again. The draw
+    /// is seeded by the level's name, so a level shows the same colours every time it is played.
     Engine::Material* CubeCollor();
 
     void WinSound();
@@ -48,12 +51,31 @@ class GameController : public MonoSingleton<GameController> {
     /// The cubes still in play, in order of registration.
     std::vector<Engine::Handle<CubeMove>> CubeList;
 
+    /// Called by a cube as it begins to leave, and as it bumps: the level's progress and the signs
+    /// that the player is stuck.
+    void CubeLeaving(CubeMove* cubeMove);
+    void CubeBumped();
+    /// The cubes of the level, registered or not yet (the tutorial's late cube), and those that have not
+    /// begun to leave.
+    int CubesTotal() const { return _cubesTotal; }
+    int CubesLeft() const { return _cubesTotal - _cubesGone; }
+    /// Bumps since the last cube that left (or the start).
+    int BumpsInARow() const { return _bumpsInARow; }
+    /// Game seconds since the start tap or the last tap on a cube.
+    float IdleSeconds() const;
+    /// Marks the cube the hint chooses (Hint::Choose); false, marking nothing, when none can leave.
+    bool MarkHint();
+    /// The marked cube until it begins to leave, or nullptr.
+    CubeMove* HintedCube() const;
+    /// Gold paid for a win, once, when the win is saved.
+    int WinGold() const { return winGold; }
+
     const Level& ActiveLevel() const { return _activeLevel; }
     const std::vector<Level>& Levels() const { return level; }
 
     BOOST_DESCRIBE_CLASS(GameController, (), (), (),
                          (level, levelList, cubeMaterials, successSound, alertSound, winSound, soundOpenImage,
-                          soundCloseImage, targetFrameRate, endPanelCallDelay))
+                          soundCloseImage, targetFrameRate, endPanelCallDelay, winGold))
 
   protected:
     void Awake() override;
@@ -76,6 +98,7 @@ class GameController : public MonoSingleton<GameController> {
     Level _activeLevel;
     std::vector<Engine::Material*> cubeMaterials;
     std::vector<Engine::Material*> _cubeMaterials;
+    std::optional<Levels::SeededDraw> _colourDraw;
     Engine::Handle<Engine::AudioSource> successSound;
     Engine::Handle<Engine::AudioSource> alertSound;
     Engine::Handle<Engine::AudioSource> winSound;
@@ -83,6 +106,12 @@ class GameController : public MonoSingleton<GameController> {
     Engine::Handle<Engine::GameObject> soundCloseImage;
     int targetFrameRate = 60;
     int endPanelCallDelay = 2;
+    int winGold = 10;
+    Engine::Handle<CubeMove> _hinted;
+    int _cubesTotal = 0;
+    int _cubesGone = 0;
+    int _bumpsInARow = 0;
+    double _lastActivity = 0.0;
 };
 
 }  // namespace Zorel

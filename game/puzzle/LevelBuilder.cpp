@@ -16,6 +16,7 @@
 #include "game/levels/LevelExpander.h"
 #include "game/puzzle/CubeMove.h"
 #include "game/puzzle/Tut.h"
+#include "game/save/SaveController.h"
 
 namespace Zorel {
 
@@ -57,9 +58,11 @@ void LevelBuilder::Build(const Levels::LevelData& level) {
             if (c.Bump) move->crashRot = glm::vec3(Levels::VectorOf(*c.Bump));
             if (c.Speed) move->speed = *c.Speed;
             move->tut = tut;
-            if (level.TutorialLateCube == c.Id) {
-                move->SetEnabled(false);
-                if (tut) tut->tut3 = move;
+            if (level.TutorialLateCube == c.Id && tut) {
+                // Held back for the tutorial's third step, which only comes while the tutorial runs: when
+                // the level comes round again later, the cube plays from the start.
+                move->SetEnabled(SaveController::LevelTotal() != 1);
+                tut->tut3 = move;
             }
             GameObject::Create("Mesh", cube)->AddComponent<Engine::MeshRenderer>();
             moves.push_back(move);

@@ -4,16 +4,27 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/scene_io/TypeRegistry.h"
 
 ZOREL_REGISTER_COMPONENT(ManualRotate);
 
 namespace {
 constexpr float STOP_BELOW_DEGREES_PER_SECOND = 0.5f;
+// Two taps on empty space this close in real time and place make a double tap.
+constexpr double DOUBLE_TAP_SECONDS = 0.4;
+constexpr float DOUBLE_TAP_DISTANCE_DP = 40.0f;
+}  // namespace
+
+Engine::GameObject& ManualRotate::TargetObject() {
+    return Target ? *Target : GetGameObject();
 }
 
-Engine::GameObject& ManualRotate::TargetObject() { return Target ? *Target : GetGameObject(); }
+void ManualRotate::Start() {
+    _startRotation = TargetObject().GetTransform().LocalRotation();
+}
 
 void ManualRotate::Turn(glm::vec2 degrees) {
     auto& transform = TargetObject().GetTransform();
@@ -24,23 +35,48 @@ void ManualRotate::Turn(glm::vec2 degrees) {
 
 void ManualRotate::RotateAB(glm::vec2 delta) {
     if (IsTut) return;
-    glm::vec2 degrees = delta * Multiplier;
+    glm::vec2 degrees = delta / Engine::Screen::PixelRatio() * Multiplier;
     Turn(degrees);
     float dt = Engine::Time::DeltaTime();
     _velocity = dt > 0.0f ? degrees / dt : glm::vec2(0.0f);
     _draggedThisFrame = true;
+    _coasted = 0.0f;
+}
+
+void ManualRotate::ResetView() {
+    TargetObject().GetTransform().SetLocalRotation(_startRotation);
+    _velocity = glm::vec2(0.0f);
+}
+
+void ManualRotate::WatchForDoubleTap() {
+    double now = Engine::Time::UnscaledTimeSinceStart();
+    float near = DOUBLE_TAP_DISTANCE_DP * Engine::Screen::PixelRatio();
+    for (auto tap : Engine::Input::LastFrame().EmptyTaps) {
+        if (_lastEmptyTapAt >= 0.0 && now - _lastEmptyTapAt <= DOUBLE_TAP_SECONDS &&
+            glm::distance(tap, _lastEmptyTap) <= near) {
+            ResetView();
+            _lastEmptyTapAt = -1.0;
+            continue;
+        }
+        _lastEmptyTapAt = now;
+        _lastEmptyTap = tap;
+    }
 }
 
 void ManualRotate::Update() {
-    if (_draggedThisFrame) {
+    WatchForDoubleTap();
+    // A finger still down holds the turn where it is: the coast starts at the release, from the speed of
+    // the last drag step.
+    if (_draggedThisFrame || Engine::Input::LastFrame().Holding) {
         _draggedThisFrame = false;
         return;
     }
-    if (glm::length(_velocity) < STOP_BELOW_DEGREES_PER_SECOND) {
+    float dt = Engine::Time::DeltaTime();
+    _coasted += dt;
+    if (glm::length(_velocity) < STOP_BELOW_DEGREES_PER_SECOND || _coasted > CoastSeconds) {
         _velocity = glm::vec2(0.0f);
         return;
     }
-    float dt = Engine::Time::DeltaTime();
     _velocity *= std::exp(-Damping * dt);
     Turn(_velocity * dt);
 }

@@ -1,8 +1,14 @@
 // ManualRotate: turns the level's arrangement by drag deltas, about two axes, scaled by a multiplier;
-// when the drag stops, the remaining turn dies away with damping, frame by frame. IsTut locks it: while
-// set, drags do not turn the arrangement (a turn already under way still dies away).
+// when the drag is released, the remaining turn dies away with damping, frame by frame, and is over
+// within CoastSeconds. IsTut locks it: while set, drags do not turn the arrangement (a turn already under way
+// still dies away).
+//
+// Drags are measured in density-independent pixels, so the same swipe turns the same angle at every
+// screen density. A double tap on empty space (nothing of the UI or the level under it) brings the
+// arrangement back to the view it started in.
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -13,30 +19,41 @@ class ManualRotate : public Engine::Component {
   public:
     /// The object turned (its own object when not set).
     Engine::Handle<Engine::GameObject> Target;
-    /// Degrees per pixel of drag.
+    /// Degrees per density-independent pixel of drag.
     float Multiplier = 0.25f;
     /// The world axes turned about: x of the delta about AxisA, y about AxisB.
     glm::vec3 AxisA{0.0f, -1.0f, 0.0f};
     glm::vec3 AxisB{1.0f, 0.0f, 0.0f};
     /// How fast a released turn dies away, per second (0: it stops at once).
-    float Damping = 6.0f;
+    float Damping = 8.0f;
+    /// A released turn stops at the latest this long after the last drag.
+    float CoastSeconds = 0.5f;
 
     bool IsTut = false;
 
-    /// A drag step of `delta` pixels (x turns about the first axis, y about the second).
+    /// A drag step of `delta` screen pixels (x turns about the first axis, y about the second).
     void RotateAB(glm::vec2 delta);
     void RotateA(float delta) { RotateAB({delta, 0.0f}); }
     void RotateB(float delta) { RotateAB({0.0f, delta}); }
+    /// Back to the orientation the target had when this component started; any coast stops.
+    void ResetView();
 
-    BOOST_DESCRIBE_CLASS(ManualRotate, (), (Target, Multiplier, AxisA, AxisB, Damping, IsTut), (), ())
+    BOOST_DESCRIBE_CLASS(ManualRotate, (), (Target, Multiplier, AxisA, AxisB, Damping, CoastSeconds, IsTut),
+                         (), ())
 
   protected:
+    void Start() override;
     void Update() override;
 
   private:
     void Turn(glm::vec2 degrees);
     Engine::GameObject& TargetObject();
+    void WatchForDoubleTap();
 
     glm::vec2 _velocity{0.0f};  // degrees per second of the last drag
     bool _draggedThisFrame = false;
+    float _coasted = 0.0f;  // seconds since the last drag
+    glm::quat _startRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    double _lastEmptyTapAt = -1.0;
+    glm::vec2 _lastEmptyTap{0.0f};
 };

@@ -7,6 +7,7 @@
 #include "engine/host/ScriptRunner.h"
 #include "game/puzzle/CubeMove.h"
 #include "game/puzzle/GameController.h"
+#include "game/puzzle/PlayScreenLayout.h"
 
 namespace Zorel {
 namespace {
@@ -49,10 +50,19 @@ void AddPlayCommands(Engine::ScriptRunner& runner) {
                                     if (auto error = Controller(controller)) return error;
                                     for (auto& cube : controller->CubeList)
                                         if (cube)
-                                            Engine::Log::Info(fmt::format("cube {} {}", cube->GetGameObject().Path(),
-                                                                          cube->FirstBlocker() ? "blocked" : "free"));
+                                            Engine::Log::Info(
+                                                fmt::format("cube {} {}{}", cube->GetGameObject().Path(),
+                                                            cube->FirstBlocker() ? "blocked" : "free",
+                                                            cube->IsHinted() ? " hinted" : ""));
                                     return std::nullopt;
                                 }});
+
+    runner.AddCommand("layout", {0, 0, false, "layout", [](const auto&) -> Result {
+                                     for (const auto& e : PlayScreenLayout())
+                                         Engine::Log::Info(fmt::format("{} {} {:.0f} {:.0f} {:.0f} {:.0f}", e.Kind, e.Path,
+                                                                       e.Min.x, e.Min.y, e.Max.x, e.Max.y));
+                                     return std::nullopt;
+                                 }});
 
     runner.AddCommand("autoplay", {0, 0, false, "autoplay", [&runner](const auto&) -> Result {
                                        GameController* controller = nullptr;

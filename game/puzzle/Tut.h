@@ -1,7 +1,9 @@
 // Tut: the first level's tutorial. One hint per step; the first step locks the turning of the
 // arrangement and shows a pulsing arrow until the first cube leaves; the third step shows two more pulsing
-// arrows and brings the cube tut3 (the first level file's late cube) into play. Runs only while the saved level count is 1; the arrows are
-// hidden outside their steps.
+// arrows and brings the cube tut3 (the first level file's late cube) into play. Runs only while the saved
+// level count is 1; the arrows are hidden outside their steps. When the first level comes round again
+// later (the level list repeats), the tutorial does not run and the level's builder leaves its late cube
+// in play from the start like any other.
 #pragma once
 
 #include <vector>

@@ -2,7 +2,7 @@
 // becomes a Base64 text encrypted under a password, and back. Two-key Triple DES in CBC mode with PKCS#7
 // padding; key = MD5 of the password's ASCII bytes (non-ASCII characters as "?"), IV = the digest's
 // first 8 bytes. Deterministic by design: one text under one password always gives the same Base64.
-// All cryptography and Base64 come from OpenSSL's libcrypto.
+// All cryptography and Base64 come from a kept library (game/save/CipherLibrary.h).
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <openssl/types.h>
 
 #include "engine/core/Log.h"
 #include "engine/serialize/Xml.h"
@@ -67,7 +65,7 @@ class Cryptography {
 
     static Bytes Encrypt(std::span<const std::uint8_t> input, std::string_view password);
     static Bytes Decrypt(std::span<const std::uint8_t> input, std::string_view password);
-    static Bytes Transform(std::span<const std::uint8_t> input, EVP_CIPHER_CTX& transform);
+    static Bytes Transform(std::span<const std::uint8_t> input, std::string_view password, bool encrypt);
 
     std::string key;
 };

@@ -25,4 +25,7 @@ void SaveController::SetSound(bool value) { ZorelSave::Save(SaveDataName::SETTIN
 bool SaveController::Vfx() { return ZorelSave::Load<bool>(SaveDataName::SETTINGS_VFX, true); }
 void SaveController::SetVfx(bool value) { ZorelSave::Save(SaveDataName::SETTINGS_VFX, value); }
 
+int SaveController::HintsUsed() { return ZorelSave::Load<int>(SaveDataName::HINTS_USED, 0); }
+void SaveController::SetHintsUsed(int value) { ZorelSave::Save(SaveDataName::HINTS_USED, value); }
+
 }  // namespace Zorel

@@ -28,6 +28,9 @@ class SaveController {
     /// The game's sound switch: gates the win, success and alert sounds. Default true.
     static bool Vfx();
     static void SetVfx(bool value);
+    /// The hints the player has taken. Default 0.
+    static int HintsUsed();
+    static void SetHintsUsed(int value);
 };
 
 }  // namespace Zorel

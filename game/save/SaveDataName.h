@@ -31,4 +31,6 @@ class SaveDataName {
     static constexpr std::string_view SETTINGS_SOUND = "SettingsSound";
     static constexpr std::string_view SETTINGS_VFX = "SettingsVfx";
     static constexpr std::string_view TUTORIAL = "Tutorial";
+    /// The hints taken so far, free or paid; the first few are free.
+    static constexpr std::string_view HINTS_USED = "HintsUsed";
 };

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <variant>
 
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/audio/PcmClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/host/ScriptRunner.h"
 #include "tests/support/WavFile.h"
 
 namespace Engine {
@@ -140,6 +143,43 @@ TEST_F(AudioDeviceTest, AClipThatCannotBeReadWarnsOnceAndTheRestStillPlay) {
     EXPECT_TRUE(audio->Preload("tone.wav"));
     EXPECT_NE(audio->Play("tone.wav", 1.0f), 0u);
     EXPECT_GT(MaxAbs(Render(1000)), 0.3f);
+}
+
+TEST_F(AudioDeviceTest, LosingFocusHoldsEverySoundWhereItIsUntilFocusReturns) {
+    Runtime rt;
+    ScriptRunner runner{rt, 1.0 / 60};
+    // The world owns its backend from here on.
+    OpenALAudioBackend* device = audio.get();
+    Audio::SetBackend(std::move(audio));
+    auto Render = [device](int frames) {
+        std::vector<float> out(static_cast<std::size_t>(frames));
+        device->RenderMono(out.data(), frames);
+        return out;
+    };
+    constexpr int PLAYED = 500;
+    std::uint32_t first = device->Play("tone.wav", 1.0f);
+    Render(PLAYED);
+    // The device mixes only when asked: each check renders at the point of the script it stands in.
+    runner.AddCommand("check-held",
+                      {0, 0, false, "check-held", [&](const auto&) -> std::optional<std::string> {
+                           if (device->IsPlaying(first)) return "the sound plays on without focus";
+                           device->Play("tone.wav", 0.5f);  // started while away: it waits too
+                           if (MaxAbs(Render(300)) != 0.0f) return "sound while the app is away";
+                           return std::nullopt;
+                       }});
+    std::vector<float> resumed;
+    runner.AddCommand("check-resumed",
+                      {0, 0, false, "check-resumed", [&](const auto&) -> std::optional<std::string> {
+                           resumed = Render(1000);
+                           return std::nullopt;
+                       }});
+    std::istringstream script("focus lost\nframes 3\ncheck-held\nfocus gained\ncheck-resumed\n");
+    EXPECT_EQ(runner.Run(script), 0);
+    // The first sound goes on from where it was held, the second from its start.
+    ASSERT_EQ(resumed.size(), 1000u);
+    for (std::size_t i = 0; i < resumed.size(); ++i)
+        ASSERT_NEAR(resumed[i], (tone[PLAYED + i] + 0.5f * tone[i]) / 32768.0f, 2e-3f) << "sample " << i;
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ struct Step {
     glm::vec2 Position;
 };
 
-FrameGestures Recognise(const std::vector<Step>& steps, const GestureSettings& settings = {}) {
+FrameGestures Recognise(const std::vector<Step>& steps, const GestureSettings& settings = {}, float pixelRatio = 1.0f) {
     GestureRecognizer recognizer(settings);
+    recognizer.SetPixelRatio(pixelRatio);
     for (auto& s : steps) recognizer.Feed({s.Phase, s.Id, s.Position}, s.At);
     return recognizer.TakeFrame();
 }
@@ -95,6 +96,18 @@ TEST(GestureRecognition, ATapIsWhereItWentDownAndSettingsMoveTheThresholds) {
     strict.TapMaxSeconds = 0.05;
     EXPECT_TRUE(Recognise({{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {106, 100}}}, strict).Taps.empty());
     EXPECT_TRUE(Recognise({{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {100, 100}}}, strict).Taps.empty());
+}
+
+TEST(GestureRecognition, TheTapSlopIsMeasuredInDensityIndependentPixels) {
+    using P = PointerPhase;
+    // A 20-pixel wobble: past the 12-unit slop on a screen of pixel ratio 1, within it at ratio 3.
+    std::vector<Step> wobble{{0, P::Down, 0, {100, 100}}, {0.05, P::Move, 0, {120, 100}}, {0.1, P::Up, 0, {120, 100}}};
+    auto plain = Recognise(wobble, {}, 1.0f);
+    EXPECT_TRUE(plain.Taps.empty());
+    EXPECT_TRUE(plain.Dragged);
+    auto dense = Recognise(wobble, {}, 3.0f);
+    EXPECT_EQ(dense.Taps.size(), 1u);
+    EXPECT_FALSE(dense.Dragged);
 }
 
 TEST(GestureRecognition, PinchZoomsByTheChangeOfDistanceAndTheWheelByStepFactors) {

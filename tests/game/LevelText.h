@@ -1,4 +1,4 @@
-// LevelText: small levels for the level tool's tests, written one cube a string.
+// LevelText: small levels for the level tool's tests, written one cube a string, and generator options.
 #pragma once
 
 #include <initializer_list>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/levels/LevelData.h"
+#include "game/levels/LevelGenerator.h"
 
 namespace Zorel::Levels {
 
@@ -23,6 +24,15 @@ inline LevelData Level(std::initializer_list<std::string> cubes) {
         level.Cubes.push_back(c);
     }
     return level;
+}
+
+inline GenerateOptions Options(Shape form, std::vector<int> size, std::uint64_t seed, std::string name = "") {
+    GenerateOptions o;
+    o.Form = form;
+    o.Size = std::move(size);
+    o.Seed = seed;
+    o.Name = std::move(name);
+    return o;
 }
 
 }  // namespace Zorel::Levels

@@ -140,8 +140,8 @@ TEST_F(LevelBuilderTest, AListedFileThatIsMissingIsStillRefusedAtLoad) {
 
 TEST(LevelCamera, ABiggerArrangementIsSeenFromFurtherAway) {
     EXPECT_FLOAT_EQ(CameraPosition(Level({"5 0 0 0 +z"})).z, -DefaultCameraDistance(Level({"5 0 0 0 +z"})));
-    EXPECT_GT(DefaultCameraDistance(Generate({.Form = Shape::Box, .Size = {8, 8, 8}, .Seed = 1, .Name = ""})),
-              DefaultCameraDistance(Generate({.Form = Shape::Box, .Size = {4, 4, 4}, .Seed = 1, .Name = ""})));
+    EXPECT_GT(DefaultCameraDistance(Generate(Options(Shape::Box, {8, 8, 8}, 1))),
+              DefaultCameraDistance(Generate(Options(Shape::Box, {4, 4, 4}, 1))));
 }
 
 }  // namespace

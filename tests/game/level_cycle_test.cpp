@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/scene_io/SceneManager.h"
 #include "tests/game/PlayFixture.h"
 
@@ -140,6 +142,24 @@ TEST_F(LevelCycleTest, ColoursAreDealtWithoutRepetitionThenAgain) {
     std::set<Engine::Material*> next;
     for (int i = 0; i < 3; ++i) next.insert(Controller()->CubeCollor());
     EXPECT_EQ(next, dealt) << "the pool refills with every colour once";
+}
+
+TEST_F(LevelCycleTest, ALevelKeepsItsColoursWhenItIsPlayedAgain) {
+    SaveController::SetLevelTotal(3);
+    auto colours = [&] {
+        std::vector<Engine::Material*> out;
+        for (const char* c : {"A", "B", "C"})
+            out.push_back(Object(std::string("Levels/Row/") + c + "/Mesh")->GetComponent<Engine::MeshRenderer>()->SharedMaterial);
+        return out;
+    };
+    // Whatever the engine's generator holds, as after a restart or on another run.
+    Engine::Random::InitState(1);
+    Boot();
+    auto first = colours();
+    Engine::Random::InitState(99);
+    rt.LoadSceneNow(1);
+    Frames(2);
+    EXPECT_EQ(colours(), first);
 }
 
 TEST_F(LevelCycleTest, GoldIsRoundedHalfToEven) {

@@ -100,9 +100,13 @@ TEST(LevelGenerate, GivesSoundSolvableLevelsOfEveryShapeFromTheSeedAlone) {
         std::vector<int> Size;
         std::size_t Cubes;
     };
-    for (auto& c : {Case{Shape::Box, {6, 5, 4}, 120}, Case{Shape::Pyramid, {7}, 84},
-                    Case{Shape::Ring, {5, 2}, 104}, Case{Shape::Random, {150}, 150}}) {
-        GenerateOptions o{.Form = c.Form, .Size = c.Size, .Seed = 42, .Name = "G"};
+    // Hollow: the 5x5x4 box without its 3x3x2 core. Bridge: piers 2 wide, 3 high and 3 deep at both ends
+    // of a span of 9, and the deck across their tops. Mask: the 24 cells of the diamond, 3 deep.
+    for (auto& c : {Case{Shape::Box, {6, 5, 4}, 120}, Case{Shape::Pyramid, {7}, 84}, Case{Shape::Ring, {5, 2}, 104},
+                    Case{Shape::Random, {150}, 150}, Case{Shape::Hollow, {5, 5, 4}, 82},
+                    Case{Shape::Bridge, {9, 3, 3}, 63}, Case{Shape::Mask, {3}, 72}}) {
+        auto o = Options(c.Form, c.Size, 42, "G");
+        if (c.Form == Shape::Mask) o.Mask = ParseMask("\n   #\n  ###\n #####\n###.###\n #####\n  ###\n   #  \n\n");
         auto level = Generate(o);
         SCOPED_TRACE(WriteLevel(level).substr(0, 200));
         ASSERT_EQ(level.Cubes.size(), c.Cubes);
@@ -116,9 +120,17 @@ TEST(LevelGenerate, GivesSoundSolvableLevelsOfEveryShapeFromTheSeedAlone) {
         o.Seed = 43;
         EXPECT_NE(WriteLevel(Generate(o)), WriteLevel(level));
     }
-    for (auto& bad : {GenerateOptions{.Form = Shape::Box, .Size = {3, 3}, .Seed = 1, .Name = ""},
-                      GenerateOptions{.Form = Shape::Ring, .Size = {1}, .Seed = 1, .Name = ""},
-                      GenerateOptions{.Form = Shape::Random, .Size = {0}, .Seed = 1, .Name = ""}})
+    // Fewer choices that lead into the arrangement: more cubes free at the start, shorter chains.
+    auto tangled = Options(Shape::Box, {5, 5, 5}, 7), open = tangled;
+    open.Tangle = 0;
+    EXPECT_GT(Solve(Generate(open)).Free, 4 * Solve(Generate(tangled)).Free);
+    EXPECT_LT(Solve(Generate(open)).Depth, Solve(Generate(tangled)).Depth);
+    EXPECT_EQ(ParseMask(" ## \r\n#..#\n"), (std::vector<std::string>{" ##", "#..#"}));
+
+    for (auto& bad : {Options(Shape::Box, {3, 3}, 1, ""), Options(Shape::Hollow, {2, 3, 3}, 1),
+                      Options(Shape::Bridge, {4, 2, 2}, 1), Options(Shape::Mask, {2}, 1),
+                      Options(Shape::Ring, {1}, 1, ""),
+                      Options(Shape::Random, {0}, 1, "")})
         EXPECT_THROW(Generate(bad), std::invalid_argument);
 }
 

@@ -184,7 +184,10 @@ TEST_F(WindowPlayTest, TheWinPanelShowsItsCardAndContinueButton) {
     auto picture = Screenshot();
     auto card = RectOf("Canvas/WinPanel/Card");
     auto button = RectOf("//ContinueButton");
-    EXPECT_LT(glm::distance(picture.At(card.Min + glm::vec2(10.0f)), glm::vec3(1.0f)), 0.02f) << "the card";
+    // Its corners are rounded: the middle of its top edge is the card's own white.
+    glm::vec2 cardTop((card.Min.x + card.Max.x) * 0.5f, card.Min.y + 10.0f);
+    EXPECT_LT(glm::distance(picture.At(cardTop), glm::vec3(1.0f)), 0.02f) << "the card";
+    EXPECT_GT(glm::distance(picture.At(card.Min + glm::vec2(2.0f)), glm::vec3(1.0f)), 0.1f) << "a rounded corner";
     glm::vec2 buttonEdge(button.Min.x + 10.0f, (button.Min.y + button.Max.y) * 0.5f);
     EXPECT_LT(glm::distance(picture.At(buttonEdge), glm::vec3(1.0f, 0.62f, 0.26f)), 0.02f) << "the button";
     EXPECT_GT(PixelsNear(picture, button, glm::vec3(1.0f), 0.1f), 300) << "its label";

@@ -1,18 +1,15 @@
 // Plays the browser build in headless Chromium as a phone would: a portrait touch screen, real touch
 // taps at the points the page's seam (window.zorel) reports. The page loads and draws the first level, the
 // start button and a free cube answer taps, a blocked cube buzzes the phone, and a won level is still
-// won after a reload.
+// won after a reload. All on a phone at pixel ratio 3. The play screen fits it (the layout seam: nothing
+// overlaps or leaves the screen, the title leaves at the start), and the same swipe in CSS pixels turns
+// the cubes as far at pixel ratios 1, 2 and 3.
 //   node tests/web/play.test.mjs [SITE_FOLDER]      (default build/web/site)
 import assert from "node:assert/strict";
-import path from "node:path";
 import zlib from "node:zlib";
-import { chromium } from "playwright-core";
-import { serve } from "../../web/serve.mjs";
+import { LEVEL, PHONE as PHONE_CONTEXT, load, pointOf, run, serveSite, siteFolder, tap, textOf, until, watchErrors } from "./browser.mjs";
 
-const SITE = path.resolve(process.argv[2] || "build/web/site");
-const CHROMIUM = process.env.ZOREL_CHROMIUM || "/usr/bin/chromium";
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const LEVEL = "Levels/Level 1";
+const PHONE = { ...PHONE_CONTEXT, deviceScaleFactor: 3 };
 
 // Before any of the page's scripts run: navigator.vibrate becomes a recorder, and the Web Audio sources
 // the page starts are counted.
@@ -33,26 +30,6 @@ const RECORD_FEEDBACK = () => {
   });
 };
 
-async function until(page, what, probe, arg, timeout = 10000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await page.evaluate(probe, arg);
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await page.waitForTimeout(50);
-  }
-}
-
-const pointOf = (page, p) => page.evaluate((p) => window.zorel.pointOf(p), p);
-const textOf = (page, p) => page.evaluate((p) => window.zorel.text(p), p);
-
-async function tap(page, objectPath) {
-  const at = await pointOf(page, objectPath);
-  assert.ok(at, `${objectPath} is not on the screen`);
-  await page.touchscreen.tap(at.x, at.y);
-  return at;
-}
-
 // The colour of one CSS pixel of the page as shown. A one-pixel PNG row has no neighbours, so every
 // filter type leaves its bytes as they are.
 async function pixelAt(page, x, y) {
@@ -67,29 +44,72 @@ async function pixelAt(page, x, y) {
   return [row[1], row[2], row[3]];
 }
 
-async function load(page, url) {
-  await page.goto(url);
-  await page.evaluate(() => window.zorel.ready);
+// Every visible UI element inside the page and clear of the others (its own children aside), every cube
+// in play inside the page.
+async function checkLayout(page, when) {
+  const layout = await page.evaluate(() => window.zorel.layout());
+  const ui = layout.filter((e) => e.kind === "ui");
+  assert.ok(ui.length > 0 && layout.some((e) => e.kind === "cube"), `${when}: the layout lists no UI or no cube`);
+  const { width, height } = PHONE.viewport;
+  const inside = (e) => e.x0 >= -0.5 && e.y0 >= -0.5 && e.x1 <= width + 0.5 && e.y1 <= height + 0.5;
+  for (const e of layout) assert.ok(inside(e), `${when}: ${e.path} leaves the screen: ${JSON.stringify(e)}`);
+  const nested = (a, b) => a.startsWith(b + "/") || b.startsWith(a + "/");
+  const overlap = (a, b) =>
+    Math.min(a.x1, b.x1) - Math.max(a.x0, b.x0) > 0.5 && Math.min(a.y1, b.y1) - Math.max(a.y0, b.y0) > 0.5;
+  for (let i = 0; i < ui.length; ++i)
+    for (let k = i + 1; k < ui.length; ++k)
+      if (!nested(ui[i].path, ui[k].path))
+        assert.ok(!overlap(ui[i], ui[k]), `${when}: ${ui[i].path} overlaps ${ui[k].path}`);
+  return layout;
 }
 
-async function main() {
-  const server = await serve(SITE, 0);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    // No GPU on test machines: WebGL2 through the software rasteriser.
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
-  });
+// A touch swipe of dx CSS pixels from the middle of the page, in small steps a frame apart, held still at
+// its end until the turn has stopped, so no coast follows the release.
+async function swipe(page, dx) {
+  const cdp = await page.context().newCDPSession(page);
+  const x = PHONE.viewport.width / 2, y = PHONE.viewport.height / 2;
+  const touch = (type, at) =>
+    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x: at, y }] });
+  await touch("touchStart", x);
+  const steps = 12;
+  for (let i = 1; i <= steps; ++i) {
+    await touch("touchMove", x + (dx * i) / steps);
+    await page.waitForTimeout(20);
+  }
+  for (let i = 0; i < 10; ++i) {
+    await touch("touchMove", x + dx);
+    await page.waitForTimeout(20);
+  }
+  await touch("touchEnd", x + dx);
+  await page.waitForTimeout(700);
+  await cdp.detach();
+}
+
+// Where the first cube is seen after the same swipe at a pixel ratio, before the start tap (which would
+// lock the turning while the tutorial's first hint shows).
+async function cubeAfterSwipe(browser, url, ratio) {
+  const context = await browser.newContext({ ...PHONE, deviceScaleFactor: ratio });
+  try {
+    const page = await context.newPage();
+    await load(page, url);
+    const before = await pointOf(page, `${LEVEL}/Cube 1`);
+    await swipe(page, 60);
+    const after = await pointOf(page, `${LEVEL}/Cube 1`);
+    assert.ok(before && after, `the first cube is not on the screen at pixel ratio ${ratio}`);
+    return { before, after };
+  } finally {
+    await context.close();
+  }
+}
+
+run("browser play", async (browser) => {
+  const { server, url } = await serveSite(siteFolder());
   const errors = [];
   try {
     const context = await browser.newContext(PHONE);
     await context.addInitScript(RECORD_FEEDBACK);
     const page = await context.newPage();
-    page.on("pageerror", (e) => errors.push(e.message));
-    page.on("console", (m) => {
-      if (m.type() === "error" || /^\[error\]/.test(m.text())) errors.push(m.text());
-    });
+    watchErrors(page, errors);
 
     // Loads and draws the first level: its label, and a cube's colour where the seam says it is.
     await load(page, url);
@@ -106,9 +126,14 @@ async function main() {
       [true, 1],
     );
 
-    // The start button takes the tap and goes away.
+    await checkLayout(page, "before the start");
+
+    // The start button takes the tap and goes away, the title and the pre-game hint with it.
     await tap(page, "//TapToStart");
     await until(page, "the start button to go", () => window.zorel.pointOf("//TapToStart") === null);
+    const shown = (await checkLayout(page, "in play")).map((e) => e.path);
+    assert.ok(!shown.some((p) => p.startsWith("Canvas/PreGamePanel/TapToStart/")),
+      `the title or the pre-game hint stays in play: ${shown}`);
 
     // A blocked cube bumps and buzzes, then settles back where it was.
     const cube2 = await tap(page, `${LEVEL}/Cube 2`);
@@ -141,14 +166,16 @@ async function main() {
     await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: false })));
     assert.equal(await pointOf(page, "Levels/Level 2/Cube 1"), null);
     assert.deepEqual(errors, []);
+
+    // The same swipe turns the cubes as far at every pixel ratio.
+    const turns = [];
+    for (const ratio of [1, 2, 3]) turns.push(await cubeAfterSwipe(browser, url, ratio));
+    for (const { before, after } of turns)
+      assert.ok(Math.hypot(after.x - before.x, after.y - before.y) > 5, `the swipe turned nothing: ${JSON.stringify(turns)}`);
+    for (const t of turns.slice(1))
+      assert.ok(Math.hypot(t.after.x - turns[0].after.x, t.after.y - turns[0].after.y) < 1.5,
+        `the same swipe turned differently by pixel ratio: ${JSON.stringify(turns)}`);
   } finally {
-    await browser.close();
     server.close();
   }
-  console.log("browser play: ok");
-}
-
-main().catch((e) => {
-  console.error(`browser play: FAILED: ${e.stack || e}`);
-  process.exit(1);
 });

@@ -7,13 +7,15 @@ flat in vec3 vArrow;
 uniform vec3 uLightDir;
 out vec4 oColor;
 float inside(float e) { return clamp(e / max(fwidth(e), 1e-5) + 0.5, 0.0, 1.0); }
-float marker() {
+// A face seen from above is foreshortened by the rig's pitch: its marker is drawn larger to read as large.
+float marker(vec3 n) {
     if (vArrow.z < 0.5) return 0.0;
-    float r = length(vUV);
+    vec2 uv = vUV / mix(1.0, 1.3, smoothstep(0.5, 0.9, n.y));
+    float r = length(uv);
     if (vArrow.z > 2.5) return min(inside(0.17 - r), inside(r - 0.10));
     if (vArrow.z > 1.5) return inside(0.15 - r);
     vec2 d = vArrow.xy;
-    vec2 p = vec2(dot(vUV, d), dot(vUV, vec2(-d.y, d.x)));
+    vec2 p = vec2(dot(uv, d), dot(uv, vec2(-d.y, d.x)));
     float shaft = min(min(inside(p.x + 0.30), inside(0.04 - p.x)), inside(0.075 - abs(p.y)));
     float head = min(inside(p.x + 0.02), inside((0.32 - p.x) * 0.95 - abs(p.y)));
     return max(shaft, head);
@@ -25,6 +27,6 @@ void main() {
     vec3 color = vColor.rgb * min(ambient + 0.42 * key, 1.08);
     float edge = max(abs(vUV.x), abs(vUV.y));
     color *= mix(1.0, 0.86, smoothstep(0.43, 0.5, edge));
-    color = mix(color, color * 0.38, 0.85 * marker());
+    color = mix(color, color * 0.38, 0.85 * marker(n));
     oColor = vec4(color, vColor.a);
 }

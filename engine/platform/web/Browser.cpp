@@ -48,6 +48,23 @@ EM_JS(void, zorel_browser_listen, (const char* selector, void* self), {
     // A page kept in the back-forward cache has run its quit step: coming back starts it afresh.
     window.addEventListener("pageshow", function(e) { if (e.persisted) location.reload(); });
 });
+
+// The safe area's inset on one side (0 top, 1 right, 2 bottom, 3 left) in CSS pixels, as the page's CSS
+// reports it through env(safe-area-inset-*) on a probe element made once.
+EM_JS(double, zorel_browser_safe_inset, (int side), {
+    var probe = document.getElementById("zorel-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "zorel-safe-area";
+        probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) " +
+            "env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var names = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
+    return parseFloat(style[names[side]]) || 0;
+});
 // clang-format on
 
 }  // namespace
@@ -92,7 +109,17 @@ struct BrowserEvents {
 
     static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
         auto& b = *static_cast<Browser*>(user);
-        if (b._rt && !b._quit) b._rt->SetFocus(!e->hidden);
+        b._visible = !e->hidden;
+        b.UpdateFocus();
+        return EM_FALSE;
+    }
+
+    // The window in the background (another app in front, another window chosen) is losing focus too,
+    // as on the desktop.
+    static EM_BOOL WindowFocus(int type, const EmscriptenFocusEvent*, void* user) {
+        auto& b = *static_cast<Browser*>(user);
+        b._windowFocused = type == EMSCRIPTEN_EVENT_FOCUS;
+        b.UpdateFocus();
         return EM_FALSE;
     }
 };
@@ -162,13 +189,25 @@ void Browser::Resize() {
     _width = w;
     _height = h;
     emscripten_set_canvas_element_size(_canvas.c_str(), w, h);
-    // Before a world is attached there is no screen to tell; Attach tells it.
-    if (_rt) Screen::SetSize(w, h);
+    // Before a world is attached there is no screen to tell; Attach tells it. A turned phone changes the
+    // size, and with it the safe area.
+    if (_rt) {
+        Screen::SetSize(w, h);
+        TellScreenDensity();
+    }
+}
+
+// The pixel ratio and the safe area (notches, rounded corners), which a turned phone changes too.
+void Browser::TellScreenDensity() {
+    Screen::SetPixelRatio(static_cast<float>(_pixelRatio));
+    auto inset = [this](int side) { return static_cast<float>(zorel_browser_safe_inset(side) * _pixelRatio); };
+    Screen::SetSafeArea({inset(3), inset(0), inset(1), inset(2)});
 }
 
 void Browser::Attach(Runtime& rt) {
     _rt = &rt;
     Screen::SetSize(_width, _height);
+    TellScreenDensity();
     Input::Install(rt);
     rt.RenderPhase = [this] { _lastStats = _renderer->Render(_width, _height); };
     const char* canvas = _canvas.c_str();
@@ -178,6 +217,9 @@ void Browser::Attach(Runtime& rt) {
     emscripten_set_touchcancel_callback(canvas, this, EM_FALSE, &BrowserEvents::Touch);
     emscripten_set_wheel_callback(canvas, this, EM_FALSE, &BrowserEvents::Wheel);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &BrowserEvents::Visibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &BrowserEvents::WindowFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE,
+                                  &BrowserEvents::WindowFocus);
     zorel_browser_listen(canvas, this);
 }
 
@@ -212,6 +254,10 @@ void Browser::Frame() {
         call();
     }
     if (_rt->QuitRequested()) Quit();
+}
+
+void Browser::UpdateFocus() {
+    if (_rt && !_quit) _rt->SetFocus(_visible && _windowFocused);
 }
 
 void Browser::Quit() {

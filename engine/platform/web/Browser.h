@@ -1,8 +1,8 @@
 // Browser: the web platform, the page's twin of the SDL Desktop. One WebGL2 context on the page's canvas
 // with the GL renderer; touch events (emscripten's html5 API) and mouse and pen pointer events (a small
-// page-side bridge) go to Engine::Input in drawing-buffer pixels; losing visibility is losing focus, the
-// page's `pagehide` is the quit step. The browser's animation-frame loop drives the runtime's frame; nothing
-// in a frame blocks.
+// page-side bridge) go to Engine::Input in drawing-buffer pixels; a hidden page or a window in the
+// background is the app losing focus (its sound holds), the page's `pagehide` is the quit step. The
+// browser's animation-frame loop drives the runtime's frame; nothing in a frame blocks.
 #pragma once
 
 #include <functional>
@@ -55,7 +55,9 @@ class Browser final : public Platform {
     static void FrameThunk(void* self);
     void Frame();
     void Resize();
+    void TellScreenDensity();
     void Quit();
+    void UpdateFocus();
 
     std::string _canvas;
     int _context = 0;
@@ -68,6 +70,8 @@ class Browser final : public Platform {
     double _lastNow = 0.0;
     double _lastFrameMs = 0.0;
     bool _quit = false;
+    bool _visible = true;
+    bool _windowFocused = true;
 
     friend struct BrowserEvents;
 };

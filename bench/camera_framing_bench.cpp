@@ -1,0 +1,64 @@
+// The cost of fitting a level to the screen, which CameraFraming pays when a level starts and whenever
+// the screen changes (a resized window, a turned phone), and of listing the screen for the layout seam:
+//   - Frame/N: framing an arrangement of N cubes (a 10x10x10 block; a dense 20x20x25 block), every
+//     corner of every cube projected in each step of the search;
+//   - Layout/N: the layout command's list for the same arrangement (N cube boxes, no UI).
+// Headless: neither needs a renderer.
+#include <benchmark/benchmark.h>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/ScreenBounds.h"
+#include "game/puzzle/CameraFraming.h"
+
+namespace {
+
+struct Scene {
+    Engine::Runtime rt;
+    Engine::GameObject* arrangement = nullptr;
+    Engine::Camera* camera = nullptr;
+    Zorel::CameraFraming* framing = nullptr;
+
+    explicit Scene(int count) {
+        Engine::Screen::SetSize(390 * 3, 844 * 3);
+        Engine::Screen::SetPixelRatio(3.0f);
+        arrangement = Engine::GameObject::Create("Level");
+        int side = count == 1000 ? 10 : 20, depth = count == 1000 ? 10 : 25;
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y)
+                for (int z = 0; z < depth; ++z) {
+                    auto* cube = Engine::GameObject::Create("Cube", arrangement);
+                    cube->GetTransform().SetLocalPosition(glm::vec3(x, y, z) -
+                                                          glm::vec3(side, side, depth) * 0.5f);
+                    Engine::GameObject::Create("Mesh", cube)->AddComponent<Engine::MeshRenderer>();
+                }
+        auto* rig = Engine::GameObject::Create("Camera");
+        camera = rig->AddComponent<Engine::Camera>();
+        framing = rig->AddComponent<Zorel::CameraFraming>();
+        framing->arrangement = arrangement;
+    }
+};
+
+void BM_Frame(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) scene.framing->Frame();
+}
+BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Layout(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    scene.framing->Frame();
+    glm::vec2 size(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
+    for (auto _ : state)
+        for (std::size_t i = 0; i < scene.arrangement->ChildCount(); ++i)
+            benchmark::DoNotOptimize(
+                Engine::ScreenBoundsOf(*scene.camera, *scene.arrangement->Child(i), size));
+}
+BENCHMARK(BM_Layout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The play screen at the sizes people hold, in both orientations, for every level's first frame: no two
+// visible UI elements overlap (an element and its own children aside), none leaves the screen or its
+// safe area, every cube in play lies inside the screen with a margin, and the title and the pre-game hint
+// are gone once play starts. Worked out headless, from the layout alone.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Screen.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
+#include "engine/input/Input.h"
+#include "game/puzzle/PlayScreenLayout.h"
+#include "tests/game/PlayFixture.h"
+
+namespace Zorel::Testing {
+namespace {
+
+struct ScreenCase {
+    int Width, Height;
+    float PixelRatio;
+    Engine::ScreenInsets SafeArea;
+};
+
+std::string Name(const ScreenCase& s) {
+    return fmt::format("{}x{}@{}", s.Width, s.Height, s.PixelRatio);
+}
+
+void PrintTo(const ScreenCase& s, std::ostream* os) {
+    *os << Name(s);
+}
+
+// Rounding of the printed rectangles aside, edges may touch.
+constexpr float TOLERANCE = 0.5f;
+// What a cube keeps free from the screen's edges, in density-independent pixels.
+constexpr float CUBE_MARGIN_DP = 4.0f;
+// The smallest target a thumb hits reliably.
+constexpr float TAP_SIZE_DP = 44.0f;
+
+bool Overlap(const LayoutEntry& a, const LayoutEntry& b) {
+    return std::min(a.Max.x, b.Max.x) - std::max(a.Min.x, b.Min.x) > TOLERANCE &&
+           std::min(a.Max.y, b.Max.y) - std::max(a.Min.y, b.Min.y) > TOLERANCE;
+}
+
+bool Nested(const std::string& a, const std::string& b) {
+    return a.starts_with(b + "/") || b.starts_with(a + "/");
+}
+
+std::string Describe(const LayoutEntry& e) {
+    return fmt::format("{} [{:.0f} {:.0f} {:.0f} {:.0f}]", e.Path, e.Min.x, e.Min.y, e.Max.x, e.Max.y);
+}
+
+class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInterface<ScreenCase> {
+  protected:
+    PlayScreenLayoutTest() : PlayFixture(ZOREL_CONTENT_DIR) {}
+
+    // Zoomed in as far as the zoom goes, the middle cube of the level is at least a thumb's width.
+    void CheckZoomReachesTapSize(const std::string& when) {
+        auto* camera = Engine::ActiveCamera();
+        ASSERT_NE(camera, nullptr);
+        float authored = camera->FieldOfView;
+        camera->FieldOfView = std::min(authored, Engine::Input::Settings().MinFieldOfView);
+        std::vector<float> widths;
+        for (auto& e : PlayScreenLayout())
+            if (e.Kind == "cube") widths.push_back(e.Max.x - e.Min.x);
+        camera->FieldOfView = authored;
+        ASSERT_FALSE(widths.empty());
+        std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+        EXPECT_GE(widths[widths.size() / 2] / GetParam().PixelRatio, TAP_SIZE_DP) << when << ": zoomed in";
+    }
+
+    void CheckScreen(const std::string& when) {
+        const auto& s = GetParam();
+        auto layout = PlayScreenLayout();
+        std::vector<LayoutEntry> ui, cubes;
+        for (auto& e : layout) (e.Kind == "ui" ? ui : cubes).push_back(e);
+        ASSERT_FALSE(ui.empty()) << when;
+        ASSERT_FALSE(cubes.empty()) << when;
+        auto w = static_cast<float>(s.Width), h = static_cast<float>(s.Height);
+        for (auto& e : ui) {
+            EXPECT_TRUE(e.Min.x >= s.SafeArea.Left - TOLERANCE && e.Min.y >= s.SafeArea.Top - TOLERANCE &&
+                        e.Max.x <= w - s.SafeArea.Right + TOLERANCE &&
+                        e.Max.y <= h - s.SafeArea.Bottom + TOLERANCE)
+                << when << ": " << Describe(e) << " leaves the safe area of the screen";
+        }
+        for (std::size_t i = 0; i < ui.size(); ++i) {
+            for (std::size_t k = i + 1; k < ui.size(); ++k) {
+                if (Nested(ui[i].Path, ui[k].Path)) continue;
+                EXPECT_FALSE(Overlap(ui[i], ui[k]))
+                    << when << ": " << Describe(ui[i]) << " overlaps " << Describe(ui[k]);
+            }
+        }
+        float margin = CUBE_MARGIN_DP * s.PixelRatio;
+        for (auto& e : cubes)
+            EXPECT_TRUE(e.Min.x >= margin && e.Min.y >= margin && e.Max.x <= w - margin &&
+                        e.Max.y <= h - margin)
+                << when << ": " << Describe(e) << " is cut off";
+    }
+};
+
+TEST_P(PlayScreenLayoutTest, EveryLevelFitsAndTheTitleLeavesAtTheStart) {
+    const auto& s = GetParam();
+    rt.LoadSceneNow(0);
+    Engine::Screen::SetSize(s.Width, s.Height);
+    Engine::Screen::SetPixelRatio(s.PixelRatio);
+    Engine::Screen::SetSafeArea(s.SafeArea);
+    Frames(2);
+    auto count = static_cast<int>(Controller()->Levels().size());
+    for (int level = 1; level <= count; ++level) {
+        // LevelTotal k plays level k; the count itself plays the last level.
+        SaveController::SetLevelTotal(level);
+        rt.LoadSceneNow(1);
+        Frames(2);
+        auto when = fmt::format("level {} at {}", level, Name(s));
+        CheckScreen(when + " before the start");
+        Controller()->GameStarted();
+        Frames(1);
+        for (auto& e : PlayScreenLayout())
+            EXPECT_FALSE(e.Path.starts_with("Canvas/PreGamePanel/TapToStart/Title") ||
+                         e.Path.starts_with("Canvas/PreGamePanel/TapToStart/Hint"))
+                << when << ": " << e.Path << " is still shown in play";
+        CheckScreen(when + " in play");
+        if (s.Width == static_cast<int>(390 * s.PixelRatio)) CheckZoomReachesTapSize(when);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayoutTest,
+                         ::testing::Values(ScreenCase{320, 568, 1, {}}, ScreenCase{360, 640, 1, {}},
+                                           ScreenCase{390, 844, 1, {}}, ScreenCase{412, 915, 1, {}},
+                                           ScreenCase{768, 1024, 1, {}}, ScreenCase{1280, 720, 1, {}},
+                                           ScreenCase{1536, 2048, 1, {}}, ScreenCase{2048, 1536, 1, {}},
+                                           ScreenCase{2048, 2732, 2, {}}, ScreenCase{2732, 2048, 2, {}},
+                                           ScreenCase{844, 390, 1, {}}, ScreenCase{568, 320, 1, {}},
+                                           // A notched phone at its native pixels, upright and turned.
+                                           ScreenCase{1170, 2532, 3, {0, 141, 0, 102}},
+                                           ScreenCase{2532, 1170, 3, {141, 0, 141, 63}},
+                                           ScreenCase{1080, 2340, 2.75f, {0, 80, 0, 0}}),
+                         [](const auto& info) {
+                             const auto& s = info.param;
+                             return fmt::format("{}x{}", s.Width, s.Height);
+                         });
+
+}  // namespace
+}  // namespace Zorel::Testing
