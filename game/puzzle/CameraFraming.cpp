@@ -69,7 +69,13 @@ float CentredShift(const Corners& c, int axis, float d, float lo, float hi, glm:
 }  // namespace
 
 void CameraFraming::Start() {
+    if (auto* camera = GetGameObject().GetComponent<Engine::Camera>()) _startFieldOfView = camera->FieldOfView;
     Frame();
+}
+
+void CameraFraming::ResetZoom() {
+    auto* camera = GetGameObject().GetComponent<Engine::Camera>();
+    if (camera && _startFieldOfView) camera->FieldOfView = *_startFieldOfView;
 }
 
 void CameraFraming::LateUpdate() {

@@ -29,6 +29,8 @@ class CameraFraming : public Engine::Component {
 
     /// Frames now, whatever changed.
     void Frame();
+    /// Back to the field of view the camera started with, undoing the player's zoom.
+    void ResetZoom();
 
     BOOST_DESCRIBE_CLASS(CameraFraming, (), (arrangement, playArea, Margin), (), ())
 
@@ -40,6 +42,7 @@ class CameraFraming : public Engine::Component {
     Engine::UI::Rect Area() const;
 
     std::optional<Engine::UI::Rect> _framedArea;
+    std::optional<float> _startFieldOfView;
     glm::vec2 _framedScreen{0.0f};
 };
 

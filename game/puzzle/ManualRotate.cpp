@@ -5,9 +5,12 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Screen.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene_io/TypeRegistry.h"
+#include "game/puzzle/CameraFraming.h"
 
 ZOREL_REGISTER_COMPONENT(ManualRotate);
 
@@ -46,6 +49,9 @@ void ManualRotate::RotateAB(glm::vec2 delta) {
 void ManualRotate::ResetView() {
     TargetObject().GetTransform().SetLocalRotation(_startRotation);
     _velocity = glm::vec2(0.0f);
+    // The zoom belongs to the view too.
+    if (auto* camera = Engine::ActiveCamera())
+        if (auto* framing = camera->GetGameObject().GetComponent<Zorel::CameraFraming>()) framing->ResetZoom();
 }
 
 void ManualRotate::WatchForDoubleTap() {

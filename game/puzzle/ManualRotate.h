@@ -5,7 +5,7 @@
 //
 // Drags are measured in density-independent pixels, so the same swipe turns the same angle at every
 // screen density. A double tap on empty space (nothing of the UI or the level under it) brings the
-// arrangement back to the view it started in.
+// arrangement back to the view it started in, zoom included.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -35,7 +35,8 @@ class ManualRotate : public Engine::Component {
     void RotateAB(glm::vec2 delta);
     void RotateA(float delta) { RotateAB({delta, 0.0f}); }
     void RotateB(float delta) { RotateAB({0.0f, delta}); }
-    /// Back to the orientation the target had when this component started; any coast stops.
+    /// Back to the orientation the target had when this component started, and the camera's zoom to its
+    /// start; any coast stops.
     void ResetView();
 
     BOOST_DESCRIBE_CLASS(ManualRotate, (), (Target, Multiplier, AxisA, AxisB, Damping, CoastSeconds, IsTut),

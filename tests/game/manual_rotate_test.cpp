@@ -6,6 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Screen.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
 #include "engine/input/Input.h"
 #include "game/puzzle/ManualRotate.h"
 #include "game/puzzle/PuzzleInput.h"
@@ -81,9 +83,13 @@ TEST_F(ManualRotateTest, AReleasedTurnIsOverWithinItsCoastTime) {
 TEST_F(ManualRotateTest, ADoubleTapOnEmptySpaceBringsBackTheStartingView) {
     PlaySecondLevel(2.0f);
     auto start = Turn();
+    auto* camera = Engine::ActiveCamera();
+    float startZoom = camera->FieldOfView;
     Swipe(80.0f);
+    Engine::Input::Wheel(3.0f);
     Seconds(1.0);
     ASSERT_NE(Turn(), start);
+    ASSERT_LT(camera->FieldOfView, startZoom);
     // The band below the level is empty in play.
     glm::vec2 empty(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() - 20.0f);
     TapAt(empty);
@@ -91,6 +97,7 @@ TEST_F(ManualRotateTest, ADoubleTapOnEmptySpaceBringsBackTheStartingView) {
     Frames(5);
     TapAt(empty);
     EXPECT_EQ(Turn(), start);
+    EXPECT_EQ(camera->FieldOfView, startZoom);
     // Two taps too far apart in time are two single taps.
     Swipe(80.0f);
     Seconds(1.0);

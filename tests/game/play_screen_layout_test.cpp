@@ -73,8 +73,9 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
         EXPECT_GE(widths[widths.size() / 2] / GetParam().PixelRatio, TAP_SIZE_DP) << when << ": zoomed in";
     }
 
-    void CheckScreen(const std::string& when) {
-        const auto& s = GetParam();
+    void CheckScreen(const std::string& when) { CheckScreenAt(GetParam(), when); }
+
+    static void CheckScreenAt(const ScreenCase& s, const std::string& when) {
         auto layout = PlayScreenLayout();
         std::vector<LayoutEntry> ui, cubes;
         for (auto& e : layout) (e.Kind == "ui" ? ui : cubes).push_back(e);
@@ -126,6 +127,26 @@ TEST_P(PlayScreenLayoutTest, EveryLevelFitsAndTheTitleLeavesAtTheStart) {
         CheckScreen(when + " in play");
         if (s.Width == static_cast<int>(390 * s.PixelRatio)) CheckZoomReachesTapSize(when);
     }
+}
+
+// A resized window or a turned phone: the next frame lays the HUD out for the new shape and frames the
+// level again, with nothing to notify.
+TEST_P(PlayScreenLayoutTest, TurningTheScreenLaysItOutAgain) {
+    const auto& s = GetParam();
+    rt.LoadSceneNow(0);
+    Engine::Screen::SetSize(s.Width, s.Height);
+    Engine::Screen::SetPixelRatio(s.PixelRatio);
+    Engine::Screen::SetSafeArea(s.SafeArea);
+    Frames(2);
+    Controller()->GameStarted();
+    Frames(1);
+    // A turned phone's safe area is the platform's to report afresh (a notch moves to a side, a home bar
+    // to another edge); the table's notched phones are checked in both orientations above.
+    ScreenCase turned{s.Height, s.Width, s.PixelRatio, {}};
+    Engine::Screen::SetSize(turned.Width, turned.Height);
+    Engine::Screen::SetSafeArea(turned.SafeArea);
+    Frames(1);
+    CheckScreenAt(turned, "turned from " + Name(s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayoutTest,
