@@ -1,10 +1,12 @@
-// The frame loop's cost per idle component, and the heap allocations of a steady idle frame.
+// The frame loop's cost per idle component, and the heap allocations of a steady idle frame; the same
+// for the playing game's frame in its window (SDL's offscreen driver without a display), drawing included.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "bench/BenchGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
@@ -61,6 +63,20 @@ void FrameWithComponents(benchmark::State& state) {
 void BM_FrameIdleComponents(benchmark::State& state) { FrameWithComponents<Idle>(state); }
 void BM_FramePassiveComponents(benchmark::State& state) { FrameWithComponents<Passive>(state); }
 
+// The first level, started, in the 720x1280 window: the HUD, the tutorial hint and three cubes.
+void BM_WindowedGameFrame(benchmark::State& state) {
+    Zorel::Bench::Game game(ZOREL_CONTENT_DIR, 1);
+    game.Start();
+    for (int i = 0; i < 30; ++i) game.rt.Frame(Zorel::Bench::DT);
+    std::size_t before = gAllocations.load();
+    for (auto _ : state) game.rt.Frame(Zorel::Bench::DT);
+    std::size_t allocations = gAllocations.load() - before;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["ui_quads"] = static_cast<double>(Zorel::Bench::Window().LastStats().UiQuads);
+}
+
+BENCHMARK(BM_WindowedGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameIdleComponents)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_FramePassiveComponents)->Arg(1000)->Arg(10000);
 

@@ -13,9 +13,9 @@ namespace Engine {
 
 class GameObject;
 
-/// The object's place in the loaded scenes: scene, root, then child indices down to it. Keys compare
-/// in hierarchy order (scenes in load order, parents before children, siblings in order).
-std::vector<std::size_t> HierarchyKey(const GameObject& object);
+/// Whether `a` comes before `b` in hierarchy order: scenes in load order (the persistent scene last),
+/// parents before children, siblings in order. Allocates nothing: the UI pass sorts with it every frame.
+bool HierarchyBefore(const GameObject& a, const GameObject& b);
 
 template <class T>
 class EnabledList : public RuntimeService {
@@ -26,14 +26,19 @@ public:
     void Remove(T& item) { std::erase(_items, &item); }
     /// In the order they were enabled.
     const std::vector<T*>& Items() const { return _items; }
-    /// The items in hierarchy order.
-    std::vector<T*> InHierarchyOrder() const {
-        std::vector<std::pair<std::vector<std::size_t>, T*>> keyed;
-        for (auto* item : _items) keyed.emplace_back(HierarchyKey(item->GetGameObject()), item);
-        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<T*> out;
-        for (auto& [key, item] : keyed) out.push_back(item);
-        return out;
+    /// The items in hierarchy order, into `out` (its capacity kept from frame to frame).
+    void InHierarchyOrder(std::vector<T*>& out) const {
+        out.assign(_items.begin(), _items.end());
+        std::sort(out.begin(), out.end(), [](const T* a, const T* b) {
+            return HierarchyBefore(a->GetGameObject(), b->GetGameObject());
+        });
+    }
+    /// The first item in hierarchy order, or nullptr.
+    T* FirstInHierarchy() const {
+        T* first = nullptr;
+        for (auto* item : _items)
+            if (!first || HierarchyBefore(item->GetGameObject(), first->GetGameObject())) first = item;
+        return first;
     }
 
 private:

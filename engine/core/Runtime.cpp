@@ -377,11 +377,11 @@ Scene& Runtime::ActiveScene() {
     return *_scenes.back();
 }
 
-std::vector<Scene*> Runtime::Scenes() const {
-    std::vector<Scene*> out;
-    for (auto& s : _scenes) out.push_back(s.get());
-    out.push_back(_persistent.get());
-    return out;
+const std::vector<Scene*>& Runtime::Scenes() const {
+    _sceneList.clear();
+    for (auto& s : _scenes) _sceneList.push_back(s.get());
+    _sceneList.push_back(_persistent.get());
+    return _sceneList;
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object) {

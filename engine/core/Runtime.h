@@ -114,8 +114,8 @@ public:
     /// The scene new objects go to: the last loaded one (made on demand when none is loaded).
     Scene& ActiveScene();
     Scene& PersistentScene() { return *_persistent; }
-    /// Loaded scenes in load order, then the persistent scene.
-    std::vector<Scene*> Scenes() const;
+    /// Loaded scenes in load order, then the persistent scene. Valid until the next call.
+    const std::vector<Scene*>& Scenes() const;
     /// Keeps the object's root alive across scene loads.
     void DontDestroyOnLoad(GameObject& object);
     /// A name path from a scene root ("Levels/Level 2/Cube 7"), or "//Name" for the first object of that
@@ -177,6 +177,9 @@ private:
     SceneSource* _sceneSource = nullptr;
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::unique_ptr<Scene> _persistent;
+    // What Scenes() hands out, filled again on each call: its capacity stays, so the per-frame finds and
+    // the UI's hierarchy order allocate nothing. A nested call refills it with the same scenes.
+    mutable std::vector<Scene*> _sceneList;
     int _pendingLoad = -1;
     std::uint64_t _sceneLoadCount = 0;
 

@@ -10,9 +10,7 @@
 namespace Engine {
 
 Camera* ActiveCamera() {
-    const auto& cameras = Runtime::Current().Service<EnabledList<Camera>>().Items();
-    if (cameras.size() < 2) return cameras.empty() ? nullptr : cameras.front();
-    return Runtime::Current().Service<EnabledList<Camera>>().InHierarchyOrder().front();
+    return Runtime::Current().Service<EnabledList<Camera>>().FirstInHierarchy();
 }
 
 glm::mat4 ViewMatrix(const Camera& camera) {

@@ -14,6 +14,7 @@
 #include "engine/gfx/GlTexture.h"
 #include "engine/gfx/ShaderSources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -121,8 +122,7 @@ void UiPass::Flush() {
     _vertices.clear();
 }
 
-void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale) {
-    glm::vec4 color = image.VisibleColor();
+void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale, glm::vec4 color) {
     if (color.a <= 0.0f) return;
     if (image.Sprite.empty() && (image.CornerRadius > 0.0f || image.ShadowSize > 0.0f)) {
         // Edges fade over about a pixel, so a rounded corner is smooth without multisampling.
@@ -143,8 +143,7 @@ void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect, float pixel
     Quad(texture, rect.Min, rect.Max, {0, 0}, {1, 1}, color);
 }
 
-void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale) {
-    glm::vec4 color = text.VisibleColor();
+void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale, glm::vec4 color) {
     if (color.a <= 0.0f || text.GetText().empty()) return;
     Font* font = FontFor(text.Font);
     if (!font) return;
@@ -171,6 +170,28 @@ void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelSca
     for (const auto& g : _glyphs) Quad(font->Texture, g.Min, g.Max, g.UvMin, g.UvMax, color);
 }
 
+// As GameObject::Walk with includeInactive false, and each graphic's colour as Graphic::VisibleColor has it.
+void UiPass::DrawBranch(const GameObject& object, const UI::RectPlacement& placement, float alpha) {
+    if (!object.ActiveInHierarchy()) return;
+    UI::Rect rect = placement.OnScreen();
+    for (const auto& component : object.Components()) {
+        auto* graphic = dynamic_cast<const UI::Graphic*>(component.get());
+        if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+        glm::vec4 color = graphic->Color;
+        color.a *= alpha;
+        float scale = (placement.Root ? placement.Root->ScaleFactor() : 1.0f) * placement.Scale.y;
+        if (auto* image = dynamic_cast<const UI::Image*>(graphic)) {
+            DrawImage(*image, rect, scale, color);
+        } else if (auto* text = dynamic_cast<const UI::Text*>(graphic)) {
+            DrawText(*text, rect, scale, color);
+        }
+    }
+    UI::CanvasGroup::Effect parent{alpha, true, true};
+    for (const auto& child : object.Children())
+        DrawBranch(*child, UI::RectTransform::PlaceIn(placement, *child),
+                   UI::CanvasGroup::EffectBelow(parent, *child).Alpha);
+}
+
 std::size_t UiPass::Draw(const FrameView& frame) {
     UI::Canvas::InDrawOrder(_canvases);
     _quads = 0;
@@ -186,21 +207,8 @@ std::size_t UiPass::Draw(const FrameView& frame) {
     glBindVertexArray(_vao);
     _batchTexture = 0;
     for (auto* canvas : _canvases) {
-        canvas->GetGameObject().Walk(false, [&](const GameObject& object) {
-            for (const auto& component : object.Components()) {
-                auto* graphic = dynamic_cast<const UI::Graphic*>(component.get());
-                if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-                auto placement = UI::RectTransform::Place(object);
-                if (!placement) continue;
-                UI::Rect rect = placement->OnScreen();
-                float scale = (placement->Root ? placement->Root->ScaleFactor() : 1.0f) * placement->Scale.y;
-                if (auto* image = dynamic_cast<const UI::Image*>(graphic)) {
-                    DrawImage(*image, rect, scale);
-                } else if (auto* text = dynamic_cast<const UI::Text*>(graphic)) {
-                    DrawText(*text, rect, scale);
-                }
-            }
-        });
+        const GameObject& object = canvas->GetGameObject();
+        DrawBranch(object, UI::RectTransform::PlaceCanvas(*canvas), UI::CanvasGroup::EffectOn(object).Alpha);
     }
     Flush();
     glBindVertexArray(0);

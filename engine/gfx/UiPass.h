@@ -1,5 +1,7 @@
 // UiPass: the root canvases by sorting order (ties in hierarchy order), each drawn depth-first as
-// textured quads, batched while the texture stays the same. Sprites (sprites/NAME.png) and fonts
+// textured quads, batched while the texture stays the same. Each object's placement and group alpha are
+// worked out once, from its parent's, on the way down; its lists keep their capacity, so a steady frame
+// allocates nothing. Sprites (sprites/NAME.png) and fonts
 // (fonts/NAME.ttf) are read from the content folder the first time they are drawn and kept.
 #pragma once
 
@@ -21,11 +23,13 @@
 
 namespace Engine {
 
+class GameObject;
 namespace UI {
 class Canvas;
 class Image;
 class Text;
 struct Rect;
+struct RectPlacement;
 }  // namespace UI
 
 class UiPass {
@@ -58,8 +62,9 @@ private:
     /// grown by that much.
     void RoundedQuad(glm::vec2 min, glm::vec2 max, float radius, float softness, glm::vec4 color);
     void Flush();
-    void DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale);
-    void DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale);
+    void DrawBranch(const GameObject& object, const UI::RectPlacement& placement, float alpha);
+    void DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale, glm::vec4 color);
+    void DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale, glm::vec4 color);
 
     std::filesystem::path _content;
     GLuint _program = 0, _vao = 0, _vbo = 0, _white = 0;

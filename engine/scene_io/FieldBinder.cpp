@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <boost/core/demangle.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene_io/TypeRegistry.h"
 
@@ -125,6 +126,52 @@ std::string ListNames(const std::vector<std::string_view>& names) {
         out += name;
     }
     return out;
+}
+
+void ForEachMember(const Json& j, std::string_view what, const std::string& place,
+                   const std::function<void(const std::string& key, const Json& value)>& visit) {
+    Expect(j.is_object(), j, what, place);
+    for (auto& item : j.items()) visit(item.key(), item.value());
+}
+
+bool ReadBool(const Json& j, const std::string& place) {
+    Expect(j.is_boolean(), j, "true or false", place);
+    return j.get<bool>();
+}
+
+std::string ReadString(const Json& j, std::string_view what, const std::string& place) {
+    Expect(j.is_string(), j, what, place);
+    return j.get<std::string>();
+}
+
+std::size_t ReadArray(const Json& j, std::string_view what, const std::string& place,
+                      std::optional<std::size_t> length) {
+    Expect(j.is_array() && (!length || j.size() == *length), j, what, place);
+    return j.size();
+}
+
+const Json& Element(const Json& j, std::size_t index) { return j[index]; }
+
+bool IsNull(const Json& j) { return j.is_null(); }
+
+AuthoredReference ReadReference(const Json& j, bool component, const std::string& place) {
+    Expect(j.is_object() && j.contains("object"), j,
+           component ? "{\"object\": path, \"component\": type} or null" : "{\"object\": path} or null", place);
+    if (component)
+        ExpectKeys(j, {"object", "component"}, place);
+    else
+        ExpectKeys(j, {"object"}, place);
+    AuthoredReference out;
+    out.Path = ReadString(j["object"], "an object path", PlaceOf(place, "object"));
+    if (component && j.contains("component"))
+        out.ComponentType = ReadString(j["component"], "a component type name", PlaceOf(place, "component"));
+    return out;
+}
+
+std::string ReadAssetName(const Json& j, const std::string& place) {
+    Expect(j.is_object() && j.contains("asset"), j, "{\"asset\": name} or null", place);
+    ExpectKeys(j, {"asset"}, place);
+    return ReadString(j["asset"], "an asset name", PlaceOf(place, "asset"));
 }
 
 std::string TypeName(std::type_index type) {

@@ -1,5 +1,7 @@
 // FieldBinder: reads authored JSON into the members of types described with Boost.Describe. A value is
 // compiled once — checked and converted — into a Compiled<V>, then written into any number of instances.
+// The templates below only hand JSON values on: every look inside one is a function of FieldBinder.cpp, so
+// a file that registers a type (TypeRegistry.h) compiles without the JSON library's header.
 // References to scene objects cannot be filled in until the objects of an instance exist, so they compile
 // to an ObjectRef (a position in the scene's hierarchy order) and a Link step fills them in afterwards.
 //
@@ -20,6 +22,9 @@
 
 #include <concepts>
 #include <functional>
+#include <optional>
+#include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -37,7 +42,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
@@ -151,6 +156,25 @@ double ReadNumber(const Json& j, bool single, const std::string& place);
 /// The quaternion of [x, y, z, w] or {"euler": [x, y, z]} (degrees), normalised.
 glm::quat ReadRotation(const Json& j, const std::string& place);
 std::string ListNames(const std::vector<std::string_view>& names);
+
+/// Calls visit with each member of the object j, in order; throws "expected <what>" unless j is one.
+void ForEachMember(const Json& j, std::string_view what, const std::string& place,
+                   const std::function<void(const std::string& key, const Json& value)>& visit);
+bool ReadBool(const Json& j, const std::string& place);
+std::string ReadString(const Json& j, std::string_view what, const std::string& place);
+/// The length of the array j, which must hold exactly `length` elements when that is given.
+std::size_t ReadArray(const Json& j, std::string_view what, const std::string& place,
+                      std::optional<std::size_t> length = std::nullopt);
+const Json& Element(const Json& j, std::size_t index);
+bool IsNull(const Json& j);
+/// A reference field, {"object": path} or, when `component`, {"object": path, "component": type}.
+struct AuthoredReference {
+    std::string Path;
+    std::string ComponentType;  // empty when not given
+};
+AuthoredReference ReadReference(const Json& j, bool component, const std::string& place);
+/// The name of an asset reference, {"asset": name}.
+std::string ReadAssetName(const Json& j, const std::string& place);
 /// The registered name of a component or asset type, else a readable C++ name.
 std::string TypeName(std::type_index type);
 
@@ -168,11 +192,7 @@ Compiled<V> Compile(const Json& j, BindContext& ctx, const std::string& place);
 template <class T>
 Patch<T> CompilePatch(const Json& j, BindContext& ctx, const std::string& place, std::string_view typeName) {
     Patch<T> patch;
-    Binding::Expect(j.is_object(), j, "an object of fields", place);
-    for (auto& item : j.items()) {
-        // Named references, not a structured binding: older compilers cannot capture bindings in lambdas.
-        const auto& key = item.key();
-        const auto& value = item.value();
+    Binding::ForEachMember(j, "an object of fields", place, [&](const std::string& key, const Json& value) {
         bool found = false;
         Binding::ForEachField<T>([&](auto d) {
             if (found || key != d.name) return;
@@ -192,7 +212,7 @@ Patch<T> CompilePatch(const Json& j, BindContext& ctx, const std::string& place,
                           std::string(typeName) + " has no field '" + key + "' (" +
                               (names.empty() ? "it has none" : "fields: " + Binding::ListNames(names)) + ")");
         }
-    }
+    });
     return patch;
 }
 
@@ -203,8 +223,7 @@ Compiled<V> Compile(const Json& j, BindContext& ctx, const std::string& place) {
     if constexpr (CompilesItself<V>) {
         out = V::CompileAuthored(j, ctx, place);
     } else if constexpr (std::is_same_v<V, bool>) {
-        Expect(j.is_boolean(), j, "true or false", place);
-        out.Value = j.get<bool>();
+        out.Value = ReadBool(j, place);
     } else if constexpr (std::is_integral_v<V> && std::is_signed_v<V>) {
         out.Value = static_cast<V>(ReadSigned(j, std::numeric_limits<V>::min(), std::numeric_limits<V>::max(),
                                               IntegerName<V>(), place));
@@ -213,20 +232,19 @@ Compiled<V> Compile(const Json& j, BindContext& ctx, const std::string& place) {
     } else if constexpr (std::is_floating_point_v<V>) {
         out.Value = static_cast<V>(ReadNumber(j, std::is_same_v<V, float>, place));
     } else if constexpr (std::is_same_v<V, std::string>) {
-        Expect(j.is_string(), j, "a string", place);
-        out.Value = j.get<std::string>();
+        out.Value = ReadString(j, "a string", place);
     } else if constexpr (IsGlmVec<V>::value) {
-        Expect(j.is_array() && j.size() == static_cast<std::size_t>(V::length()), j,
-               "an array of " + std::to_string(V::length()) + " numbers", place);
+        ReadArray(j, "an array of " + std::to_string(V::length()) + " numbers", place,
+                  static_cast<std::size_t>(V::length()));
         for (glm::length_t i = 0; i < V::length(); ++i)
-            out.Value[i] = Compile<typename V::value_type>(j[i], ctx, PlaceOf(place, i)).Value;
+            out.Value[i] = Compile<typename V::value_type>(Element(j, static_cast<std::size_t>(i)), ctx,
+                                                           PlaceOf(place, i)).Value;
     } else if constexpr (IsGlmQuat<V>::value) {
         out.Value = V(ReadRotation(j, place));
     } else if constexpr (std::is_enum_v<V>) {
         static_assert(boost::describe::has_describe_enumerators<V>::value,
                       "enum fields are read by name: describe the enum with BOOST_DESCRIBE_ENUM");
-        Expect(j.is_string(), j, "the name of an enumerator", place);
-        auto name = j.get<std::string>();
+        auto name = ReadString(j, "the name of an enumerator", place);
         if (!boost::describe::enum_from_string(name.c_str(), out.Value)) {
             std::vector<std::string_view> names;
             boost::mp11::mp_for_each<boost::describe::describe_enumerators<V>>(
@@ -235,11 +253,11 @@ Compiled<V> Compile(const Json& j, BindContext& ctx, const std::string& place) {
         }
     } else if constexpr (IsVector<V>::value) {
         using E = typename V::value_type;
-        Expect(j.is_array(), j, "an array", place);
+        std::size_t length = ReadArray(j, "an array", place);
         std::vector<std::pair<std::size_t, std::function<void(E&, const Linker&)>>> links;
-        out.Value.reserve(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            auto element = Compile<E>(j[i], ctx, PlaceOf(place, i));
+        out.Value.reserve(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            auto element = Compile<E>(Element(j, i), ctx, PlaceOf(place, i));
             out.Value.push_back(std::move(element.Value));
             if (element.Link) links.emplace_back(i, std::move(element.Link));
         }
@@ -252,28 +270,14 @@ Compiled<V> Compile(const Json& j, BindContext& ctx, const std::string& place) {
         using T = std::remove_cvref_t<decltype(*std::declval<V>().Get())>;
         static_assert(std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>,
                       "handles in fields point to game objects or components");
-        if (j.is_null()) return out;
+        if (IsNull(j)) return out;
         constexpr bool isObject = std::is_same_v<T, GameObject>;
-        Expect(j.is_object() && j.contains("object"), j,
-               isObject ? "{\"object\": path} or null" : "{\"object\": path, \"component\": type} or null",
-               place);
-        if (isObject)
-            ExpectKeys(j, {"object"}, place);
-        else
-            ExpectKeys(j, {"object", "component"}, place);
-        auto& path = j["object"];
-        Expect(path.is_string(), path, "an object path", PlaceOf(place, "object"));
+        auto authored = ReadReference(j, !isObject, place);
         if constexpr (isObject) {
-            auto ref = ctx.FindObject(path.get<std::string>(), PlaceOf(place, "object"));
+            auto ref = ctx.FindObject(authored.Path, PlaceOf(place, "object"));
             out.Link = [ref](V& target, const Linker& l) { target = V(l.ObjectAt(ref)); };
         } else {
-            std::string typeName;
-            if (j.contains("component")) {
-                auto& type = j["component"];
-                Expect(type.is_string(), type, "a component type name", PlaceOf(place, "component"));
-                typeName = type.get<std::string>();
-            }
-            auto ref = ctx.FindComponent(path.get<std::string>(), typeName, typeid(T), place);
+            auto ref = ctx.FindComponent(authored.Path, authored.ComponentType, typeid(T), place);
             out.Link = [ref](V& target, const Linker& l) {
                 target = V(dynamic_cast<T*>(l.ComponentAt(ref)));
             };
@@ -281,16 +285,13 @@ Compiled<V> Compile(const Json& j, BindContext& ctx, const std::string& place) {
     } else if constexpr ((std::is_pointer_v<V> && std::is_base_of_v<Asset, std::remove_pointer_t<V>>) ||
                          IsAssetRef<V>::value) {
         using T = std::remove_cvref_t<decltype(*std::declval<V>())>;
-        if (j.is_null()) return out;
-        Expect(j.is_object() && j.contains("asset"), j, "{\"asset\": name} or null", place);
-        ExpectKeys(j, {"asset"}, place);
-        auto& name = j["asset"];
-        Expect(name.is_string(), name, "an asset name", PlaceOf(place, "asset"));
-        Asset* asset = ctx.FindAsset(name.get<std::string>(), PlaceOf(place, "asset"));
+        if (IsNull(j)) return out;
+        auto name = ReadAssetName(j, place);
+        Asset* asset = ctx.FindAsset(name, PlaceOf(place, "asset"));
         auto* typed = dynamic_cast<T*>(asset);
         if (!typed)
-            Fail(PlaceOf(place, "asset"), "'" + name.get<std::string>() + "' is a " +
-                                              TypeName(typeid(*asset)) + ", not a " + TypeName(typeid(T)));
+            Fail(PlaceOf(place, "asset"),
+                 "'" + name + "' is a " + TypeName(typeid(*asset)) + ", not a " + TypeName(typeid(T)));
         out.Value = V(typed);
     } else if constexpr (DescribedStruct<V>) {
         auto patch = CompilePatch<V>(j, ctx, place, TypeName(typeid(V)));

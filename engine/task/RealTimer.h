@@ -49,8 +49,9 @@ private:
 #endif
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> _entries;
     std::uint64_t _order = 0;
-    bool _stopped = false;
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    bool _stopped = false;  // the desktop's thread keeps its stop request itself
+#else
     std::jthread _thread;
 #endif
 };

@@ -52,10 +52,12 @@ Canvas* Canvas::RootOf(const GameObject& object) {
 }
 
 void Canvas::InDrawOrder(std::vector<Canvas*>& out) {
-    out.clear();
-    for (auto* canvas : Runtime::Current().Service<EnabledList<Canvas>>().InHierarchyOrder())
-        if (RootOf(canvas->GetGameObject()) == canvas) out.push_back(canvas);
-    std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->SortingOrder < b->SortingOrder; });
+    Runtime::Current().Service<EnabledList<Canvas>>().InHierarchyOrder(out);
+    std::erase_if(out, [](Canvas* canvas) { return RootOf(canvas->GetGameObject()) != canvas; });
+    // Stable by sorting order, in place: std::stable_sort would take a buffer every frame.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->SortingOrder < out[j - 1]->SortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace Engine::UI

@@ -25,6 +25,8 @@ public:
         bool BlocksRaycasts = true;
     };
     static Effect EffectOn(const GameObject& object);
+    /// The effect on `object` given the effect on its parent: what a walk down the hierarchy carries.
+    static Effect EffectBelow(const Effect& parent, const GameObject& object);
 
     BOOST_DESCRIBE_CLASS(CanvasGroup, (Component), (Alpha, Interactable, BlocksRaycasts, IgnoreParentGroups), (),
                          ())

@@ -1,7 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/scene_io/TypeRegistry.h"
@@ -13,11 +11,23 @@ namespace Engine::UI {
 
 ZOREL_REGISTER_COMPONENT(RectTransform);
 
-namespace {
+Rect RectPlacement::InCanvas() const {
+    glm::vec2 a = Pivot + Scale * Local.Min;
+    glm::vec2 b = Pivot + Scale * Local.Max;
+    // A negative scale mirrors the rectangle; its corners stay ordered.
+    return Rect{glm::min(a, b), glm::max(a, b)};
+}
+
+Rect RectPlacement::OnScreen() const {
+    Rect c = InCanvas();
+    float k = Root ? Root->ScaleFactor() : 1.0f;
+    auto h = static_cast<float>(Screen::Height());
+    return Rect{{c.Min.x * k, h - c.Max.y * k}, {c.Max.x * k, h - c.Min.y * k}};
+}
 
 // A child's placement from its parent's: the anchors pick a span of the parent's rectangle, the size adds
 // to it, and the pivot lands between the anchors, moved by the anchored position.
-RectPlacement PlaceChild(const RectPlacement& parent, const GameObject& child) {
+RectPlacement RectTransform::PlaceIn(const RectPlacement& parent, const GameObject& child) {
     glm::vec2 anchorMin{0.0f}, anchorMax{1.0f}, pivot{0.5f}, offset{0.0f}, sizeDelta{0.0f};
     if (auto* rt = child.GetComponent<RectTransform>()) {
         anchorMin = rt->AnchorMin;
@@ -56,34 +66,26 @@ RectPlacement PlaceChild(const RectPlacement& parent, const GameObject& child) {
     return out;
 }
 
+RectPlacement RectTransform::PlaceCanvas(Canvas& root) {
+    RectPlacement placement;
+    placement.Root = &root;
+    placement.Local = Rect{{0.0f, 0.0f}, root.Size()};
+    return placement;
+}
+
+namespace {
+
+RectPlacement PlaceBelow(Canvas& root, const GameObject& object) {
+    if (&object == &root.GetGameObject()) return RectTransform::PlaceCanvas(root);
+    return RectTransform::PlaceIn(PlaceBelow(root, *object.Parent()), object);
+}
+
 }  // namespace
-
-Rect RectPlacement::InCanvas() const {
-    glm::vec2 a = Pivot + Scale * Local.Min;
-    glm::vec2 b = Pivot + Scale * Local.Max;
-    // A negative scale mirrors the rectangle; its corners stay ordered.
-    return Rect{glm::min(a, b), glm::max(a, b)};
-}
-
-Rect RectPlacement::OnScreen() const {
-    Rect c = InCanvas();
-    float k = Root ? Root->ScaleFactor() : 1.0f;
-    auto h = static_cast<float>(Screen::Height());
-    return Rect{{c.Min.x * k, h - c.Max.y * k}, {c.Max.x * k, h - c.Min.y * k}};
-}
 
 std::optional<RectPlacement> RectTransform::Place(const GameObject& object) {
     Canvas* root = Canvas::RootOf(object);
     if (!root) return std::nullopt;
-    std::vector<const GameObject*> chain;
-    for (const GameObject* at = &object; at != &root->GetGameObject(); at = at->Parent()) chain.push_back(at);
-
-    // The canvas covers the screen whatever its own fields say.
-    RectPlacement placement;
-    placement.Root = root;
-    placement.Local = Rect{{0.0f, 0.0f}, root->Size()};
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) placement = PlaceChild(placement, **it);
-    return placement;
+    return PlaceBelow(*root, object);
 }
 
 std::optional<Rect> RectTransform::ScreenRect(const GameObject& object) {

@@ -49,6 +49,10 @@ public:
     /// The placement of any object below a canvas (with or without a RectTransform); nothing when no
     /// canvas is at or above it.
     static std::optional<RectPlacement> Place(const GameObject& object);
+    /// The placement of the canvas `root` itself: it covers the screen whatever its own fields say.
+    static RectPlacement PlaceCanvas(Canvas& root);
+    /// The placement of `child` given its parent's: what a walk down from the canvas carries.
+    static RectPlacement PlaceIn(const RectPlacement& parent, const GameObject& child);
     /// The object's rectangle in screen pixels, if it is below a canvas.
     static std::optional<Rect> ScreenRect(const GameObject& object);
 

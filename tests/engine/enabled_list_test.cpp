@@ -37,5 +37,25 @@ TEST(EnabledList, TheActiveCameraIsTheFirstListedInHierarchyOrder) {
     EXPECT_EQ(ActiveCamera(), sibling) << "a destroyed camera leaves the list";
 }
 
+TEST(EnabledList, HierarchyOrderPutsParentsFirstThenSiblingsThenRootsThenThePersistentScene) {
+    Runtime rt;
+    auto* kept = GameObject::Create("Kept");
+    rt.DontDestroyOnLoad(*kept);
+    auto* a = GameObject::Create("A");
+    auto* a1 = GameObject::Create("A1", a);
+    auto* a1x = GameObject::Create("A1x", a1);
+    auto* a2 = GameObject::Create("A2", a);
+    auto* b = GameObject::Create("B");
+    auto* b1 = GameObject::Create("B1", b);
+    // Each row: the earlier object, then the later one.
+    const std::pair<GameObject*, GameObject*> order[] = {
+        {a, a1}, {a, a1x}, {a1, a1x}, {a1, a2}, {a1x, a2}, {a2, b}, {a1x, b1}, {b, b1}, {b1, kept}, {a, kept}};
+    for (auto [earlier, later] : order) {
+        EXPECT_TRUE(HierarchyBefore(*earlier, *later)) << earlier->Name() << " before " << later->Name();
+        EXPECT_FALSE(HierarchyBefore(*later, *earlier)) << later->Name() << " after " << earlier->Name();
+    }
+    EXPECT_FALSE(HierarchyBefore(*a1, *a1));
+}
+
 }  // namespace
 }  // namespace Engine

@@ -1,5 +1,6 @@
 // The three serialisers over one description: round trips of every supported kind, the exact written
 // forms, refused types, and malformed or mismatched input as SerializeError.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,7 +150,13 @@ TEST(SerializeFormats, TypesWithoutDescriptionAreRefusedAtRunTime) {
     expectRefused([] { FromJson<Undescribed>("{}"); }, "SerializeTest::Undescribed");
     // Also when the refused type is only inside, and even when no value of it is present.
     expectRefused([] { ToXml(HoldsUndescribed{}); }, "SerializeTest::Undescribed");
-    expectRefused([] { ToJson(std::vector<int*>{}); }, "int*");
+    // Compilers spell a pointer type with or without the space ("int*", "int *").
+    try {
+        ToJson(std::vector<int*>{});
+        ADD_FAILURE() << "no failure";
+    } catch (const SerializeError& error) {
+        EXPECT_THAT(error.what(), ::testing::ContainsRegex("holds int ?\\*"));
+    }
     EXPECT_FALSE(IsSerializable<HoldsUndescribed>());
     EXPECT_TRUE(IsSerializable<Everything>());
 }
