@@ -71,7 +71,12 @@ Engine::Task<> SheetConnect::GetDataOnThePage(std::string pageName, std::functio
             // go on. It holds the request, so the body stays whole even if this routine ends first.
             std::packaged_task<SheetPage()> read([request] { return SheetPage::Read(request->Body()); });
             auto page = read.get_future();
+#ifdef __EMSCRIPTEN__
+            // The browser build has no threads: the page's main thread reads the answer itself.
+            read();
+#else
             std::thread(std::move(read)).detach();
+#endif
             co_await Engine::WaitUntil(
                 [&page] { return page.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, token);
             SheetPage result = page.get();

@@ -1,24 +1,20 @@
 // The browser's HttpClient: each GET goes through emscripten's fetch API (the page's XMLHttpRequest).
 // Its callbacks only record what happened; the update step hands the outcomes to the requests, so
-// awaiting routines resume in the same phase, with the same outcomes, as on the desktop. The browser
-// verifies TLS and follows redirects itself.
+// awaiting routines resume in the same phase, with the same outcomes, limits and reasons as on the
+// desktop (HttpLimits). The page has no network thread: the browser runs the transfers itself, and
+// the transfers in flight are the header's start list. The browser verifies TLS and follows redirects.
 #include "engine/net/HttpClient.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
-#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "engine/core/Runtime.h"
 
 namespace Engine {
 namespace {
-
-// A transfer that has not finished by then ends as a connection error; so does an answer body larger
-// than the cap, which is cut off as soon as its size shows.
-constexpr unsigned TOTAL_TIMEOUT_MS = 30'000;
-constexpr unsigned long long MAX_BODY_BYTES = 16ull * 1024 * 1024;
 
 // A fetch closed in flight is not aborted by this emscripten, and its request would later write into
 // the freed fetch: the request is aborted first, through the fetch library's own table.
@@ -29,13 +25,20 @@ EM_JS(void, zorel_fetch_abort, (unsigned id), {
 });
 // clang-format on
 
+double NowMs() {
+    return emscripten_get_now();
+}
+
 }  // namespace
 
 struct HttpClient::Transfer {
-    std::shared_ptr<HttpRequest> Request;
+    std::uint64_t Id = 0;
+    HttpLimits Limits;
     emscripten_fetch_t* Fetch = nullptr;
+    double StartedMs = 0.0;
     bool Finished = false;
     bool TooLarge = false;
+    bool Connected = false;  // the answer's headers came
     long Status = 0;
     std::string Body;
     std::string Error;
@@ -45,7 +48,7 @@ struct HttpClient::Transfer {
     void Record(emscripten_fetch_t* fetch) {
         if (Finished) return;
         Finished = true;
-        // An HTTP status is an answer; a status of 0 (refused, unreachable, blocked, timed out) is none.
+        // An HTTP status is an answer; a status of 0 (refused, unreachable, blocked) is none.
         Status = fetch->status < 1000 ? fetch->status : 0;
         if (Status > 0)
             Body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
@@ -54,6 +57,10 @@ struct HttpClient::Transfer {
             Error = "the browser could not reach the server";
     }
 };
+
+// The browser's callbacks run on the main thread: outcomes go straight to their requests, and the
+// header's list of finished ones stays empty.
+struct HttpClient::Outcome {};
 
 HttpClient::HttpClient() = default;
 
@@ -72,18 +79,25 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
 std::shared_ptr<HttpRequest> HttpClient::Send(std::string url) {
     auto request = std::make_shared<HttpRequest>(std::move(url));
     auto transfer = std::make_unique<Transfer>();
-    transfer->Request = request;
+    transfer->Id = _nextId++;
+    transfer->Limits = _limits;
+    transfer->StartedMs = NowMs();
     emscripten_fetch_attr_t attributes;
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, "GET");
     attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attributes.timeoutMSecs = TOTAL_TIMEOUT_MS;
     attributes.userData = transfer.get();
     attributes.onsuccess = [](emscripten_fetch_t* fetch) { Transfer::Of(fetch).Record(fetch); };
     attributes.onerror = [](emscripten_fetch_t* fetch) { Transfer::Of(fetch).Record(fetch); };
     attributes.onprogress = [](emscripten_fetch_t* fetch) {
-        if (fetch->totalBytes > MAX_BODY_BYTES || fetch->dataOffset + fetch->numBytes > MAX_BODY_BYTES)
-            Transfer::Of(fetch).TooLarge = true;
+        auto& t = Transfer::Of(fetch);
+        t.Connected = true;
+        if (fetch->totalBytes > t.Limits.MaxBodyBytes ||
+            fetch->dataOffset + fetch->numBytes > t.Limits.MaxBodyBytes)
+            t.TooLarge = true;
+    };
+    attributes.onreadystatechange = [](emscripten_fetch_t* fetch) {
+        if (fetch->readyState >= 2) Transfer::Of(fetch).Connected = true;  // HEADERS_RECEIVED
     };
     transfer->Fetch = emscripten_fetch(&attributes, request->_url.c_str());
     if (!transfer->Fetch) {
@@ -91,49 +105,64 @@ std::shared_ptr<HttpRequest> HttpClient::Send(std::string url) {
         request->_error = "the browser could not start the request";
         return request;
     }
-    _transfers.push_back(std::move(transfer));
+    _open[transfer->Id] = request;
+    _toStart.push_back(std::move(transfer));
     return request;
 }
 
 void HttpClient::UpdateStep() {
-    // Finish() removes from the list: walk a snapshot of the ones that are over.
-    std::vector<Transfer*> over;
-    for (auto& t : _transfers)
-        if (t->Finished || t->TooLarge) over.push_back(t.get());
-    for (auto* t : over) Finish(*t, 0);
-}
-
-void HttpClient::Finish(Transfer& transfer, int) {
-    HttpRequest& request = *transfer.Request;
-    if (!transfer.Finished || transfer.TooLarge) {
-        zorel_fetch_abort(transfer.Fetch->id);
-        request._statusCode = 0;
-        request._result = HttpResult::ConnectionError;
-        request._error =
-            transfer.TooLarge ? "the answer is larger than the client takes" : "the request was abandoned";
-    } else {
-        request._statusCode = transfer.Status;
-        request._body = std::move(transfer.Body);
-        if (transfer.Status == 0) {
-            request._result = HttpResult::ConnectionError;
-            request._error = transfer.Error;
-        } else {
-            request._result = transfer.Status >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
+    const double now = NowMs();
+    for (std::size_t i = 0; i < _toStart.size();) {
+        Transfer& t = *_toStart[i];
+        const double elapsed = now - t.StartedMs;
+        std::string cutOff;
+        if (t.TooLarge)
+            cutOff = HttpTooLargeText(t.Limits);
+        else if (!t.Finished && !t.Connected &&
+                 elapsed >= static_cast<double>(t.Limits.ConnectTimeout.count()))
+            cutOff = HttpConnectTimeoutText(t.Limits);
+        else if (!t.Finished && elapsed >= static_cast<double>(t.Limits.TotalTimeout.count()))
+            cutOff = HttpTotalTimeoutText(t.Limits);
+        if (!t.Finished && cutOff.empty()) {
+            ++i;
+            continue;
         }
+        auto found = _open.find(t.Id);
+        HttpRequest& request = *found->second;
+        if (!cutOff.empty()) {
+            zorel_fetch_abort(t.Fetch->id);
+            request._result = HttpResult::ConnectionError;
+            request._error = std::move(cutOff);
+        } else {
+            request._statusCode = t.Status;
+            request._body = std::move(t.Body);
+            if (t.Status == 0) {
+                request._result = HttpResult::ConnectionError;
+                request._error = std::move(t.Error);
+            } else {
+                request._result = t.Status >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
+            }
+        }
+        // Closing an unfinished fetch calls its error callback once more; Record ignores a second outcome.
+        t.Finished = true;
+        emscripten_fetch_close(t.Fetch);
+        _open.erase(found);
+        _toStart.erase(_toStart.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    // Closing an unfinished fetch calls its error callback once more; Record ignores a second outcome.
-    transfer.Finished = true;
-    emscripten_fetch_close(transfer.Fetch);
-    std::erase_if(_transfers, [&](const auto& t) { return t.get() == &transfer; });
 }
 
 void HttpClient::Shutdown() {
-    while (!_transfers.empty()) {
-        auto request = _transfers.front()->Request;
-        _transfers.front()->Finished = false;
-        Finish(*_transfers.front(), 0);
-        request->_error = "the runtime shut down before an answer came";
+    for (auto& t : _toStart) {
+        if (!t->Finished) zorel_fetch_abort(t->Fetch->id);
+        t->Finished = true;
+        emscripten_fetch_close(t->Fetch);
     }
+    _toStart.clear();
+    for (auto& [id, request] : _open) {
+        request->_result = HttpResult::ConnectionError;
+        request->_error = HttpShutDownText();
+    }
+    _open.clear();
 }
 
 }  // namespace Engine
