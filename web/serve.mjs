@@ -1,57 +1,125 @@
 // A small static server for the browser build: serves one folder on 127.0.0.1 with the types browsers
 // need (application/wasm streams compile) and gzip when the browser asks for it, as a web host would.
 //   node web/serve.mjs FOLDER [PORT]
+// One request can never end it: a bad name is a 400, a file it cannot read a 404 or 500, an abandoned
+// download closes its file, and only files really inside the folder are served (links are followed
+// and checked). Compressed answers are made once per file version and kept, not made per request.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
+import { pipeline } from "node:stream";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
   ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
+  ".map": "application/json",
+  ".txt": "text/plain; charset=utf-8",
+  ".svg": "image/svg+xml",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
-  ".json": "application/json",
-  ".webmanifest": "application/manifest+json",
+  ".jpg": "image/jpeg",
+  ".webp": "image/webp",
+  ".ico": "image/x-icon",
+  ".wav": "audio/wav",
+  ".ttf": "font/ttf",
+  ".woff2": "font/woff2",
 };
+// Already compressed: gzip would only cost time.
+const STORED = new Set([".png", ".jpg", ".webp", ".woff2"]);
+// Compressed answers kept in memory, at most this many bytes in all; larger files go out plain.
+const CACHE_BYTES = 256 * 1024 * 1024;
 
 /** Starts serving `folder`; resolves with the listening server. */
 export function serve(folder, port = 8080, host = "127.0.0.1") {
-  const root = path.resolve(folder);
-  const server = http.createServer((req, res) => {
+  const root = fs.realpathSync(path.resolve(folder));
+  const compressed = new Map(); // file -> {key, body: Promise<Buffer>}
+  let cached = 0;
+
+  function gzipped(file, stat) {
+    const key = `${stat.size}:${stat.mtimeMs}`;
+    const entry = compressed.get(file);
+    if (entry && entry.key === key) return entry.body;
+    if (entry) {
+      cached -= entry.size;
+      compressed.delete(file);
+    }
+    if (cached + stat.size > CACHE_BYTES) return null;
+    cached += stat.size;
+    const body = fs.promises.readFile(file).then(
+      (bytes) => new Promise((resolve, reject) => zlib.gzip(bytes, { level: 9 }, (e, out) => (e ? reject(e) : resolve(out)))),
+    );
+    compressed.set(file, { key, body, size: stat.size });
+    // A failed read is not kept: the next request tries again.
+    body.catch(() => {
+      if (compressed.get(file)?.body === body) {
+        cached -= stat.size;
+        compressed.delete(file);
+      }
+    });
+    return body;
+  }
+
+  function fail(res, status, text) {
+    if (res.headersSent) res.destroy();
+    else res.writeHead(status, { "Content-Type": "text/plain" }).end(text + "\n");
+  }
+
+  async function answer(req, res) {
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
     } catch {
-      res.writeHead(400).end();
-      return;
+      return fail(res, 400, "bad request");
     }
+    if (name.includes("\0")) return fail(res, 400, "bad request");
     if (name.endsWith("/")) name += "index.html";
-    const file = path.resolve(root, "." + name);
-    // Only files inside the folder: "..", encoded or not, cannot climb out.
-    if (file !== root && !file.startsWith(root + path.sep)) {
-      res.writeHead(403).end();
+    const asked = path.resolve(root, "." + name);
+    let file, stat;
+    try {
+      // The real place, links followed: a link inside the folder to a file outside is not served.
+      file = await fs.promises.realpath(asked);
+      stat = await fs.promises.stat(file);
+    } catch {
+      return fail(res, 404, "not found");
+    }
+    if ((file !== root && !file.startsWith(root + path.sep)) || !stat.isFile()) return fail(res, 404, "not found");
+
+    const extension = path.extname(asked);
+    const headers = { "Content-Type": TYPES[extension] || "application/octet-stream", "Cache-Control": "no-cache" };
+    const wantsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "") && !STORED.has(extension);
+    const body = wantsGzip ? gzipped(file, stat) : null;
+    if (body) {
+      let bytes;
+      try {
+        bytes = await body;
+      } catch {
+        return fail(res, 500, "cannot read the file");
+      }
+      res.writeHead(200, { ...headers, "Content-Encoding": "gzip", "Content-Length": bytes.length, Vary: "Accept-Encoding" });
+      res.end(req.method === "HEAD" ? undefined : bytes);
       return;
     }
-    fs.stat(file, (err, stat) => {
-      if (err || !stat.isFile()) {
-        res.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
-        return;
-      }
-      const headers = { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
-      const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "");
-      if (gzip) headers["Content-Encoding"] = "gzip";
-      else headers["Content-Length"] = stat.size;
-      res.writeHead(200, headers);
-      if (req.method === "HEAD") {
-        res.end();
-        return;
-      }
-      const body = fs.createReadStream(file);
-      (gzip ? body.pipe(zlib.createGzip({ level: 9 })) : body).pipe(res);
+    if (req.method === "HEAD") {
+      res.writeHead(200, { ...headers, "Content-Length": stat.size }).end();
+      return;
+    }
+    const stream = fs.createReadStream(file);
+    stream.once("open", () => res.writeHead(200, { ...headers, "Content-Length": stat.size }));
+    // pipeline closes the file when the download ends in any way, an abandoned one included.
+    pipeline(stream, res, (err) => {
+      if (err) fail(res, 500, "cannot read the file");
     });
+  }
+
+  const server = http.createServer((req, res) => {
+    answer(req, res).catch(() => fail(res, 500, "internal error"));
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);

@@ -13,6 +13,7 @@
 #include "game/feedback/FPSCounterFrame.h"
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/PuzzleInput.h"
+#include "game/puzzle/SceneLoader.h"
 
 namespace Zorel::App {
 
@@ -31,7 +32,9 @@ std::optional<std::string> GameApp::Start(GameParts parts) {
     *FPSCounterFrame::ShowOnScreen = parts.ShowFps;
     try {
         Engine::Resources::SetContentRoot(parts.Content);
-        _world.SetSceneSource(std::make_unique<Engine::SceneLibrary>(parts.Content));
+        auto scenes = std::make_unique<Engine::SceneLibrary>(parts.Content);
+        SceneLoader::RequireGameScene(scenes->SceneCount(), (parts.Content / "build.json").string());
+        _world.SetSceneSource(std::move(scenes));
     } catch (const Engine::SceneError& e) {
         return e.what();
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/DefaultPreferencesFile.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "app/game_main/OptionChecks.h"
 
 namespace Zorel::App {
 namespace {
@@ -34,7 +35,7 @@ std::string ValueText(const Engine::PrefEntry& e) {
 
 CLI::App* AddPrefsCommand(CLI::App& app, PrefsOptions& o) {
     auto* prefs = app.add_subcommand("prefs", "Read and edit the saved preferences");
-    prefs->add_option("--prefs", o.File, "The preferences database");
+    prefs->add_option("--prefs", o.File, "The preferences database")->check(NonEmptyPath);
     prefs->require_subcommand(1);
     prefs->add_subcommand("list", "Print KEY<TAB>TYPE<TAB>VALUE per entry, sorted by key")
         ->callback([&o] { o.Action = "list"; });
@@ -60,8 +61,8 @@ int RunPrefsCommand(const PrefsOptions& o) {
             std::fprintf(stderr, "[%s] %.*s\n", std::string(Engine::LogLevelName(level)).c_str(),
                          static_cast<int>(text.size()), text.data());
     });
-    auto store = Engine::PreferenceStore::Open(o.File.empty() ? Engine::DefaultPreferencesFile()
-                                                              : std::filesystem::path(o.File));
+    const std::filesystem::path file = o.File.empty() ? Engine::DefaultPreferencesFile() : std::filesystem::path(o.File);
+    auto store = Engine::PreferenceStore::Open(file);
     int status = 0;
     if (o.Action == "list") {
         for (auto& e : store->Entries()) std::printf("%s\t%s\t%s\n", e.Key.c_str(), TypeName(e.Type).c_str(), ValueText(e).c_str());
@@ -96,6 +97,11 @@ int RunPrefsCommand(const PrefsOptions& o) {
         }
     } else if (o.Action == "delete") {
         store->DeleteKey(o.Key);
+    }
+    // A change that stayed in this process's memory is lost as it ends: the caller must hear of it.
+    if (status == 0 && (o.Action == "set" || o.Action == "delete") && !store->Saves()) {
+        std::fprintf(stderr, "prefs: nothing was written to '%s'\n", file.c_str());
+        status = 1;
     }
     store->Checkpoint();
     Engine::Log::RemoveListener(errorListener);

@@ -3,6 +3,7 @@
 
 #include "app/game_main/GameHost.h"
 #include "app/game_main/HostOptions.h"
+#include "app/game_main/OptionChecks.h"
 #include "app/game_main/PrefsCommand.h"
 
 int main(int argc, char** argv) {
@@ -11,12 +12,12 @@ int main(int argc, char** argv) {
     HostOptions options;
     app.add_flag("--headless", options.Headless, "Run without a window");
     app.add_flag("--sound", options.Sound, "Play sound through the audio device even when headless");
-    app.add_option("--prefs", options.PrefsFile, "The preferences database");
+    app.add_option("--prefs", options.PrefsFile, "The preferences database")->check(NonEmptyPath);
     app.add_option("--content", options.ContentDir, "The content directory")->check(CLI::ExistingDirectory);
-    app.add_option("--seed", options.Seed, "Seed of the random generator");
-    app.add_option("--fixed-dt", options.FixedDt, "Seconds every frame advances the clock")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--script", options.Script, "A play script, or - for standard input");
+    app.add_option("--seed", options.Seed, "Seed of the random generator, 0 to 18446744073709551615")
+        ->check(UnsignedSeed);
+    app.add_option("--fixed-dt", options.FixedDt, "Seconds every frame advances the clock")->check(FrameSeconds);
+    app.add_option("--script", options.Script, "A play script, or - for standard input")->check(ScriptSource);
     app.add_option("--screenshot", options.Screenshot, "Write a PNG of the first frame (after the script, when one is given) and end");
     app.add_option("--size", options.Size, "Window size WxH")->check([](const std::string& s) {
         return ParseSize(s) ? std::string{} : std::string("expected WxH, for example 720x1280");

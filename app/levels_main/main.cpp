@@ -56,7 +56,12 @@ int main(int argc, char** argv) {
     generate->add_option("--name", options.Name, "the level's name");
     generate->add_option("--out", outFile, "write here instead of standard output");
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help is a success; any other parse failure is a bad option, status 2 as the game's own.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
 
     if (*blockers) return RunBlockers(files, std::cout, std::cerr);
     if (*validate) return RunValidate(files, firstIsTutorial, hints, std::cout);

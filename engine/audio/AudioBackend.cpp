@@ -17,6 +17,7 @@ AudioOutput& Output() { return Runtime::Current().Service<AudioOutput>(); }
 }  // namespace
 
 std::uint32_t RecordingAudioBackend::Play(const std::string& clip, float volume) {
+    if (_plays.size() == MAX_KEPT) _plays.pop_front();
     _plays.push_back({clip, volume, Time::FrameCount()});
     return _nextVoice++;
 }

@@ -2,7 +2,9 @@
 // device; headless, RecordingAudioBackend keeps a list of what was played, for tests and tools.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,12 +35,15 @@ class RecordingAudioBackend final : public AudioBackend {
     void Stop(std::uint32_t voice) override;
     void SetPaused(bool paused) override { _paused = paused; }
 
-    const std::vector<Played>& Plays() const { return _plays; }
+    /// The latest plays, oldest first: the headless fallback of every run keeps a bounded history, so a
+    /// long session does not grow without end.
+    static constexpr std::size_t MAX_KEPT = 1024;
+    const std::deque<Played>& Plays() const { return _plays; }
     bool Paused() const { return _paused; }
     void Clear() { _plays.clear(); }
 
   private:
-    std::vector<Played> _plays;
+    std::deque<Played> _plays;
     std::uint32_t _nextVoice = 1;
     bool _paused = false;
 };

@@ -54,7 +54,9 @@ public:
     void RunQuitStep();
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
-    bool IsRunningFrames() const { return _framesRun > 0 && !_tearingDown; }
+    /// Play mode: from the first scene load (the hosts build the boot scene before their first frame)
+    /// until the runtime tears down.
+    bool IsRunningFrames() const { return (_framesRun > 0 || _sceneLoadCount > 0) && !_tearingDown; }
 
     TimeState& GetTime() { return _time; }
     int TargetFrameRate = -1;

@@ -110,6 +110,23 @@ void InstanceSet::MarkDirty(MeshRenderer* renderer) {
     if (it == _index.end() || _entries[it->second].Dirty) return;
     _entries[it->second].Dirty = true;
     _dirty.push_back(renderer);
+    Compact(_dirty, &Entry::Dirty);
+}
+
+void InstanceSet::Compact(std::vector<MeshRenderer*>& list, bool Entry::*pending) {
+    if (list.size() <= 2 * _entries.size() + 64) return;
+    // A renderer made again at a freed address may be listed twice: the flag, cleared as it is kept,
+    // keeps one of them.
+    std::vector<MeshRenderer*> kept;
+    kept.reserve(_entries.size());
+    for (auto* renderer : list) {
+        auto it = _index.find(renderer);
+        if (it == _index.end() || !(_entries[it->second].*pending)) continue;
+        _entries[it->second].*pending = false;
+        kept.push_back(renderer);
+    }
+    for (auto* renderer : kept) _entries[_index.at(renderer)].*pending = true;
+    list.swap(kept);
 }
 
 void InstanceSet::TakeChanges() {
@@ -150,6 +167,7 @@ void InstanceSet::Queue(MeshRenderer* renderer) {
     if (it == _index.end() || _entries[it->second].Queued) return;
     _entries[it->second].Queued = true;
     _queued.push_back(renderer);
+    Compact(_queued, &Entry::Queued);
 }
 
 void InstanceSet::QueueNeighbours(const CellKey& cell) {

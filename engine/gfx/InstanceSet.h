@@ -59,6 +59,8 @@ public:
     std::size_t LastRecomputed() const { return _lastRecomputed; }
     /// How many renderers were measured again in the last Collect.
     std::size_t LastMeasured() const { return _lastMeasured; }
+    /// Renderers waiting for the next Collect, to be recomputed or measured (for the tests of its bound).
+    std::size_t Pending() const { return _queued.size() + _dirty.size(); }
 
     /// Takes the frame's transform changes, so they never pile up while nothing draws.
     void UpdateStep() override { TakeChanges(); }
@@ -109,6 +111,9 @@ private:
     void Vacate(Entry& entry);
     void QueueNeighbours(const CellKey& cell);
     void Queue(MeshRenderer* renderer);
+    /// Drops from `list` the renderers gone since they were put there, and repeats, once it outgrows
+    /// the set: without a renderer to collect, a headless session would keep every one it ever had.
+    void Compact(std::vector<MeshRenderer*>& list, bool Entry::*pending);
     void Recompute(Entry& entry);
     void MarkDirty(MeshRenderer* renderer);
     void TakeChanges();

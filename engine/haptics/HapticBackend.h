@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -32,13 +33,16 @@ class RecordingHapticBackend final : public HapticBackend {
 
     void Play(HapticPreset preset) override;
 
-    const std::vector<Played>& Plays() const { return _plays; }
+    /// The latest plays, oldest first: the headless fallback of every run keeps a bounded history, so a
+    /// long session does not grow without end.
+    static constexpr std::size_t MAX_KEPT = 1024;
+    const std::deque<Played>& Plays() const { return _plays; }
     void Clear() { _plays.clear(); }
     /// Also write "haptic: PRESET" to the log, for watching a headless run.
     void SetLogging(bool log) { _log = log; }
 
   private:
-    std::vector<Played> _plays;
+    std::deque<Played> _plays;
     bool _log = false;
 };
 

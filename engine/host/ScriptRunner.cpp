@@ -35,6 +35,17 @@ std::optional<long long> ParseInteger(const std::string& text) {
 
 // Frame times add up in floating point; a wait of exactly N frames must not run one more on rounding.
 constexpr double TIME_EPSILON = 1e-6;
+// A wait that needs more frames than this (a tiny time scale) would never end in any useful time.
+constexpr double MAX_WAIT_FRAMES = 1e7;
+// Beyond this the float clock and the tweens lose their meaning; a thousand times real speed is plenty.
+constexpr double MAX_TIME_SCALE = 1000.0;
+// An error line is cut here: it echoes arguments, and a script line may be any length.
+constexpr std::size_t MAX_ERROR_TEXT = 300;
+
+std::string Bounded(const std::string& text) {
+    if (text.size() <= MAX_ERROR_TEXT) return text;
+    return fmt::format("{}... ({} bytes in all)", text.substr(0, MAX_ERROR_TEXT), text.size());
+}
 
 }  // namespace
 
@@ -119,7 +130,7 @@ int ScriptRunner::Run(std::istream& script) {
         std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed.front() == '#') continue;
         if (auto error = Execute(trimmed)) {
-            Log::Error(fmt::format("script:{}: {}", number, *error));
+            Log::Error(fmt::format("script:{}: {}", number, Bounded(*error)));
             return 1;
         }
     }
@@ -141,13 +152,19 @@ void ScriptRunner::AddBuiltins() {
                             auto& time = _runtime.GetTime();
                             if (*s > 0 && time.TimeScale <= 0.0f)
                                 return "the time scale is 0, so game time stands still";
+                            const double frames = *s / (_frameSeconds * static_cast<double>(time.TimeScale));
+                            if (frames > MAX_WAIT_FRAMES)
+                                return fmt::format("{} s at time scale {} would take {:.0f} frames, more than {:.0f}",
+                                                   *s, time.TimeScale, frames, MAX_WAIT_FRAMES);
                             double until = time.Time + *s;
                             while (time.Time < until - TIME_EPSILON && !_ended) StepFrame();
                             return std::nullopt;
                         }});
     AddCommand("time-scale", {1, 1, false, "time-scale S", [this](const auto& a) -> std::optional<std::string> {
                                   auto s = ParseNumber(a[0]);
-                                  if (!s || *s < 0) return fmt::format("'{}' is not a time scale", a[0]);
+                                  if (!s || *s < 0 || *s > MAX_TIME_SCALE)
+                                      return fmt::format("'{}' is not a time scale from 0 to {}", a[0],
+                                                         MAX_TIME_SCALE);
                                   _runtime.GetTime().TimeScale = static_cast<float>(*s);
                                   return std::nullopt;
                               }});

@@ -57,8 +57,10 @@ public:
     static std::optional<std::vector<std::string>> SplitArguments(const std::string& rest, std::size_t maxArgs,
                                                                  std::string* error);
 
-private:
+    /// Carries out one command line (no comment line, no line number); the reason when it cannot.
     std::optional<std::string> Execute(const std::string& line);
+
+private:
     void AddBuiltins();
 
     Runtime& _runtime;

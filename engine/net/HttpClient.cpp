@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/Runtime.h"
@@ -21,17 +20,41 @@ void InitialiseCurlOnce() {
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
 
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 }  // namespace
 
+// One request on the network thread: its own copy of what it reads and fills, so that the request
+// object itself is touched by the main thread only.
 struct HttpClient::Transfer {
-    std::shared_ptr<HttpRequest> Request;
+    std::uint64_t Id = 0;
+    std::string Url;
+    HttpLimits Limits;
     CURL* Easy = nullptr;
+    std::string Body;
+    bool TooLarge = false;
     char ErrorText[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (Easy != nullptr) curl_easy_cleanup(Easy);
+    }
+
+    static std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        const std::size_t bytes = size * count;
+        if (transfer.Body.size() + bytes > transfer.Limits.MaxBodyBytes) {
+            transfer.TooLarge = true;
+            return CURL_WRITEFUNC_ERROR;  // ends the transfer at once, unread
+        }
+        transfer.Body.append(data, bytes);
+        return bytes;
+    }
+};
+
+struct HttpClient::Outcome {
+    std::uint64_t Id = 0;
+    HttpResult Result = HttpResult::ConnectionError;
+    long StatusCode = 0;
+    std::string Body;
+    std::string Error;
 };
 
 HttpClient::HttpClient() {
@@ -52,7 +75,9 @@ std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) { return Current()
 std::shared_ptr<HttpRequest> HttpClient::Send(std::string url) {
     auto request = std::make_shared<HttpRequest>(std::move(url));
     auto transfer = std::make_unique<Transfer>();
-    transfer->Request = request;
+    transfer->Id = _nextId++;
+    transfer->Url = request->_url;
+    transfer->Limits = _limits;
     CURL* easy = curl_easy_init();
     if (!easy) {
         request->_result = HttpResult::ConnectionError;
@@ -60,7 +85,7 @@ std::shared_ptr<HttpRequest> HttpClient::Send(std::string url) {
         return request;
     }
     transfer->Easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request->_url.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, transfer->Url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -69,62 +94,127 @@ std::shared_ptr<HttpRequest> HttpClient::Send(std::string url) {
     // libcurl's defaults already verify; stating it keeps a later edit from turning it off unnoticed.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    // Signals cannot interrupt a game's main thread; names are resolved on libcurl's thread instead.
+    // Signals cannot interrupt a game's threads; names are resolved on libcurl's thread instead.
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->_body);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_limits.ConnectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_limits.TotalTimeout.count()));
+    // A declared length over the cap is refused before any of the body is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_limits.MaxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Append);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    if (curl_multi_add_handle(Multi(_multi), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        request->_result = HttpResult::ConnectionError;
-        request->_error = "libcurl could not start the request";
-        return request;
+
+    _open.emplace(transfer->Id, request);
+    {
+        std::lock_guard lock(_mutex);
+        _toStart.push_back(std::move(transfer));
     }
-    _transfers.push_back(std::move(transfer));
+    EnsureThread();
+    curl_multi_wakeup(Multi(_multi));
     return request;
 }
 
+void HttpClient::EnsureThread() {
+    // Started on first use: most runtimes (every test world, every headless run) never send a request.
+    if (!_network.joinable()) _network = std::thread([this] { RunNetwork(); });
+}
+
+void HttpClient::RunNetwork() {
+    CURLM* multi = Multi(_multi);
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> running;
+    auto finish = [&](Transfer& transfer, CURLcode code) {
+        Outcome outcome;
+        outcome.Id = transfer.Id;
+        curl_easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &outcome.StatusCode);
+        if (code == CURLE_OK) {
+            outcome.Result = outcome.StatusCode >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
+            outcome.Body = std::move(transfer.Body);
+        } else if (transfer.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            outcome.Error = HttpTooLargeText(transfer.Limits);
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            curl_off_t connected = 0;
+            curl_easy_getinfo(transfer.Easy, CURLINFO_CONNECT_TIME_T, &connected);
+            outcome.Error = connected > 0 ? HttpTotalTimeoutText(transfer.Limits) : HttpConnectTimeoutText(transfer.Limits);
+        } else {
+            outcome.Error = transfer.ErrorText[0] ? transfer.ErrorText : curl_easy_strerror(code);
+        }
+        std::lock_guard lock(_mutex);
+        _finished.push_back(std::move(outcome));
+    };
+
+    for (;;) {
+        std::vector<std::unique_ptr<Transfer>> starting;
+        {
+            std::lock_guard lock(_mutex);
+            if (_stopping) break;
+            starting.swap(_toStart);
+        }
+        for (auto& transfer : starting) {
+            if (curl_multi_add_handle(multi, transfer->Easy) != CURLM_OK) {
+                finish(*transfer, CURLE_FAILED_INIT);
+                continue;
+            }
+            running.emplace(transfer->Easy, std::move(transfer));
+        }
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            auto found = running.find(message->easy_handle);
+            if (found == running.end()) continue;
+            const CURLcode code = message->data.result;
+            curl_multi_remove_handle(multi, found->first);
+            finish(*found->second, code);
+            running.erase(found);
+        }
+        // Woken early by a new request or by the shut-down; the bound only paces libcurl's timers.
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& [easy, transfer] : running) curl_multi_remove_handle(multi, easy);
+}
+
 void HttpClient::UpdateStep() {
-    if (_transfers.empty()) return;
-    int running = 0;
-    curl_multi_perform(Multi(_multi), &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(Multi(_multi), &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        Finish(*transfer, message->data.result);
+    if (_open.empty()) return;
+    std::vector<Outcome> finished;
+    {
+        std::lock_guard lock(_mutex);
+        finished.swap(_finished);
+    }
+    for (auto& outcome : finished) {
+        auto found = _open.find(outcome.Id);
+        if (found == _open.end()) continue;
+        HttpRequest& request = *found->second;
+        request._statusCode = outcome.StatusCode;
+        request._body = std::move(outcome.Body);
+        request._error = std::move(outcome.Error);
+        request._result = outcome.Result;
+        _open.erase(found);
     }
 }
 
-void HttpClient::Finish(Transfer& transfer, int curlCode) {
-    HttpRequest& request = *transfer.Request;
-    long status = 0;
-    curl_easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &status);
-    request._statusCode = status;
-    if (curlCode != CURLE_OK) {
-        request._result = HttpResult::ConnectionError;
-        request._error = transfer.ErrorText[0] ? transfer.ErrorText : curl_easy_strerror(static_cast<CURLcode>(curlCode));
-    } else if (status >= 400) {
-        request._result = HttpResult::ProtocolError;
-    } else {
-        request._result = HttpResult::Success;
+void HttpClient::StopNetwork() {
+    if (!_network.joinable()) return;
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
     }
-    curl_multi_remove_handle(Multi(_multi), transfer.Easy);
-    curl_easy_cleanup(transfer.Easy);
-    transfer.Easy = nullptr;
-    std::erase_if(_transfers, [&](const auto& t) { return t.get() == &transfer; });
+    curl_multi_wakeup(Multi(_multi));
+    _network.join();
+    std::lock_guard lock(_mutex);
+    _toStart.clear();
+    _finished.clear();
+    _stopping = false;
 }
 
 void HttpClient::Shutdown() {
-    for (auto& transfer : _transfers) {
-        curl_multi_remove_handle(Multi(_multi), transfer->Easy);
-        curl_easy_cleanup(transfer->Easy);
-        transfer->Request->_result = HttpResult::ConnectionError;
-        transfer->Request->_error = "the runtime shut down before an answer came";
+    StopNetwork();
+    for (auto& [id, request] : _open) {
+        request->_result = HttpResult::ConnectionError;
+        request->_error = HttpShutDownText();
     }
-    _transfers.clear();
+    _open.clear();
 }
 
 }  // namespace Engine

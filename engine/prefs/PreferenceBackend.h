@@ -19,6 +19,8 @@ class PreferenceBackend {
     virtual void Delete(const std::string& key) = 0;
     /// Folds any journal into the main storage; nothing to do where writes land there directly.
     virtual void Checkpoint() {}
+    /// Whether the last write or delete failed to reach the storage (kept in memory only).
+    virtual bool Failing() const = 0;
 };
 
 }  // namespace Engine

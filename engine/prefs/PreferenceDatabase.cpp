@@ -134,7 +134,39 @@ int LoadEntries(sqlite3* db, std::vector<PrefEntry>& entries, int& skipped) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+/// A file name as an SQLite URI path: the characters a URI gives a meaning of its own are escaped.
+std::string UriPath(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f)
+            uri += fmt::format("%{:02X}", c);
+        else
+            uri += static_cast<char>(c);
+    }
+    return uri;
+}
+
 }  // namespace
+
+std::vector<PrefEntry> PreferenceDatabase::ReadEntries(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
+    // Read-only first, which still sees a WAL's commits; a WAL database whose shared-memory file
+    // cannot be made (read-only folder, full disk) is then read as immutable: a cleanly closed store
+    // holds everything in its main file.
+    for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const std::string uri = UriPath(file) + options;
+        int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        Connection db(raw);
+        if (rc != SQLITE_OK) continue;
+        std::vector<PrefEntry> entries;
+        int skipped = 0;
+        if (LoadEntries(db.get(), entries, skipped) == SQLITE_OK) return entries;
+    }
+    return {};
+}
 
 PreferenceDatabase::OpenResult PreferenceDatabase::Open(const std::filesystem::path& file) {
     OpenResult result;
@@ -194,6 +226,14 @@ PreferenceDatabase::OpenResult PreferenceDatabase::Open(const std::filesystem::p
     std::vector<std::string> existing;
     rc = QueryTexts(db.get(), "SELECT name FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE", existing);
     if (rc != SQLITE_OK) return failWith(rc);
+    if (existing.empty()) {
+        // Another program's database: adding our table and turning it to WAL would change its file.
+        std::vector<std::string> others;
+        rc = QueryTexts(db.get(), "SELECT name FROM sqlite_schema LIMIT 1", others);
+        if (rc != SQLITE_OK) return failWith(rc);
+        if (!others.empty())
+            return fail(OpenStatus::Damaged, "not a preferences database: it holds '" + others.front() + "'");
+    }
     Statement upsert, erase;
     auto prepareAll = [&] {
         int code = Prepare(db.get(), kUpsert, upsert);

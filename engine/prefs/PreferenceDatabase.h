@@ -35,6 +35,9 @@ class PreferenceDatabase final : public PreferenceBackend {
     };
 
     static OpenResult Open(const std::filesystem::path& file);
+    /// The entries of a file that cannot be opened for writing, read without changing anything;
+    /// empty when there is none or it cannot be read.
+    static std::vector<PrefEntry> ReadEntries(const std::filesystem::path& file);
     ~PreferenceDatabase() override;
     PreferenceDatabase(const PreferenceDatabase&) = delete;
     PreferenceDatabase& operator=(const PreferenceDatabase&) = delete;
@@ -45,6 +48,7 @@ class PreferenceDatabase final : public PreferenceBackend {
     void Delete(const std::string& key) override;
     /// TRUNCATE checkpoint: the whole WAL goes into the file and the -wal file shrinks to zero bytes.
     void Checkpoint() override;
+    bool Failing() const override { return _failing; }
 
   private:
     PreferenceDatabase(std::filesystem::path file, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase);

@@ -173,6 +173,11 @@ std::optional<PrefEntry> PreferenceStore::Find(const std::string& key) const {
     return ToEntry(it->first, it->second);
 }
 
+bool PreferenceStore::Saves() const {
+    std::lock_guard lock(_mutex);
+    return _database != nullptr && !_database->Failing();
+}
+
 void PreferenceStore::Checkpoint() {
     std::lock_guard lock(_mutex);
     if (_database) _database->Checkpoint();

@@ -68,6 +68,9 @@ class PreferenceStore {
     std::optional<PrefEntry> Find(const std::string& key) const;
     /// Folds the WAL into the database file and truncates it to zero bytes.
     void Checkpoint();
+    /// Whether changes reach storage: false for a store in memory only, and after a write that failed
+    /// (until one succeeds again).
+    bool Saves() const;
     /// The database file; empty for a store that lives in memory only.
     const std::filesystem::path& File() const { return _file; }
 

@@ -33,6 +33,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
             return InMemory();
         }
     } else if (opened.Status == Status::Unavailable) {
+        // The progress still there is read even when nothing can be written: a read-only folder or a
+        // full disk must not show the game's start.
+        if (opened.Entries.empty()) opened.Entries = PreferenceDatabase::ReadEntries(file);
         Log::Error(fmt::format("Preferences: cannot use '{}' ({}); keeping preferences in memory only",
                                file.string(), opened.Reason));
         return Create({}, nullptr, std::move(opened.Entries));

@@ -36,6 +36,7 @@ class WebStorageBackend final : public PreferenceBackend {
     void WriteFloat(const std::string& key, float value) override;
     void WriteString(const std::string& key, std::string_view value) override;
     void Delete(const std::string& key) override;
+    bool Failing() const override { return _failing; }
 
     /// Every decodable entry of ours in the area (unsorted).
     std::vector<PrefEntry> ReadEntries();

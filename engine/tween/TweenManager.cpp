@@ -19,6 +19,9 @@ namespace {
 // Frame times add up in floating point; without a little slack a play could end a frame late on rounding
 // alone.
 constexpr double TIME_EPSILON = 1e-6;
+// Plays counted in one step at most: a finite tween has at most INT_MAX of them, so any larger step
+// finishes it; an endless one only needs the count to stay far from overflowing.
+constexpr double MAX_PLAYS_AT_ONCE = 2147483648.0;
 
 }  // namespace
 
@@ -139,7 +142,9 @@ void TweenManager::Advance(std::uint32_t index, double dt) {
     if (entry.Elapsed >= entry.Duration - TIME_EPSILON) {
         // Whole plays at once, keeping the remainder, so fixed frame times do not drift and a long frame
         // does not cost one iteration per play.
-        const double plays = std::max(1.0, std::floor((entry.Elapsed + TIME_EPSILON) / entry.Duration));
+        // Bounded, so that even an absurd step converts to an integer count (beyond it, finished anyway).
+        const double plays =
+            std::clamp(std::floor((entry.Elapsed + TIME_EPSILON) / entry.Duration), 1.0, MAX_PLAYS_AT_ONCE);
         if (entry.Loops >= 0 && static_cast<double>(entry.Played) + plays >= entry.Loops) {
             Finish(index, target);
             return;

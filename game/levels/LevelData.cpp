@@ -159,13 +159,19 @@ void WriteLevelFile(const std::filesystem::path& file, const LevelData& level) {
     auto text = WriteLevel(level);
     auto temporary = file;
     temporary += ".tmp";
+    bool written = false;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
-        if (!out) throw std::runtime_error(file.string() + ": cannot write the level file");
+        written = static_cast<bool>(out);
     }
     std::error_code error;
+    if (!written) {
+        // A full disk must not leave the half-written file behind.
+        std::filesystem::remove(temporary, error);
+        throw std::runtime_error(file.string() + ": cannot write the level file");
+    }
     std::filesystem::rename(temporary, file, error);
     if (error) {
         std::filesystem::remove(temporary, error);

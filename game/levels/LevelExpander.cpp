@@ -12,6 +12,7 @@
 #include "engine/scene_io/FieldBinder.h"
 #include "engine/scene_io/SceneError.h"
 #include "engine/scene_io/SceneExpander.h"
+#include "game/levels/LevelGraph.h"
 
 namespace Zorel::Levels {
 namespace {
@@ -142,6 +143,13 @@ std::unordered_map<int, std::size_t> CheckLevel(const LevelData& level, const st
     if (level.TutorialLateCube && !indexOf.contains(*level.TutorialLateCube))
         throw Engine::SceneError(file, "/tutorial/lateCube",
                                  fmt::format("no cube {} in the level", *level.TutorialLateCube));
+    // Blockers in a cycle leave cubes that no tap can ever free: the level tool refuses them, and so
+    // does the game.
+    try {
+        Solve(level);
+    } catch (const std::runtime_error& e) {
+        throw Engine::SceneError(file, "/cubes", e.what());
+    }
     return indexOf;
 }
 

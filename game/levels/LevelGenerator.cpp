@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <fmt/format.h>
+
 #include "game/levels/LevelGraph.h"
 #include "game/levels/SeededDraw.h"
 
@@ -142,6 +144,8 @@ LevelData Generate(const GenerateOptions& o) {
     auto cells = ShapeCells(o);
     int n = static_cast<int>(cells.size());
     Need(n > 0, "the shape holds no cubes");
+    // A ring's count follows from its size only through its radii: checked on the cells made.
+    Need(n <= MAX_CUBES, fmt::format("the shape holds {} cubes, more than {}", n, MAX_CUBES));
     Draw draw(o.Seed);
 
     // Neighbours along each line, in the full arrangement and among the cubes not yet taken away.

@@ -1,6 +1,7 @@
 #include "game/levels/LevelGraph.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -72,16 +73,36 @@ std::vector<int> FindCycle(const std::vector<std::vector<int>>& edges) {
 
 std::vector<std::vector<int>> ComputeBlockers(const LevelData& level) {
     const auto& cubes = level.Cubes;
-    std::vector<std::vector<int>> blockers(cubes.size());
+    // The cubes of every line along each axis, in order along it.
+    std::array<std::vector<std::vector<int>>, 3> lines;
     for (int axis = 0; axis < 3; ++axis) {
-        std::unordered_map<std::uint64_t, std::vector<int>> lines;
-        lines.reserve(cubes.size());
+        std::unordered_map<std::uint64_t, std::vector<int>> byKey;
+        byKey.reserve(cubes.size());
         for (int i = 0; i < static_cast<int>(cubes.size()); ++i)
-            lines[LineKey(cubes[i].Position, axis)].push_back(i);
-        for (auto& [key, line] : lines) {
+            byKey[LineKey(cubes[i].Position, axis)].push_back(i);
+        for (auto& [key, line] : byKey) {
             // Stable: two cubes on one cell (a fault validate reports) keep their file order.
             std::stable_sort(line.begin(), line.end(),
                              [&](int a, int b) { return cubes[a].Position[axis] < cubes[b].Position[axis]; });
+            lines[axis].push_back(std::move(line));
+        }
+    }
+    // Every cube lists every cube ahead of it, so one long line makes lists quadratic in its length:
+    // counted first, so that such a level is refused before the lists are made.
+    std::size_t total = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (auto& line : lines[axis])
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                auto& cube = cubes[line[k]];
+                if (AxisOf(cube.Dir) == axis) total += SignOf(cube.Dir) > 0 ? line.size() - 1 - k : k;
+            }
+    if (total > MAX_BLOCKERS)
+        throw std::invalid_argument(
+            fmt::format("the cubes would list {} blockers in all, more than {}", total, MAX_BLOCKERS));
+
+    std::vector<std::vector<int>> blockers(cubes.size());
+    for (int axis = 0; axis < 3; ++axis)
+        for (auto& line : lines[axis])
             for (std::size_t k = 0; k < line.size(); ++k) {
                 auto& cube = cubes[line[k]];
                 if (AxisOf(cube.Dir) != axis) continue;
@@ -91,8 +112,6 @@ std::vector<std::vector<int>> ComputeBlockers(const LevelData& level) {
                 else
                     for (std::size_t m = k; m-- > 0;) out.push_back(cubes[line[m]].Id);
             }
-        }
-    }
     return blockers;
 }
 

@@ -3,6 +3,7 @@
 // no cycle, by tapping each cube after all of its blockers.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace Zorel::Levels {
 /// For each cube, in the level's order, the ids of the cubes on its ray, nearest first. Cubes are put
 /// in lines along each axis once (a hash of the other two coordinates, then a sort), so the cost is
 /// n log n plus the size of the answer, never a pairwise scan.
+/// Throws std::invalid_argument when the lists would hold more than MAX_BLOCKERS ids in all.
 std::vector<std::vector<int>> ComputeBlockers(const LevelData& level);
+inline constexpr std::size_t MAX_BLOCKERS = 5'000'000;
 
 /// Replaces every cube's blockers with the computed ones.
 void WriteBlockers(LevelData& level);

@@ -157,6 +157,10 @@ int RunGenerate(const GenerateOptions& options, const std::string& outFile, std:
         else
             WriteLevelFile(outFile, level);
         return 0;
+    } catch (const std::invalid_argument& e) {
+        // Options that describe no level the tool makes: a bad option, as the game's tools say it.
+        err << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         err << e.what() << "\n";
         return 1;

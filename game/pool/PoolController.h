@@ -9,6 +9,8 @@
 
 #include <boost/describe/class.hpp>
 
+#include "engine/scene_io/BoundedInt.h"
+
 #include "game/pool/IPoolItemBase.h"
 #include "game/pool/Pool.h"
 #include "game/pool/PoolInitializeEnum.h"
@@ -40,7 +42,9 @@ class PoolController : public MonoSingleton<PoolController> {
 
     PoolInitializeEnum initializeMethod = PoolInitializeEnum::OnCreate;
     std::vector<Engine::Handle<IPoolItemBase>> poolItems;
-    int defaultPoolLength = 10;
+    // Items made up front for each pool: a bound keeps a mistyped count from freezing the start.
+    static constexpr int MAX_POOL_LENGTH = 10'000;
+    Engine::BoundedInt<0, MAX_POOL_LENGTH> defaultPoolLength = 10;
     std::unordered_map<std::string, Engine::Handle<Pool>> _pools;
     std::vector<Engine::Handle<Pool>> _poolOrder;
 

@@ -31,12 +31,16 @@ constexpr float HINT_PULSE_SECONDS = 0.45f;
 
 void CubeMove::Start() {
     ScaleChild();
-    GameController::Instance()->CubeListAdd(this);
+    // A cube of a scene without its controller cannot take part (the singleton has said why): it
+    // stays as it stands instead of reaching through nothing.
+    auto* controller = GameController::Instance();
+    if (controller == nullptr) return;
+    controller->CubeListAdd(this);
 
     _meshRenderers.clear();
     for (auto* renderer : GetGameObject().GetComponentsInChildren<Engine::MeshRenderer>(false))
         if (renderer->Enabled()) _meshRenderers.emplace_back(renderer);
-    auto* material = GameController::Instance()->CubeCollor();
+    auto* material = controller->CubeCollor();
     // The arrow on the faces shows where the cube will go, in each mesh's own axes.
     glm::quat toCube = glm::inverse(GetTransform().Rotation());
     for (auto& renderer : _meshRenderers) {
@@ -61,7 +65,7 @@ CubeMove* CubeMove::FirstBlocker() const {
 }
 
 void CubeMove::Select() {
-    if (_isMove) return;
+    if (_isMove || GameController::InstanceIfPresent() == nullptr) return;
     _isMove = true;
 
     if (FirstBlocker()) {

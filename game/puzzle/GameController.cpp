@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Random.h"
 #include "engine/scene_io/SceneManager.h"
@@ -40,9 +41,12 @@ void GameController::Awake() {
     *_isGamePlaying = false;
 
     if (levelList) level = levelList->Levels;
-    // Integer remainder keeps the dividend's sign, as the saved count is never negative in play.
+    // The count is never negative in play, but an edited store may hold anything: the remainder is
+    // taken into the list's range, so that every stored value shows a level.
     int count = static_cast<int>(level.size());
-    _activeLevel = level.at(static_cast<std::size_t>(SaveController::LevelTotal() % count));
+    int index = SaveController::LevelTotal() % count;
+    if (index < 0) index += count;
+    _activeLevel = level.at(static_cast<std::size_t>(index));
     _activeLevel.Obj->SetActive(true);
     _activeLevel.CameraObj->SetActive(true);
     _colourDraw.emplace(ColourSeed(_activeLevel.Name));
@@ -56,6 +60,10 @@ void GameController::GameStarted() {
     *_isGamePlaying = true;
     _lastActivity = Engine::Time::TimeSinceStart();
     SDKEventHandler::Start(SaveController::LevelTotal());
+}
+
+int GameController::SaturatingIncrement(int value) {
+    return value == std::numeric_limits<int>::max() ? value : value + 1;
 }
 
 void GameController::GameEnded(bool win) { GameEndedRoutine(win).Forget(); }
@@ -73,8 +81,9 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
 
     if (win) {
         SDKEventHandler::Win(SaveController::LevelTotal());
-        SaveController::SetLevelTotal(SaveController::LevelTotal() + 1);
-        SaveController::SetLevel(SaveController::Level() + 1);
+        // At the top of the range a count stays where it is: wrapping round would send progress back.
+        SaveController::SetLevelTotal(SaturatingIncrement(SaveController::LevelTotal()));
+        SaveController::SetLevel(SaturatingIncrement(SaveController::Level()));
         if (SaveController::Level() > Engine::SceneManager::SceneCountInBuildSettings() - 1) SaveController::SetLevel(1);
         AddGold(static_cast<float>(gold));
         OpenPanel("Win");

@@ -2,6 +2,8 @@
 // game controller's choice, from the saved level count.
 #pragma once
 
+#include <string>
+
 #include "engine/task/Task.h"
 
 namespace Zorel {
@@ -13,6 +15,10 @@ class SceneLoader {
     /// Loads the game scene in place of all loaded scenes; completes when it is in place and one frame
     /// has passed.
     static Engine::Task<> LoadScene();
+
+    /// Throws a SceneError naming the build list when the build has no game scene: the boot scene
+    /// would hand over to nothing.
+    static void RequireGameScene(int sceneCount, const std::string& buildFile);
 };
 
 }  // namespace Zorel

@@ -68,19 +68,27 @@ std::string ZorelFileSave::ReadWholeFile(const std::string& filePath) {
 }
 
 void ZorelFileSave::ReplaceFile(const std::string& filePath, std::span<const std::uint8_t> bytes) {
-    // The new file sits in the target's own directory, so the rename stays on one file system and
-    // replaces the target in one step.
+    // A save through a symbolic link writes the file it points to; the link stays a link.
     fs::path target(filePath);
+    std::error_code linkError;
+    if (fs::is_symlink(fs::symlink_status(target, linkError))) {
+        fs::path resolved = fs::weakly_canonical(target, linkError);
+        if (linkError) ThrowErrno(linkError.value(), "cannot follow the link " + filePath);
+        target = std::move(resolved);
+    }
+    // The new file sits in the target's own directory, so the rename stays on one file system and
+    // replaces the target in one step. Its name is fixed, so a save cut off by a crash leaves at most
+    // one such file, which the next save takes over; O_NOFOLLOW keeps a planted link from redirecting it.
     fs::path directory = target.parent_path();
     if (directory.empty()) directory = ".";
-    std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
+    std::string temporary = (directory / ("." + target.filename().string() + ".tmp")).string();
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) ThrowErrno(errno, "cannot create a file beside " + filePath);
-    PendingFile pending(pattern, fd);
+    PendingFile pending(temporary, fd);
 
-    // mkstemp makes the file private to its owner; a replaced file keeps its own permissions instead.
+    // The new file is made private to its owner; a replaced file keeps its own permissions instead.
     struct stat existing {};
-    mode_t mode = ::stat(filePath.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     if (::fchmod(fd, mode) != 0) ThrowErrno(errno, "cannot set the permissions of " + pending.Path());
 
     const std::uint8_t* data = bytes.data();
@@ -95,7 +103,7 @@ void ZorelFileSave::ReplaceFile(const std::string& filePath, std::span<const std
     // On disk before it takes the target's name: a crash then leaves either the old file or the new.
     if (::fsync(fd) != 0) ThrowErrno(errno, "cannot flush " + filePath);
     if (pending.Close() != 0) ThrowErrno(errno, "cannot close " + filePath);
-    if (::rename(pending.Path().c_str(), filePath.c_str()) != 0) ThrowErrno(errno, "cannot replace " + filePath);
+    if (::rename(pending.Path().c_str(), target.c_str()) != 0) ThrowErrno(errno, "cannot replace " + filePath);
     pending.Keep();
 
     // Makes the rename itself durable; the file is complete either way, so a failure here is not one.

@@ -1,6 +1,9 @@
 #include "game/sheets/SheetConnect.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -8,6 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/UrlEscape.h"
 #include "game/sheets/SheetConnectorManager.h"
+#include "game/sheets/SheetPage.h"
 
 namespace Zorel::SheetConnector {
 
@@ -20,7 +24,8 @@ std::string SheetConnect::BuildUrl(const SheetConnectorData& settings, std::stri
     // A page name may hold spaces or "?"; escaped, it stays one path segment.
     url += Engine::EscapeUrlComponent(pageName);
     url += "?key=";
-    url += apiKey;
+    // Escaped too: a key holding "#" or "&" must neither end the address nor add parameters.
+    url += Engine::EscapeUrlComponent(apiKey);
     return url;
 }
 
@@ -54,23 +59,31 @@ Engine::Task<> SheetConnect::GetDataOnThePage(std::string pageName, std::functio
     switch (request->Result()) {
         case Engine::HttpResult::ConnectionError:
             Engine::Log::Error("ZOREL: Sheet Load : Connection Error");
+            Engine::Log::Error("ZOREL: Sheet Load : " + request->Error());
             break;
         case Engine::HttpResult::ProtocolError:
             Engine::Log::Error("ZOREL: Sheet Load : Protocol Error");
+            Engine::Log::Error("ZOREL: Sheet Load : " + AnswerSummary(*request));
             break;
         default: {
             Engine::Log::Info("ZOREL: Sheet Load : Connection Success");
-            std::string error;
-            auto document = SheetDocument::Parse(request->Body(), error);
+            // Parsing and walking a large answer would stall frames; a worker does both while frames
+            // go on. It holds the request, so the body stays whole even if this routine ends first.
+            std::packaged_task<SheetPage()> read([request] { return SheetPage::Read(request->Body()); });
+            auto page = read.get_future();
+            std::thread(std::move(read)).detach();
+            co_await Engine::WaitUntil(
+                [&page] { return page.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, token);
+            SheetPage result = page.get();
             // An answer that is no JSON object has no rows to read; the table and the document stay
             // as they were, and the game carries on.
-            if (document == nullptr) {
-                Engine::Log::Error("ZOREL: Sheet Load : The answer is not JSON (" + error + ")");
-            } else if (!document->IsObject()) {
+            if (result.Document == nullptr) {
+                Engine::Log::Error("ZOREL: Sheet Load : The answer is not JSON (" + result.ParseError + ")");
+            } else if (!result.Document->IsObject()) {
                 Engine::Log::Error("ZOREL: Sheet Load : The answer is not a JSON object");
             } else {
-                SetData(document);
-                ReadColumns(*document);
+                SetData(result.Document);
+                EnterColumns(result);
             }
             break;
         }
@@ -78,26 +91,29 @@ Engine::Task<> SheetConnect::GetDataOnThePage(std::string pageName, std::functio
     if (onComplated) onComplated();
 }
 
+std::string SheetConnect::AnswerSummary(const Engine::HttpRequest& request) {
+    // A bounded excerpt on one line: an error page may be long, and may hold line breaks.
+    constexpr std::size_t EXCERPT = 200;
+    const std::string& body = request.Body();
+    std::string excerpt = body.substr(0, EXCERPT);
+    std::replace_if(excerpt.begin(), excerpt.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    std::string summary = "HTTP " + std::to_string(request.StatusCode()) + ", " + std::to_string(body.size()) + " bytes";
+    if (!excerpt.empty()) summary += ": " + excerpt;
+    if (body.size() > EXCERPT) summary += "...";
+    return summary;
+}
+
 void SheetConnect::ReadColumns(const SheetDocument& document) {
+    // The document is the caller's; the walk only reads it.
+    EnterColumns(SheetPage::FromDocument(std::shared_ptr<const SheetDocument>(&document, [](const SheetDocument*) {})));
+}
+
+void SheetConnect::EnterColumns(SheetPage page) {
     auto* manager = SheetConnectorManager::Instance();
-    const std::size_t columns = document.CellCount(0);
-    const std::size_t rows = document.RowCount();
-    std::vector<std::string> collected;
-    std::string json;
-    for (std::size_t c = 0; c < columns; ++c) {
-        auto header = document.CellText(0, c);
-        if (!header || header->empty()) continue;
-        collected.reserve(rows - 1);  // rows > 0: row 0 holds this header
-        for (std::size_t r = 1; r < rows; ++r) {
-            auto cell = document.CellText(r, c);
-            if (!cell || cell->empty()) break;
-            document.CellJson(r, c, json);
-            Engine::Log::Info(json);
-            collected.emplace_back(*cell);
-        }
-        manager->BuildDictionary(std::string(*header), std::move(collected));
-        collected = {};
-    }
+    for (const auto& line : page.CellLines) Engine::Log::Info(line);
+    if (page.CellsNotLogged > 0)
+        Engine::Log::Info("ZOREL: Sheet Load : " + std::to_string(page.CellsNotLogged) + " more cells not logged");
+    for (auto& column : page.Columns) manager->BuildDictionary(column.key, std::move(column.values));
 }
 
 std::optional<std::string> SheetConnect::GetCell(int v, int h) {

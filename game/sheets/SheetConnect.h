@@ -15,7 +15,13 @@
 #include "game/sheets/SheetConnectorData.h"
 #include "game/sheets/SheetDocument.h"
 
+namespace Engine {
+class HttpRequest;
+}
+
 namespace Zorel::SheetConnector {
+
+struct SheetPage;
 
 class SheetConnect {
   public:
@@ -39,10 +45,14 @@ class SheetConnect {
     /// The key sent: ZOREL_SHEETS_API_KEY when set and not empty, else the asset's.
     static std::string ApiKey(const SheetConnectorData& settings);
 
-    /// Enters the columns of a parsed page into the manager's table, logging each cell taken.
+    /// Enters the columns of a parsed page into the manager's table, logging each cell taken (the
+    /// first SheetPage::MAX_LOGGED_CELLS of them, then one line counting the rest).
     static void ReadColumns(const SheetDocument& document);
+    /// One bounded line about an error answer: its status, size and the start of its body.
+    static std::string AnswerSummary(const Engine::HttpRequest& request);
 
   private:
+    static void EnterColumns(SheetPage page);
     static void SetData(std::shared_ptr<const SheetDocument> document);
     static SheetConnectorData* LoadSettingsAsset();
 

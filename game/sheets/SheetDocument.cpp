@@ -41,9 +41,9 @@ struct SheetDocument::Impl {
 namespace {
 
 simdjson::dom::parser& Parser() {
-    // Parsing into a caller-owned document leaves the parser free for the next answer; one parser
-    // keeps its buffers between fetches.
-    static simdjson::dom::parser parser;
+    // Parsing into a caller-owned document leaves the parser free for the next answer; one parser per
+    // thread keeps its buffers between answers, and answers are read on worker threads.
+    thread_local simdjson::dom::parser parser;
     return parser;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -50,8 +51,12 @@ Engine::Task<> GoldFrame::Count(std::int32_t target) {
         while (left >= 0.0f && _targetGold == target) {
             left -= Engine::Time::DeltaTime();
             float progress = std::clamp(1.0f - left / animationDuration, 0.0f, 1.0f);
-            // Single-precision, halves to the even neighbour.
-            _currentGold = static_cast<std::int32_t>(std::nearbyint(from + (to - from) * progress));
+            // Single-precision, halves to the even neighbour. Near the ends of the range a float rounds
+            // past them (2147483647 is 2^31 as a float), so the shown value is held inside.
+            const float shown = std::nearbyint(from + (to - from) * progress);
+            _currentGold = shown >= 2147483648.0f  ? std::numeric_limits<std::int32_t>::max()
+                           : shown < -2147483648.0f ? std::numeric_limits<std::int32_t>::min()
+                                                    : static_cast<std::int32_t>(shown);
             Write();
             co_await Engine::NextFrame(token);
         }

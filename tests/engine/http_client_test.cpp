@@ -36,6 +36,8 @@ class HttpClientTest : public ::testing::Test {
         if (target.starts_with("/status/")) r.Status = std::stoi(target.substr(8));
         r.Held = target.starts_with("/slow");
         r.Body = "answer to " + target;
+        if (target.starts_with("/bytes/")) r.Body.assign(std::stoul(target.substr(7, target.find('/', 7) - 7)), 'x');
+        r.Unsized = target.ends_with("/unsized");
         return r;
     }};
 };
@@ -109,6 +111,42 @@ TEST_F(HttpClientTest, FramesRunOnWhileAnAnswerIsHeldAndRequestsFinishInAnyOrder
     ASSERT_TRUE(RunUntil([&] { return slow->IsDone(); }));
     EXPECT_EQ(slow->Result(), HttpResult::Success);
     EXPECT_EQ(slow->Body(), "answer to /slow");
+    EXPECT_EQ(HttpClient::Current().InFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, AnAnswerOverTheSizeCapIsAConnectionErrorWithoutItsBody) {
+    HttpLimits limits;
+    limits.MaxBodyBytes = 1000;
+    HttpClient::Current().SetLimits(limits);
+    struct Case {
+        std::string Path;
+        HttpResult Result;
+    };
+    // A declared length is refused before reading; an undeclared one is cut off while it streams in.
+    for (const auto& c : {Case{"/bytes/1000/sized", HttpResult::Success}, Case{"/bytes/1000/unsized", HttpResult::Success},
+                          Case{"/bytes/1001/sized", HttpResult::ConnectionError},
+                          Case{"/bytes/500000/unsized", HttpResult::ConnectionError}}) {
+        auto request = HttpClient::Get(server.BaseAddress() + c.Path);
+        ASSERT_TRUE(RunUntil([&] { return request->IsDone(); })) << c.Path;
+        EXPECT_EQ(request->Result(), c.Result) << c.Path;
+        if (c.Result == HttpResult::Success) {
+            EXPECT_EQ(request->Body().size(), 1000u) << c.Path;
+        } else {
+            EXPECT_EQ(request->Error(), HttpTooLargeText(limits)) << c.Path;
+            EXPECT_TRUE(request->Body().empty()) << c.Path;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, AServerThatNeverAnswersEndsAsAConnectionErrorAtTheTimeout) {
+    HttpLimits limits;
+    limits.TotalTimeout = std::chrono::milliseconds(150);
+    HttpClient::Current().SetLimits(limits);
+    auto request = HttpClient::Get(server.BaseAddress() + "/slow");
+    ASSERT_TRUE(RunUntil([&] { return request->IsDone(); }));
+    EXPECT_EQ(server.HeldCount(), 1u);  // connected and asked: only the answer is missing
+    EXPECT_EQ(request->Result(), HttpResult::ConnectionError);
+    EXPECT_EQ(request->Error(), HttpTotalTimeoutText(limits));
     EXPECT_EQ(HttpClient::Current().InFlight(), 0u);
 }
 

@@ -43,6 +43,23 @@ class InstanceSetTest : public ::testing::Test {
     GameObject* arrangement;
 };
 
+// Headless nothing collects: levels made and destroyed one after another must not leave their
+// renderers waiting for ever (a long session's memory grew by every cube it ever showed).
+TEST_F(InstanceSetTest, WithoutADrawTheWaitingListsStayBoundedByTheSet) {
+    Cube(glm::vec3(0.0f));  // a renderer that stays, as the persistent scene's would
+    for (int level = 0; level < 500; ++level) {
+        auto* root = GameObject::Create("Level", arrangement);
+        for (int i = 0; i < 27; ++i) Cube(glm::vec3(i % 3, i / 3 % 3, i / 9), root);
+        rt.Frame(1.0 / 60.0);
+        Object::Destroy(root);
+        rt.Frame(1.0 / 60.0);
+    }
+    EXPECT_EQ(Set().Count(), 1u);
+    EXPECT_LE(Set().Pending(), 2 * (2 * Set().Count() + 64));
+    EXPECT_EQ(Set().Collect().size(), 1u);  // what stays is drawn as ever
+    EXPECT_EQ(Set().Pending(), 0u);
+}
+
 TEST_F(InstanceSetTest, FacesAgainstANeighbourAreHiddenAndAnEnclosedCubeIsNotDrawn) {
     auto* left = Cube({-1, 0, 0});
     auto* middle = Cube({0, 0, 0});

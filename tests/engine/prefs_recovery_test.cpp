@@ -3,7 +3,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -125,6 +129,10 @@ const Damage kDamages[] = {
          b.resize(b.size() / 2 + 100);
          WriteBytes(f, b);
      }},
+    {"another program's database",
+     [](const fs::path& f) {
+         ExecSql(f, "CREATE TABLE songs(title TEXT, plays INTEGER); INSERT INTO songs VALUES('a', 3)");
+     }},
     {"foreign prefs table",
      [](const fs::path& f) {
          ExecSql(f,
@@ -222,6 +230,70 @@ TEST(PrefsRecoverySideFiles, RepeatedDamageNeverOverwritesAnEarlierCopy) {
     EXPECT_TRUE((contents[0] == first && contents[1] == second) ||
                 (contents[0] == second && contents[1] == first));
     EXPECT_EQ(ErrorCount(log), 2u);
+}
+
+// A location that can be read but not written: the store reads what is there and keeps changes in
+// memory, saying so once. Run in a child process, which may give up its rights or its disk space alone.
+TEST(PrefsUnwritableLocation, ReadsTheSavedEntriesAndKeepsChangesInMemory) {
+    struct Case {
+        const char* Name;
+        std::function<void(const fs::path& dir, const fs::path& file)> Prepare;  // in the parent
+        std::function<void()> Restrict;                                           // in the child
+    };
+    constexpr uid_t NOBODY = 65534;
+    const Case cases[] = {
+        {"read-only folder",
+         [](const fs::path& dir, const fs::path& file) {
+             // Root writes anywhere: the child then runs as another user, who owns the file but not the folder.
+             if (geteuid() == 0)
+                 ASSERT_EQ(chown(file.c_str(), NOBODY, NOBODY), 0);
+             else
+                 fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         [] {
+             if (geteuid() == 0 && setuid(NOBODY) != 0) _exit(90);
+         }},
+        {"full disk",
+         [](const fs::path&, const fs::path&) {},
+         [] {
+             signal(SIGXFSZ, SIG_IGN);
+             rlimit none{0, 0};
+             if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(90);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const fs::path file = dir.Path() / "prefs.db";
+        {
+            auto store = PreferenceStore::Open(file);
+            store->SetInt("Level_Totalint", 4);
+            store->SetString("name", "saved");
+        }
+        c.Prepare(dir.Path(), file);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            c.Restrict();
+            LogCapture log;
+            auto store = PreferenceStore::Open(file);
+            int failures = 0;
+            failures += store->GetInt("Level_Totalint") != 4;
+            failures += store->GetString("name") != "saved";
+            failures += !store->File().empty();
+            failures += ErrorCount(log) != 1;
+            failures += store->Saves();
+            store->SetInt("Level_Totalint", 5);
+            failures += store->GetInt("Level_Totalint") != 5;
+            _exit(failures);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        fs::permissions(dir.Path(), fs::perms::owner_all);
+        auto store = PreferenceStore::Open(file);
+        EXPECT_EQ(store->GetInt("Level_Totalint"), 4) << "nothing was written";
+    }
 }
 
 TEST(PrefsUnusableLocation, FallsBackToMemoryAndTouchesNothing) {

@@ -216,6 +216,16 @@ TEST_F(TweenTest, EndlessLoopsPlayUntilKilled) {
     EXPECT_EQ(completions, 0);
 }
 
+TEST_F(TweenTest, AnAbsurdlyLongStepEndsFiniteTweensAndKeepsEndlessOnesPlaying) {
+    Tween endless = Tweens::LocalMove(*cube, {1.0f, 0.0f, 0.0f}, 0.125f).SetEase(Ease::Linear).SetLoops(-1);
+    GameObject* other = GameObject::Create("Other");
+    Tween finite = Tweens::LocalMove(*other, {2.0f, 0.0f, 0.0f}, 0.125f).SetLoops(3, LoopType::Yoyo);
+    for (double step : {1e39, 1e300}) rt.Frame(step);  // plays far beyond any integer count
+    EXPECT_TRUE(endless.IsPlaying());
+    EXPECT_FALSE(finite.IsActive());
+    EXPECT_EQ(other->GetTransform().LocalPosition().x, 2.0f) << "three yoyo plays end at the far end";
+}
+
 TEST_F(TweenTest, TimeScaleZeroFreezesAndTwoDoubles) {
     Tween tween = Tweens::LocalMove(*cube, {1.0f, 0.0f, 0.0f}, 0.25f).SetEase(Ease::Linear);
     Time::SetTimeScale(0.0f);

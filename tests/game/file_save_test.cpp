@@ -209,6 +209,30 @@ TEST_F(FileSaveTest, ReplacingAFileKeepsItsPermissions) {
     EXPECT_EQ(save.ReadFromFile<int>(path), 2);
 }
 
+TEST_F(FileSaveTest, ASaveThroughALinkWritesItsTargetAndKeepsTheLink) {
+    fs::create_directories(dir / "real");
+    const std::string target = Path("real/save.json"), link = Path("link.json");
+    ZorelFileSave save(FileFormat::Json);
+    save.WriteToFile(target, 1);
+    fs::create_symlink("real/save.json", link);
+    save.WriteToFile(link, 2);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(save.ReadFromFile<int>(target), 2);
+    EXPECT_EQ(save.ReadFromFile<int>(link), 2);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"link.json", "real"}));
+}
+
+TEST_F(FileSaveTest, TheFileASaveCutOffByACrashLeftIsTakenOverByTheNext) {
+    const std::string path = Path("save.json");
+    ZorelFileSave save(FileFormat::Json);
+    save.WriteToFile(path, 1);
+    // What a save killed between creating its new file and renaming it leaves beside the target.
+    std::ofstream(Path(".save.json.tmp")) << "{\"half";
+    save.WriteToFile(path, 2);
+    EXPECT_EQ(save.ReadFromFile<int>(path), 2);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"save.json"}));
+}
+
 TEST_F(FileSaveTest, AFormatOutsideTheThreeHasNoHandler) {
     ZorelFileSave save(static_cast<FileFormat>(3));
     std::ofstream(Path("present")) << "1";

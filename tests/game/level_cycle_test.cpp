@@ -2,6 +2,7 @@
 // saved and reported, the colours dealt to cubes, gold, and the sound switch.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -30,6 +31,28 @@ TEST_F(LevelCycleTest, TheSavedLevelCountPicksTheLevelModuloTheList) {
         }
     }
     EXPECT_EQ(prefs.Store().Find("Level_Totalint")->Int, 4) << "only the test wrote the count";
+}
+
+TEST_F(LevelCycleTest, AnyStoredCountShowsALevelAndAWinNeverWrapsIt) {
+    // Three levels: Row, Single, Pair; an edited store may hold any integer.
+    struct Case {
+        int Total;
+        const char* Shown;
+        int After;
+    };
+    const int MAX = std::numeric_limits<int>::max(), MIN = std::numeric_limits<int>::min();
+    for (const auto& c : {Case{-1, "Pair", 0}, Case{-3, "Row", -2}, Case{MIN, "Single", MIN + 1},
+                          Case{MAX, "Single", MAX}}) {
+        SaveController::SetLevelTotal(c.Total);
+        SaveController::SetLevel(MAX);
+        rt.LoadSceneNow(1);
+        EXPECT_TRUE(Object(std::string("Levels/") + c.Shown)->ActiveSelf()) << c.Total;
+        Controller()->GameStarted();
+        Controller()->GameEnded(true);
+        Seconds(2.1);
+        EXPECT_EQ(SaveController::LevelTotal(), c.After) << c.Total;
+        EXPECT_EQ(SaveController::Level(), 1) << c.Total;
+    }
 }
 
 TEST_F(LevelCycleTest, AWinReportsSavesAndCyclesLevelAfterThePause) {

@@ -130,7 +130,11 @@ TEST(LevelGenerate, GivesSoundSolvableLevelsOfEveryShapeFromTheSeedAlone) {
     for (auto& bad : {Options(Shape::Box, {3, 3}, 1, ""), Options(Shape::Hollow, {2, 3, 3}, 1),
                       Options(Shape::Bridge, {4, 2, 2}, 1), Options(Shape::Mask, {2}, 1),
                       Options(Shape::Ring, {1}, 1, ""),
-                      Options(Shape::Random, {0}, 1, "")})
+                      Options(Shape::Random, {0}, 1, ""),
+                      // Within the cube cap, but one line of blockers quadratic in its length.
+                      Options(Shape::Box, {100000, 1, 1}, 1),
+                      // A ring's cubes follow from its radii: 126,800 here, above the cap.
+                      Options(Shape::Ring, {100, 100}, 1)})
         EXPECT_THROW(Generate(bad), std::invalid_argument);
 }
 

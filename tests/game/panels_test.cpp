@@ -2,12 +2,15 @@
 // button, the gold count, the haptics toggle, the level label, the example popup and the parent fitter.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
+#include <string>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/CanvasEventController.h"
 #include "game/ui/ExamplePopup.h"
 #include "game/ui/LevelFrame.h"
 #include "game/ui/ParentFitter.h"
@@ -112,6 +115,17 @@ TEST_F(PanelsTest, TheGoldCountRoundsHalvesToEven) {
     UIController::Instance()->ReAssign();
     GameController::AddGold(7);
     EXPECT_EQ(Label("//GoldLabel"), "4") << "3.5";
+}
+
+TEST_F(PanelsTest, TheGoldCountReachesTheEndsOfTheRange) {
+    for (std::int32_t total : {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+        SaveController::SetMoney(0);
+        UIController::Instance()->ReAssign();
+        SaveController::SetMoney(total);
+        CanvasEventController::onGoldChanged->Invoke(total);  // as a win's gold would: the float is +-2^31
+        Seconds(1.2);
+        EXPECT_EQ(Label("//GoldLabel"), std::to_string(total));
+    }
 }
 
 TEST_F(PanelsTest, TheHapticsToggleFlipsTheSettingAndItsImages) {

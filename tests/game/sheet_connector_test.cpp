@@ -21,6 +21,7 @@
 #include "game/sheets/SheetConnect.h"
 #include "game/sheets/SheetConnectorManager.h"
 #include "game/sheets/SheetDemo.h"
+#include "game/sheets/SheetPage.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace Zorel::SheetConnector {
@@ -81,6 +82,9 @@ class SheetConnectorTest : public ::testing::Test {
         } else if (page == "Broken") {
             r.Status = 500;
             r.Body = R"({"error":{"code":500}})";
+        } else if (page == "BrokenLong") {
+            r.Status = 502;
+            r.Body = "<html>\n" + std::string(100000 - 7, 'e');
         } else if (page == "Slow") {
             r.Held = true;
             r.Body = R"({"values":[["Late","Name"],["l","from slow"]]})";
@@ -214,10 +218,52 @@ TEST_F(SheetConnectorTest, NoServerIsAConnectionError) {
         "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort());
     Engine::LogCapture log;
     Fetch("Shop");
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"ZOREL: Sheet Load : Connection Error"}));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Texts()[0], "ZOREL: Sheet Load : Connection Error");
     EXPECT_EQ(log.Lines()[0].Level, Engine::LogLevel::Error);
+    EXPECT_TRUE(log.Texts()[1].starts_with("ZOREL: Sheet Load : ")) << log.Texts()[1];  // and why
     EXPECT_TRUE(Table().empty());
     EXPECT_EQ(SheetConnectorManager::Instance()->data, nullptr);
+}
+
+TEST_F(SheetConnectorTest, ASilentServerEndsAsAConnectionErrorSayingWhy) {
+    Engine::HttpLimits limits;
+    limits.TotalTimeout = std::chrono::milliseconds(150);
+    Engine::HttpClient::Current().SetLimits(limits);
+    Engine::LogCapture log;
+    Fetch("Slow");  // never released: only the timeout ends it
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"ZOREL: Sheet Load : Connection Error",
+                                                     "ZOREL: Sheet Load : " + Engine::HttpTotalTimeoutText(limits)}));
+    EXPECT_TRUE(Table().empty());
+}
+
+TEST_F(SheetConnectorTest, AnErrorAnswerIsSummedUpInOneBoundedLine) {
+    Engine::LogCapture log;
+    Fetch("BrokenLong");
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Texts()[0], "ZOREL: Sheet Load : Protocol Error");
+    const std::string summary = log.Texts()[1];
+    EXPECT_TRUE(summary.starts_with("ZOREL: Sheet Load : HTTP 502, 100000 bytes: <html> e")) << summary;
+    EXPECT_LT(summary.size(), 300u);
+    EXPECT_EQ(summary.find('\n'), std::string::npos);
+}
+
+TEST_F(SheetConnectorTest, ALargeAnswerLogsABoundedNumberOfCellsAndKeepsThemAll) {
+    constexpr int ROWS = 3000;
+    std::string json = R"({"values":[["A","B"])";
+    for (int r = 1; r < ROWS; ++r) json += ",[\"a" + std::to_string(r) + "\",\"b" + std::to_string(r) + "\"]";
+    pages["Big"] = json + "]}";
+    Engine::LogCapture log;
+    Fetch("Big");
+    const auto table = Table();
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[1].second.size(), static_cast<std::size_t>(ROWS - 1));
+    EXPECT_EQ(table[1].second.back(), "b" + std::to_string(ROWS - 1));
+    const std::size_t cells = 2 * (ROWS - 1);
+    EXPECT_EQ(log.Count("\"a"), SheetPage::MAX_LOGGED_CELLS);
+    EXPECT_TRUE(log.Contains("ZOREL: Sheet Load : " + std::to_string(cells - SheetPage::MAX_LOGGED_CELLS) +
+                             " more cells not logged"));
+    EXPECT_LT(log.Lines().size(), SheetPage::MAX_LOGGED_CELLS + 5);
 }
 
 TEST_F(SheetConnectorTest, AllPagesAreInFlightAtOnceAndFinishInAnyOrder) {
@@ -227,12 +273,14 @@ TEST_F(SheetConnectorTest, AllPagesAreInFlightAtOnceAndFinishInAnyOrder) {
     Engine::LogCapture log;
     manager->LoadAllDatas();
     EXPECT_TRUE(Table().empty());  // cleared before the fetches start
-    ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1 && log.Contains("Connection Success"); }));
+    // Answers are read on a worker after their success line; the table shows when one is entered.
+    ASSERT_TRUE(RunUntil([&] { return server.HeldCount() == 1 && !Table().empty(); }));
     EXPECT_EQ(Table(), (std::vector<Column>{{"Name", {"Sword", "Shield"}}, {"Price", {"10"}}}));
     const auto shopDocument = manager->data;
 
     server.ReleaseHeld();
-    ASSERT_TRUE(RunUntil([&] { return log.Count("Connection Success") == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return Table().size() == 3; }));
+    EXPECT_EQ(log.Count("Connection Success"), 2u);
     EXPECT_EQ(Table(), (std::vector<Column>{{"Name", {"from slow"}}, {"Price", {"10"}}, {"Late", {"l"}}}));
     EXPECT_NE(manager->data, shopDocument);  // the document of the fetch that succeeded last
     EXPECT_EQ(manager->data->CellText(0, 0), "Late");
@@ -337,6 +385,9 @@ TEST(SheetConnectorSettings, TheShippedAssetPointsAtTheServiceAndHoldsNoKey) {
               "https://sheets.googleapis.com/v4/spreadsheets/1AbC/values/Page?key=K");
     EXPECT_EQ(SheetConnect::BuildUrl(custom, "A b/c?d", "K"),
               "https://sheets.googleapis.com/v4/spreadsheets/1AbC/values/A%20b%2Fc%3Fd?key=K");
+    // A key is one query value: "#" must not end the address, "&" must not add a parameter.
+    EXPECT_EQ(SheetConnect::BuildUrl(custom, "Page", "a#b&admin=1"),
+              "https://sheets.googleapis.com/v4/spreadsheets/1AbC/values/Page?key=a%23b%26admin%3D1");
 }
 
 }  // namespace

@@ -90,6 +90,32 @@ TEST(TimerTicks, AOneTimeTimerRunsOnceAtTheCeilingOfItsSecondsInTicks) {
     }
 }
 
+// Both hosts build the boot scene before their first frame: a timer asked for in its creation step
+// belongs to the game as much as one asked for later.
+TEST(TimerTicks, ATimerAskedForWhileTheFirstSceneIsCreatedRuns) {
+    struct AsksInAwake : Engine::Component {
+        int* Fired = nullptr;
+        void Awake() override { TimeExtensionMethods::ZoCreateTimeData(*this, 1.0f, [this] { ++*Fired; }); }
+    };
+    struct BootScene : Engine::SceneSource {
+        int* Fired = nullptr;
+        int SceneCount() const override { return 1; }
+        std::string SceneName(int) const override { return "boot"; }
+        void Build(int, Engine::Scene&) override {
+            Engine::GameObject::Create("Asker")->AddComponent<AsksInAwake>()->Fired = Fired;
+        }
+    };
+    int fired = 0;
+    BootScene scene;
+    scene.Fired = &fired;
+    Engine::Runtime local;
+    Engine::LogCapture quiet;
+    local.SetSceneSource(&scene);
+    local.LoadSceneNow(0);  // before any frame, as the hosts do
+    for (int f = 1; f <= 12; ++f) local.Frame(DT);
+    EXPECT_EQ(fired, 1);
+}
+
 TEST(TimerTicks, TheTickPeriodIsSetNotAddedSoOvershootIsDropped) {
     // 0.3 s frames: after a tick, 1.0 - 0.3 - 0.3 - 0.3 = 0.1 > 0, then -0.2 <= 0: the next tick is the
     // fifth frame after, with 0.2 s of overshoot that the following period does not make up.

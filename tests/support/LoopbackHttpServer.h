@@ -23,6 +23,7 @@ class LoopbackHttpServer {
         std::string Body;
         std::string ContentType = "application/json";
         bool Held = false;  // sent only after ReleaseHeld()
+        bool Unsized = false;  // no Content-Length: the body ends where the connection closes
     };
     using Handler = std::function<Response(const std::string& target)>;
 
@@ -115,8 +116,8 @@ class LoopbackHttpServer {
     static void Send(SocketPtr socket, const Response& answer) {
         auto text = std::make_shared<std::string>(
             "HTTP/1.1 " + std::to_string(answer.Status) + " Status\r\nContent-Type: " + answer.ContentType +
-            "\r\nContent-Length: " + std::to_string(answer.Body.size()) + "\r\nConnection: close\r\n\r\n" +
-            answer.Body);
+            (answer.Unsized ? std::string() : "\r\nContent-Length: " + std::to_string(answer.Body.size())) +
+            "\r\nConnection: close\r\n\r\n" + answer.Body);
         boost::asio::async_write(*socket, boost::asio::buffer(*text),
                                  [socket, text](boost::system::error_code, std::size_t) {
                                      boost::system::error_code ignored;

@@ -50,7 +50,8 @@ struct HttpClient::Transfer {
         if (Status > 0)
             Body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
         else
-            Error = fetch->statusText[0] ? fetch->statusText : "the browser could not reach the server";
+            // The page is told no more than that (its status text is not the answer's: there was none).
+            Error = "the browser could not reach the server";
     }
 };
 
