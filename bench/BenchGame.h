@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Desktop.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "game/levels/LevelTool.h"
 #include "game/publisher/JsonlPublisherBackend.h"

@@ -13,7 +13,9 @@
 namespace Zorel::Save {
 
 struct CryptographyTestAccess {
-    static std::string EncryptString(const Cryptography& c, std::string_view text) { return c.EncryptString(text); }
+    static std::string EncryptString(const Cryptography& c, std::string_view text) {
+        return c.EncryptString(text);
+    }
 };
 
 namespace {
@@ -63,7 +65,8 @@ std::string BareDecrypt(const std::string& ascii, const std::string& base64) {
     EVP_DecryptInit_ex(ctx, EVP_des_ede_cbc(), nullptr, key.data(), iv.data());
     std::string out(static_cast<std::size_t>(decoded + tail) + 8, '\0');
     int written = 0, last = 0;
-    EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &written, bytes.data(), decoded + tail);
+    EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &written, bytes.data(),
+                      decoded + tail);
     EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + written, &last);
     EVP_CIPHER_CTX_free(ctx);
     out.resize(static_cast<std::size_t>(written + last));
@@ -85,7 +88,8 @@ void BM_BareEvpEncrypt(benchmark::State& state) {
 
 void BM_DecryptString(benchmark::State& state) {
     Cryptography cipher(PASSWORD);
-    const std::string base64 = CryptographyTestAccess::EncryptString(cipher, Text(static_cast<std::size_t>(state.range(0))));
+    const std::string base64 =
+        CryptographyTestAccess::EncryptString(cipher, Text(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) benchmark::DoNotOptimize(cipher.DecryptString(base64));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }

@@ -22,14 +22,18 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 // Overrides Update and LateUpdate but does nothing: the cost measured is the loop's own.
 class Idle : public Engine::Component {
-protected:
+  protected:
     void Update() override { benchmark::DoNotOptimize(this); }
     void LateUpdate() override { benchmark::DoNotOptimize(this); }
 };
@@ -53,15 +57,19 @@ void FrameWithComponents(benchmark::State& state) {
     std::size_t allocations = gAllocations.load() - before;
 
     // Seconds per component and frame (printed with an SI prefix: "2n" is 2 ns).
-    state.counters["per_component"] = benchmark::Counter(
-        static_cast<double>(count) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-void BM_FrameIdleComponents(benchmark::State& state) { FrameWithComponents<Idle>(state); }
-void BM_FramePassiveComponents(benchmark::State& state) { FrameWithComponents<Passive>(state); }
+void BM_FrameIdleComponents(benchmark::State& state) {
+    FrameWithComponents<Idle>(state);
+}
+void BM_FramePassiveComponents(benchmark::State& state) {
+    FrameWithComponents<Passive>(state);
+}
 
 // The first level, started, in the 720x1280 window: the HUD, the tutorial hint and three cubes.
 void BM_WindowedGameFrame(benchmark::State& state) {

@@ -1,7 +1,7 @@
 // Start-up of the game as a player's process: `zorel-cubes --headless --script` of a lone `quit`, from
 // the exec to the process's end (content read, first scene loaded, quit step), on a preferences file of
-// its own that the first, untimed run makes, as a player's second launch finds it. With ZOREL_BASELINE_GAME naming another build's binary, that one runs beside it, in turn, for a
-// side-by-side figure.
+// its own that the first, untimed run makes, as a player's second launch finds it. With ZOREL_BASELINE_GAME
+// naming another build's binary, that one runs beside it, in turn, for a side-by-side figure.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -53,7 +53,8 @@ double RunOnce(const std::string& game, const Scratch& scratch) {
 
 void StartupToQuit(benchmark::State& state, std::string game) {
     Scratch scratch;
-    if (RunOnce(game, scratch) < 0.0) state.SkipWithError(("the game did not run to its quit: " + game).c_str());
+    if (RunOnce(game, scratch) < 0.0)
+        state.SkipWithError(("the game did not run to its quit: " + game).c_str());
     for (auto _ : state) {
         double seconds = RunOnce(game, scratch);
         if (seconds < 0.0) {
@@ -72,7 +73,8 @@ const bool registered = [] {
             ->Iterations(20);
     };
     add("BM_HeadlessStartupToQuit/game", ZOREL_GAME_BINARY);
-    if (const char* baseline = std::getenv("ZOREL_BASELINE_GAME")) add("BM_HeadlessStartupToQuit/baseline", baseline);
+    if (const char* baseline = std::getenv("ZOREL_BASELINE_GAME"))
+        add("BM_HeadlessStartupToQuit/baseline", baseline);
     return true;
 }();
 

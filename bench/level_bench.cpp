@@ -14,10 +14,10 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
-#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "game/puzzle/CubeMove.h"
 #include "game/puzzle/GameController.h"
@@ -31,14 +31,17 @@ using nlohmann::json;
 constexpr int NX = 20, NY = 10, NZ = 5;
 constexpr double DT = 1.0 / 60.0;
 
-std::string CubeName(int x, int y, int z) { return fmt::format("Cube {}-{}-{}", x, y, z); }
+std::string CubeName(int x, int y, int z) {
+    return fmt::format("Cube {}-{}-{}", x, y, z);
+}
 
 fs::path WriteContent(int nx, int ny, int nz) {
     auto dir = fs::temp_directory_path() / fmt::format("zorel_level_bench_{}_{}", ::getpid(), nx * ny * nz);
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
     fs::create_directories(dir / "assets/Materials");
-    std::ofstream(dir / "assets/Materials/Grey.json") << R"({"type": "Material", "fields": {"Color": [0.5, 0.5, 0.5, 1]}})";
+    std::ofstream(dir / "assets/Materials/Grey.json")
+        << R"({"type": "Material", "fields": {"Color": [0.5, 0.5, 0.5, 1]}})";
     std::ofstream(dir / "build.json") << R"({"scenes": ["scenes/boot.json", "scenes/game.json"]})";
     std::ofstream(dir / "scenes/boot.json") << R"({"name": "Boot", "objects": []})";
 
@@ -48,11 +51,14 @@ fs::path WriteContent(int nx, int ny, int nz) {
             for (int z = 0; z < nz; ++z) {
                 json blockers = json::array();
                 for (int ahead = x + 1; ahead < nx; ++ahead)
-                    blockers.push_back({{"object", "Levels/Big/" + CubeName(ahead, y, z)}, {"component", "CubeMove"}});
-                cubes.push_back({{"name", CubeName(x, y, z)},
-                                 {"position", {x, y, z}},
-                                 {"components", {{{"type", "CubeMove"}, {"fields", {{"rot", {1, 0, 0}}, {"inCubes", blockers}}}}}},
-                                 {"children", {{{"name", "Mesh"}, {"components", {{{"type", "MeshRenderer"}}}}}}}});
+                    blockers.push_back(
+                        {{"object", "Levels/Big/" + CubeName(ahead, y, z)}, {"component", "CubeMove"}});
+                cubes.push_back(
+                    {{"name", CubeName(x, y, z)},
+                     {"position", {x, y, z}},
+                     {"components",
+                      {{{"type", "CubeMove"}, {"fields", {{"rot", {1, 0, 0}}, {"inCubes", blockers}}}}}},
+                     {"children", {{{"name", "Mesh"}, {"components", {{{"type", "MeshRenderer"}}}}}}}});
             }
     json sound = {{{"type", "AudioSource"}, {"fields", {{"Clip", "s.wav"}}}}};
     json scene = {
@@ -62,7 +68,10 @@ fs::path WriteContent(int nx, int ny, int nz) {
            {"components",
             {{{"type", "GameController"},
               {"fields",
-               {{"level", {{{"Name", "Big"}, {"Obj", {{"object", "Levels/Big"}}}, {"CameraObj", {{"object", "Camera"}}}}}},
+               {{"level",
+                 {{{"Name", "Big"},
+                   {"Obj", {{"object", "Levels/Big"}}},
+                   {"CameraObj", {{"object", "Camera"}}}}}},
                 {"cubeMaterials", {{{"asset", "Materials/Grey"}}}},
                 {"successSound", {{"object", "Sound"}, {"component", "AudioSource"}}},
                 {"alertSound", {{"object", "Sound"}, {"component", "AudioSource"}}},
@@ -110,7 +119,8 @@ struct Game {
 void BM_IdleFrame(benchmark::State& state) {
     Game game;
     for (auto _ : state) game.rt.Frame(DT);
-    state.counters["cubes"] = static_cast<double>(Engine::FindObjectOfType<Zorel::GameController>()->CubeList.size());
+    state.counters["cubes"] =
+        static_cast<double>(Engine::FindObjectOfType<Zorel::GameController>()->CubeList.size());
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 

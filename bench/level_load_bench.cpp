@@ -33,8 +33,8 @@ using namespace Zorel::Levels;
 struct Content {
     fs::path dir;
     explicit Content(int x, int y, int z) {
-        dir = fs::temp_directory_path() / ("zorel_level_load_bench_" + std::to_string(::getpid()) + "_" +
-                                           std::to_string(x * y * z));
+        dir = fs::temp_directory_path() /
+              ("zorel_level_load_bench_" + std::to_string(::getpid()) + "_" + std::to_string(x * y * z));
         fs::remove_all(dir);
         fs::create_directories(dir / "levels");
         fs::create_directories(dir / "scenes");

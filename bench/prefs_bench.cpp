@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 

@@ -55,7 +55,8 @@ void main() {
 
 GLuint Program() {
     GLuint program = glCreateProgram();
-    for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, BARE_VS}, std::pair{GL_FRAGMENT_SHADER, BARE_FS}}) {
+    for (auto [kind, source] :
+         {std::pair{GL_VERTEX_SHADER, BARE_VS}, std::pair{GL_FRAGMENT_SHADER, BARE_FS}}) {
         GLuint shader = glCreateShader(kind);
         glShaderSource(shader, 1, &source, nullptr);
         glCompileShader(shader);
@@ -91,7 +92,8 @@ void BM_BareDraw(benchmark::State& state) {
     std::vector<float> cube;
     const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (auto n : normals) {
-        glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::normalize(glm::cross(glm::vec3(0, 1, 0), n));
+        glm::vec3 u =
+            std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::normalize(glm::cross(glm::vec3(0, 1, 0), n));
         glm::vec3 v = glm::cross(n, u);
         glm::vec3 c[4] = {n * 0.5f - u * 0.5f - v * 0.5f, n * 0.5f + u * 0.5f - v * 0.5f,
                           n * 0.5f + u * 0.5f + v * 0.5f, n * 0.5f - u * 0.5f + v * 0.5f};
@@ -105,15 +107,18 @@ void BM_BareDraw(benchmark::State& state) {
     glGenBuffers(2, buffers);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(float)), cube.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cube.size() * sizeof(float)), cube.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
     for (int i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(2 + i);
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(BareInstance), reinterpret_cast<void*>(i * 16));
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(BareInstance),
+                              reinterpret_cast<void*>(i * 16));
         glVertexAttribDivisor(2 + i, 1);
     }
     glUseProgram(program);
@@ -198,6 +203,5 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "game/save/ZorelSave.h"
@@ -35,9 +35,10 @@ struct Profile {
     std::vector<int> Stars = {3, 2, 3, 1, 0, 3};
     long long LastSeen = 1766400000;
 };
-BOOST_DESCRIBE_STRUCT(Profile, (), (Level, Money, Volume, PlayTime, Haptic, Sound, Name, Country, Stars, LastSeen))
+BOOST_DESCRIBE_STRUCT(Profile, (),
+                      (Level, Money, Volume, PlayTime, Haptic, Sound, Name, Country, Stars, LastSeen))
 
-const std::array<std::string, 8> KEYS = {"Level",     "Money",     "Stars",      "Gems",
+const std::array<std::string, 8> KEYS = {"Level",      "Money",     "Stars",     "Gems",
                                          "LevelTotal", "BestScore", "Continues", "DailyBonus"};
 
 /// One file-backed store for the whole run, installed as the engine's preferences.
@@ -100,7 +101,8 @@ BENCHMARK(BM_SaveLongLong);
 
 void BM_LoadLongLong(benchmark::State& state) {
     Store();
-    for (std::size_t i = 0; i < KEYS.size(); ++i) ZorelSave::Save(KEYS[i], -static_cast<long long>(i) * 1000003);
+    for (std::size_t i = 0; i < KEYS.size(); ++i)
+        ZorelSave::Save(KEYS[i], -static_cast<long long>(i) * 1000003);
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(ZorelSave::Load<long long>(KEYS[i++ & 7], -1LL));
 }

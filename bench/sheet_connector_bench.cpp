@@ -3,8 +3,8 @@
 // The log is part of the walk: every cell taken is written as a line.
 // Bare simdjson and nlohmann-json parses of the same text are measured for reference.
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <simdjson.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -25,7 +25,9 @@
 namespace {
 
 // Bytes the heap has handed out and not had back: tells live data from the allocator's own keeping.
-double HeapInUseMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+double HeapInUseMegabytes() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");

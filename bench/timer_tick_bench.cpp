@@ -18,7 +18,8 @@ void TimerTick(benchmark::State& state) {
     long calls = 0;
     for (int i = 0; i < count; ++i) {
         bool every = i % 2 == 1;
-        controller->AddTime(std::make_shared<Zorel::TimeData>(owner, 1e9f, every ? [&calls] { ++calls; } : std::function<void()>{}, every));
+        controller->AddTime(std::make_shared<Zorel::TimeData>(
+            owner, 1e9f, every ? [&calls] { ++calls; } : std::function<void()>{}, every));
     }
     rt.Frame(2.0);  // a tick
     // With 2 s frames every other frame is a tick (a tick frame does not count down); the frame between
@@ -28,9 +29,9 @@ void TimerTick(benchmark::State& state) {
         rt.Frame(2.0);
     }
     benchmark::DoNotOptimize(calls);
-    state.counters["per_timer"] = benchmark::Counter(
-        static_cast<double>(count) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_timer"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(TimerTick)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -15,9 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
         switch (data[0] % 3) {
-            case 0: FromXml<Everything>(text); break;
-            case 1: FromJson<Everything>(text); break;
-            default: FromCbor<Everything>(std::vector<std::uint8_t>(data + 1, data + size)); break;
+            case 0:
+                FromXml<Everything>(text);
+                break;
+            case 1:
+                FromJson<Everything>(text);
+                break;
+            default:
+                FromCbor<Everything>(std::vector<std::uint8_t>(data + 1, data + size));
+                break;
         }
     } catch (const Engine::SerializeError&) {
     }

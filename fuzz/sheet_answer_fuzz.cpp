@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto page = Zorel::SheetConnector::SheetPage::Read(body);
     if (page.Document) {
         for (std::size_t r = 0; r < page.Document->RowCount() && r < 64; ++r)
-            for (std::size_t c = 0; c < page.Document->CellCount(r) && c < 64; ++c) page.Document->CellJson(r, c);
+            for (std::size_t c = 0; c < page.Document->CellCount(r) && c < 64; ++c)
+                page.Document->CellJson(r, c);
     }
     return 0;
 }

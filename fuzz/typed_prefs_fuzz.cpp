@@ -1,8 +1,8 @@
 // Typed preference reads: whatever text and numbers the store holds under a key, every type's Load gives
 // a value or its parse failure (which the design lets reach the caller), never a crash.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -18,8 +18,8 @@
 namespace {
 
 // Every entry a typed read may look at under the key "k".
-const char* const SUFFIXES[] = {"int", "float", "string", "bool", "double", "byte", "short", "char", "DateTime",
-                                "uint", "ulong", "ushort", "vector`1"};
+const char* const SUFFIXES[] = {"int",  "float",    "string", "bool",  "double", "byte",    "short",
+                                "char", "DateTime", "uint",   "ulong", "ushort", "vector`1"};
 
 template <class T>
 void Read() {

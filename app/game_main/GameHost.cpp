@@ -37,7 +37,9 @@ constexpr int LEVEL_SHOWN_FRAME_LIMIT = 600;
 
 std::atomic<bool> gStopRequested{false};
 
-void OnStopSignal(int) { gStopRequested = true; }
+void OnStopSignal(int) {
+    gStopRequested = true;
+}
 
 std::filesystem::path ContentDir(const HostOptions& o) {
     if (!o.ContentDir.empty()) return o.ContentDir;
@@ -48,7 +50,8 @@ std::filesystem::path ContentDir(const HostOptions& o) {
 }
 
 // The window, or the headless loop; nothing when the window cannot open (the reason is logged).
-std::unique_ptr<Engine::Platform::Platform> OpenPlatform(const HostOptions& o, const std::filesystem::path& content) {
+std::unique_ptr<Engine::Platform::Platform> OpenPlatform(const HostOptions& o,
+                                                         const std::filesystem::path& content) {
     if (o.Headless) return std::make_unique<Engine::Platform::Headless>();
     Engine::Platform::WindowOptions window;
     if (auto size = ParseSize(o.Size)) std::tie(window.Width, window.Height) = *size;

@@ -10,7 +10,8 @@
 namespace Zorel::App {
 
 const CLI::Validator NonEmptyPath(
-    [](std::string& value) { return value.empty() ? std::string("an empty file name") : std::string(); }, "FILE");
+    [](std::string& value) { return value.empty() ? std::string("an empty file name") : std::string(); },
+    "FILE");
 
 const CLI::Validator UnsignedSeed(
     [](std::string& value) {
@@ -29,8 +30,10 @@ const CLI::Validator FrameSeconds(
         double seconds = 0;
         const char* end = value.data() + value.size();
         auto [p, ec] = std::from_chars(value.data(), end, seconds);
-        if (ec != std::errc{} || p != end || !std::isfinite(seconds) || seconds <= 0 || seconds > MAX_FRAME_SECONDS)
-            return fmt::format("'{}' is not a number of seconds above 0 and at most {}", value, MAX_FRAME_SECONDS);
+        if (ec != std::errc{} || p != end || !std::isfinite(seconds) || seconds <= 0 ||
+            seconds > MAX_FRAME_SECONDS)
+            return fmt::format("'{}' is not a number of seconds above 0 and at most {}", value,
+                               MAX_FRAME_SECONDS);
         return std::string();
     },
     "SECONDS");

@@ -5,28 +5,34 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/game_main/OptionChecks.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DefaultPreferencesFile.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "app/game_main/OptionChecks.h"
 
 namespace Zorel::App {
 namespace {
 
 std::string TypeName(Engine::PrefType type) {
     switch (type) {
-        case Engine::PrefType::Int: return "int";
-        case Engine::PrefType::Float: return "float";
-        case Engine::PrefType::String: return "string";
+        case Engine::PrefType::Int:
+            return "int";
+        case Engine::PrefType::Float:
+            return "float";
+        case Engine::PrefType::String:
+            return "string";
     }
     return "string";
 }
 
 std::string ValueText(const Engine::PrefEntry& e) {
     switch (e.Type) {
-        case Engine::PrefType::Int: return std::to_string(e.Int);
-        case Engine::PrefType::Float: return fmt::format("{}", e.Float);  // shortest text that reads back exactly
-        case Engine::PrefType::String: return e.String;
+        case Engine::PrefType::Int:
+            return std::to_string(e.Int);
+        case Engine::PrefType::Float:
+            return fmt::format("{}", e.Float);  // shortest text that reads back exactly
+        case Engine::PrefType::String:
+            return e.String;
     }
     return {};
 }
@@ -37,8 +43,9 @@ CLI::App* AddPrefsCommand(CLI::App& app, PrefsOptions& o) {
     auto* prefs = app.add_subcommand("prefs", "Read and edit the saved preferences");
     prefs->add_option("--prefs", o.File, "The preferences database")->check(NonEmptyPath);
     prefs->require_subcommand(1);
-    prefs->add_subcommand("list", "Print KEY<TAB>TYPE<TAB>VALUE per entry, sorted by key")
-        ->callback([&o] { o.Action = "list"; });
+    prefs->add_subcommand("list", "Print KEY<TAB>TYPE<TAB>VALUE per entry, sorted by key")->callback([&o] {
+        o.Action = "list";
+    });
     auto* get = prefs->add_subcommand("get", "Print one value; exit status 1 when absent");
     get->add_option("KEY", o.Key)->required();
     get->callback([&o] { o.Action = "get"; });
@@ -61,11 +68,13 @@ int RunPrefsCommand(const PrefsOptions& o) {
             std::fprintf(stderr, "[%s] %.*s\n", std::string(Engine::LogLevelName(level)).c_str(),
                          static_cast<int>(text.size()), text.data());
     });
-    const std::filesystem::path file = o.File.empty() ? Engine::DefaultPreferencesFile() : std::filesystem::path(o.File);
+    const std::filesystem::path file =
+        o.File.empty() ? Engine::DefaultPreferencesFile() : std::filesystem::path(o.File);
     auto store = Engine::PreferenceStore::Open(file);
     int status = 0;
     if (o.Action == "list") {
-        for (auto& e : store->Entries()) std::printf("%s\t%s\t%s\n", e.Key.c_str(), TypeName(e.Type).c_str(), ValueText(e).c_str());
+        for (auto& e : store->Entries())
+            std::printf("%s\t%s\t%s\n", e.Key.c_str(), TypeName(e.Type).c_str(), ValueText(e).c_str());
     } else if (o.Action == "get") {
         if (auto e = store->Find(o.Key))
             std::printf("%s\n", ValueText(*e).c_str());

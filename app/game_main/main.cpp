@@ -16,9 +16,11 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.ContentDir, "The content directory")->check(CLI::ExistingDirectory);
     app.add_option("--seed", options.Seed, "Seed of the random generator, 0 to 18446744073709551615")
         ->check(UnsignedSeed);
-    app.add_option("--fixed-dt", options.FixedDt, "Seconds every frame advances the clock")->check(FrameSeconds);
+    app.add_option("--fixed-dt", options.FixedDt, "Seconds every frame advances the clock")
+        ->check(FrameSeconds);
     app.add_option("--script", options.Script, "A play script, or - for standard input")->check(ScriptSource);
-    app.add_option("--screenshot", options.Screenshot, "Write a PNG of the first frame (after the script, when one is given) and end");
+    app.add_option("--screenshot", options.Screenshot,
+                   "Write a PNG of the first frame (after the script, when one is given) and end");
     app.add_option("--size", options.Size, "Window size WxH")->check([](const std::string& s) {
         return ParseSize(s) ? std::string{} : std::string("expected WxH, for example 720x1280");
     });

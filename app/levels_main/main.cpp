@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
                      "box and hollow WxHxD, pyramid BASE, ring RADIUS[xHEIGHT], random COUNT, mask DEPTH, "
                      "bridge SPANxHEIGHTxWIDTH")
         ->required();
-    generate->add_option("--mask", maskFile, "mask: a text file whose characters other than ' ' and '.' are cells")
+    generate
+        ->add_option("--mask", maskFile,
+                     "mask: a text file whose characters other than ' ' and '.' are cells")
         ->check(CLI::ExistingFile);
     generate->add_option("--tangle", options.Tangle, "0 to 100: how often a cube leaves into the arrangement")
         ->check(CLI::Range(0, 100));

@@ -87,8 +87,12 @@ EMSCRIPTEN_KEEPALIVE const char* zorel_layout() {
     if (gGame && gBrowser) {
         double ratio = gBrowser->PixelRatio();
         for (const auto& e : Zorel::PlayScreenLayout())
-            list.push_back({{"kind", e.Kind}, {"path", e.Path}, {"x0", e.Min.x / ratio}, {"y0", e.Min.y / ratio},
-                            {"x1", e.Max.x / ratio}, {"y1", e.Max.y / ratio}});
+            list.push_back({{"kind", e.Kind},
+                            {"path", e.Path},
+                            {"x0", e.Min.x / ratio},
+                            {"y0", e.Min.y / ratio},
+                            {"x1", e.Max.x / ratio},
+                            {"y1", e.Max.y / ratio}});
     }
     out = list.dump();
     return out.c_str();
@@ -113,8 +117,8 @@ Zorel::App::GameParts PageParts() {
     parts.Audio = Engine::OpenALAudioBackend::Open({CONTENT_ROOT}, &whyNot);
     if (!parts.Audio) Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
     if (Engine::VibrationMotor::Available())
-        parts.Haptics = std::make_unique<Engine::RumbleHapticBackend>(std::make_shared<Engine::VibrationMotor>(),
-                                                                      Zorel::HapticPatterns());
+        parts.Haptics = std::make_unique<Engine::RumbleHapticBackend>(
+            std::make_shared<Engine::VibrationMotor>(), Zorel::HapticPatterns());
     return parts;
 }
 

@@ -12,7 +12,9 @@ struct AudioOutput final : RuntimeService {
     std::unique_ptr<AudioBackend> Installed;
 };
 
-AudioOutput& Output() { return Runtime::Current().Service<AudioOutput>(); }
+AudioOutput& Output() {
+    return Runtime::Current().Service<AudioOutput>();
+}
 
 }  // namespace
 
@@ -24,13 +26,17 @@ std::uint32_t RecordingAudioBackend::Play(const std::string& clip, float volume)
 
 void RecordingAudioBackend::Stop(std::uint32_t) {}
 
-RecordingAudioBackend& Audio::Recording() { return Output().Recording; }
+RecordingAudioBackend& Audio::Recording() {
+    return Output().Recording;
+}
 
 AudioBackend& Audio::Backend() {
     auto& output = Output();
     return output.Installed ? *output.Installed : output.Recording;
 }
 
-void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) { Output().Installed = std::move(backend); }
+void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    Output().Installed = std::move(backend);
+}
 
 }  // namespace Engine

@@ -18,7 +18,7 @@ AssertHandler SetAssertHandler(AssertHandler handler);
 
 }  // namespace Engine
 
-#define ZOREL_ASSERT(cond, msg)                                                   \
-    do {                                                                          \
-        if (!(cond)) ::Engine::AssertFailed(#cond, (msg), __FILE__, __LINE__);    \
+#define ZOREL_ASSERT(cond, msg)                                                \
+    do {                                                                       \
+        if (!(cond)) ::Engine::AssertFailed(#cond, (msg), __FILE__, __LINE__); \
     } while (false)

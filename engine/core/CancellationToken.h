@@ -13,12 +13,12 @@ struct CancellationState {
 };
 
 class OperationCanceledError : public std::runtime_error {
-public:
+  public:
     OperationCanceledError() : std::runtime_error("the operation was cancelled") {}
 };
 
 class CancellationToken {
-public:
+  public:
     /// A token that is never cancelled.
     CancellationToken() = default;
     explicit CancellationToken(std::shared_ptr<const CancellationState> state) : _state(std::move(state)) {}
@@ -29,18 +29,18 @@ public:
         if (IsCancellationRequested()) throw OperationCanceledError();
     }
 
-private:
+  private:
     std::shared_ptr<const CancellationState> _state;
 };
 
 class CancellationTokenSource {
-public:
+  public:
     CancellationTokenSource() : _state(std::make_shared<CancellationState>()) {}
     void Cancel() { _state->Cancelled = true; }
     bool IsCancellationRequested() const { return _state->Cancelled; }
     CancellationToken Token() const { return CancellationToken(_state); }
 
-private:
+  private:
     std::shared_ptr<CancellationState> _state;
 };
 

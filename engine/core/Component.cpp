@@ -1,14 +1,18 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/CancellationToken.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/CancellationToken.h"
 
 namespace Engine {
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
-const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -16,9 +20,13 @@ void Component::SetEnabled(bool enabled) {
     if (_gameObject && !Runtime::Current().LifecycleSuspended()) Runtime::Current().RefreshComponent(*this);
 }
 
-void Component::Update() { _noUpdate = true; }
+void Component::Update() {
+    _noUpdate = true;
+}
 
-void Component::LateUpdate() { _noLateUpdate = true; }
+void Component::LateUpdate() {
+    _noLateUpdate = true;
+}
 
 CancellationToken Component::DestroyToken() {
     if (!_destroyToken) _destroyToken = std::make_shared<CancellationState>();
@@ -29,6 +37,8 @@ void Component::InvokeRepeating(std::function<void()> method, float delay, float
     Runtime::Current().AddInvoke(*this, std::move(method), delay, period);
 }
 
-void Component::CancelInvoke() { Runtime::Current().CancelInvokes(*this); }
+void Component::CancelInvoke() {
+    Runtime::Current().CancelInvokes(*this);
+}
 
 }  // namespace Engine

@@ -34,7 +34,7 @@ class Transform;
 class CancellationToken;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
 
     GameObject& GetGameObject() const { return *_gameObject; }
@@ -57,7 +57,7 @@ public:
     void InvokeRepeating(std::function<void()> method, float delay, float period);
     void CancelInvoke();
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -70,7 +70,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
 
@@ -88,4 +88,3 @@ private:
 };
 
 }  // namespace Engine
-

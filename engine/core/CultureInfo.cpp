@@ -22,11 +22,15 @@ struct CurrentCultureState final : RuntimeService {
     CultureInfo Culture = CultureInfo::InvariantCulture();
 };
 
-CultureInfo& Current() { return Runtime::Current().Service<CurrentCultureState>().Culture; }
+CultureInfo& Current() {
+    return Runtime::Current().Service<CurrentCultureState>().Culture;
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
                return lower(x) == lower(y);
            });
 }
@@ -71,7 +75,8 @@ Scanned Scan(const CultureInfo& c, std::string_view text) {
             }
             out.Text += ch;
             s.remove_prefix(1);
-        } else if (!seenPoint && !c.NumberDecimalSeparator.empty() && s.starts_with(c.NumberDecimalSeparator)) {
+        } else if (!seenPoint && !c.NumberDecimalSeparator.empty() &&
+                   s.starts_with(c.NumberDecimalSeparator)) {
             seenPoint = true;
             out.Text += '.';
             s.remove_prefix(c.NumberDecimalSeparator.size());
@@ -99,8 +104,9 @@ Scanned Scan(const CultureInfo& c, std::string_view text) {
     }
     if (!s.empty()) NotANumber(text);
     out.Significant = seenSignificant;
-    out.Magnitude = (integerDigits - leadingZeros > 0 ? integerDigits - leadingZeros : -fractionZerosBeforeFirst) +
-                    exponent;
+    out.Magnitude =
+        (integerDigits - leadingZeros > 0 ? integerDigits - leadingZeros : -fractionZerosBeforeFirst) +
+        exponent;
     return out;
 }
 
@@ -135,7 +141,9 @@ const CultureInfo& CultureInfo::CurrentCulture() {
     static const CultureInfo invariant = InvariantCulture();
     return Runtime::HasCurrent() ? Current() : invariant;
 }
-void CultureInfo::SetCurrentCulture(const CultureInfo& culture) { Current() = culture; }
+void CultureInfo::SetCurrentCulture(const CultureInfo& culture) {
+    Current() = culture;
+}
 
 std::string CultureInfo::FormatGeneral(double value) const {
     if (std::isnan(value)) return NaNSymbol;
@@ -144,7 +152,8 @@ std::string CultureInfo::FormatGeneral(double value) const {
 
     // The shortest round-trip digits and their exponent, then laid out by hand.
     char buffer[40];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::abs(value), std::chars_format::scientific);
     std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
     auto e = sci.find('e');
     std::string digits;
@@ -156,7 +165,8 @@ std::string CultureInfo::FormatGeneral(double value) const {
     const int n = static_cast<int>(digits.size());
     if (exponent >= -4 && exponent < 15) {
         if (exponent < 0) {
-            out += "0" + NumberDecimalSeparator + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+            out += "0" + NumberDecimalSeparator + std::string(static_cast<std::size_t>(-exponent - 1), '0') +
+                   digits;
         } else if (exponent + 1 >= n) {
             out += digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
         } else {
@@ -222,16 +232,22 @@ std::int32_t CultureInfo::ParseInt32(std::string_view text) const {
     for (long long i = std::max(point, 0LL); i < length; ++i)
         if (digits[static_cast<std::size_t>(i)] != '0')
             throw FormatError("'" + std::string(text) + "' is not a whole number");
-    if (point > 10) throw OverflowError("'" + std::string(text) + "' is outside the range of a 32-bit integer");
+    if (point > 10)
+        throw OverflowError("'" + std::string(text) + "' is outside the range of a 32-bit integer");
     long long magnitude = 0;
-    for (long long i = 0; i < point; ++i) magnitude = magnitude * 10 + (i < length ? digits[static_cast<std::size_t>(i)] - '0' : 0);
+    for (long long i = 0; i < point; ++i)
+        magnitude = magnitude * 10 + (i < length ? digits[static_cast<std::size_t>(i)] - '0' : 0);
     const long long value = negative ? -magnitude : magnitude;
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         throw OverflowError("'" + std::string(text) + "' is outside the range of a 32-bit integer");
     return static_cast<std::int32_t>(value);
 }
 
-double CultureInfo::ParseDouble(std::string_view text) const { return ParseReal<double>(*this, text); }
-float CultureInfo::ParseFloat(std::string_view text) const { return ParseReal<float>(*this, text); }
+double CultureInfo::ParseDouble(std::string_view text) const {
+    return ParseReal<double>(*this, text);
+}
+float CultureInfo::ParseFloat(std::string_view text) const {
+    return ParseReal<float>(*this, text);
+}
 
 }  // namespace Engine

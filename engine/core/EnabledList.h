@@ -19,7 +19,7 @@ bool HierarchyBefore(const GameObject& a, const GameObject& b);
 
 template <class T>
 class EnabledList : public RuntimeService {
-public:
+  public:
     void Add(T& item) {
         if (std::find(_items.begin(), _items.end(), &item) == _items.end()) _items.push_back(&item);
     }
@@ -41,7 +41,7 @@ public:
         return first;
     }
 
-private:
+  private:
     std::vector<T*> _items;
 };
 

@@ -30,6 +30,8 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 }
 
 /// An object by name path from its scene root, or "//Name" for the first of that name.
-inline GameObject* FindGameObject(std::string_view path) { return Runtime::Current().FindByPath(path); }
+inline GameObject* FindGameObject(std::string_view path) {
+    return Runtime::Current().FindByPath(path);
+}
 
 }  // namespace Engine

@@ -16,7 +16,7 @@ namespace Engine {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     /// Creates an object in the active scene, or as the last child of `parent` (which keeps it in the
     /// parent's scene).
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
@@ -103,7 +103,7 @@ public:
 
     ~GameObject() override;
 
-private:
+  private:
     friend class Runtime;
     friend class Scene;
     explicit GameObject(std::string name);

@@ -56,7 +56,8 @@ InvariantCulture::WideInteger InvariantCulture::ParseWideInteger(std::string_vie
     if (body.empty()) throw FormatError(fmt::format("Input string '{}' was not in a correct format.", text));
     constexpr std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
     for (char c : body) {
-        if (c < '0' || c > '9') throw FormatError(fmt::format("Input string '{}' was not in a correct format.", text));
+        if (c < '0' || c > '9')
+            throw FormatError(fmt::format("Input string '{}' was not in a correct format.", text));
         auto digit = static_cast<std::uint64_t>(c - '0');
         if (result.TooLarge || result.Magnitude > (largest - digit) / 10)
             result.TooLarge = true;  // keep scanning: a later non-digit is still a format error
@@ -78,8 +79,8 @@ std::string InvariantCulture::FormatDateTime(LocalDateTime value) {
                                         DATE_TIME_PATTERN));
     hh_mm_ss clock{floor<seconds>(value - day)};
     return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", static_cast<unsigned>(date.month()),
-                       static_cast<unsigned>(date.day()), static_cast<int>(date.year()), clock.hours().count(),
-                       clock.minutes().count(), clock.seconds().count());
+                       static_cast<unsigned>(date.day()), static_cast<int>(date.year()),
+                       clock.hours().count(), clock.minutes().count(), clock.seconds().count());
 }
 
 LocalDateTime InvariantCulture::ParseDateTime(std::string_view text) {
@@ -96,7 +97,8 @@ LocalDateTime InvariantCulture::ParseDateTime(std::string_view text) {
     year_month_day date{year{yearNumber}, std::chrono::month{static_cast<unsigned>(month)},
                         std::chrono::day{static_cast<unsigned>(dayOfMonth)}};
     if (!date.ok() || yearNumber < 1 || hour > 23 || minute > 59 || second > 59) ThrowBadDateTime(text);
-    return LocalDateTime{local_days{date}.time_since_epoch() + hours{hour} + minutes{minute} + seconds{second}};
+    return LocalDateTime{local_days{date}.time_since_epoch() + hours{hour} + minutes{minute} +
+                         seconds{second}};
 }
 
 namespace {
@@ -125,7 +127,8 @@ LocalDateTime InvariantCulture::Now() {
     }
     std::tm local{};
     localtime_r(&whole, &local);
-    year_month_day date{year{local.tm_year + 1900}, std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+    year_month_day date{year{local.tm_year + 1900},
+                        std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
                         std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
     return LocalDateTime{local_days{date}.time_since_epoch() + hours{local.tm_hour} + minutes{local.tm_min} +
                          seconds{local.tm_sec} + fraction};

@@ -51,8 +51,8 @@ class InvariantCulture {
     /// The local date and time now, from the system clock and the system's time zone, or from the clock
     /// set with SetClock.
     static LocalDateTime Now();
-    /// Makes the current world's Now read `clock` instead of the system clock (tests of runs hours apart); an empty function
-    /// restores the system clock.
+    /// Makes the current world's Now read `clock` instead of the system clock (tests of runs hours apart); an
+    /// empty function restores the system clock.
     static void SetClock(std::function<LocalDateTime()> clock);
     /// Year 1, January 1, 00:00:00: the default date and time.
     static LocalDateTime ZeroDateTime();
@@ -107,7 +107,8 @@ class InvariantCulture {
 
     template <class T>
     static std::string TypeLimitsText() {
-        return FormatInteger(std::numeric_limits<T>::min()) + " to " + FormatInteger(std::numeric_limits<T>::max());
+        return FormatInteger(std::numeric_limits<T>::min()) + " to " +
+               FormatInteger(std::numeric_limits<T>::max());
     }
 };
 

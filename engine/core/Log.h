@@ -17,7 +17,7 @@ enum class LogLevel { Info, Warning, Error };
 std::string_view LogLevelName(LogLevel level);
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -38,7 +38,7 @@ public:
 
 /// Records the log lines written during its lifetime, and keeps them off the console (tests).
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel Level;
         std::string Text;
@@ -55,7 +55,7 @@ public:
     std::vector<std::string> Texts() const;
     void Clear() { _lines.clear(); }
 
-private:
+  private:
     std::vector<Line> _lines;
     std::uint32_t _listener = 0;
     bool _previousConsole = true;

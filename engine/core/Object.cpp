@@ -59,7 +59,9 @@ Object* Object::Resolve(ObjectId id) {
     return slot.Generation == id.Generation ? slot.Target : nullptr;
 }
 
-std::size_t Object::LiveCount() { return Objects().Live; }
+std::size_t Object::LiveCount() {
+    return Objects().Live;
+}
 
 void Object::Destroy(Object* object) {
     if (!object || object->_destroyQueued) return;
@@ -68,7 +70,8 @@ void Object::Destroy(Object* object) {
 }
 
 void ThrowMissingReference(const char* typeName) {
-    throw MissingReferenceError(fmt::format("The object of type {} has been destroyed or was never set", typeName));
+    throw MissingReferenceError(
+        fmt::format("The object of type {} has been destroyed or was never set", typeName));
 }
 
 }  // namespace Engine

@@ -20,7 +20,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -38,10 +38,10 @@ public:
     /// How many objects are alive in the process (tests use it to find leaks).
     static std::size_t LiveCount();
 
-protected:
+  protected:
     Object();
 
-private:
+  private:
     friend class Runtime;
     ObjectId _id;
     bool _destroyQueued = false;
@@ -49,7 +49,7 @@ private:
 
 /// Thrown when code dereferences a handle whose target is gone; inside a routine it ends that routine.
 class MissingReferenceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -57,14 +57,13 @@ public:
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) : _id(target ? target->Id() : ObjectId{}) {}
     Handle(T& target) : _id(target.Id()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : _id(other.Id()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : _id(other.Id()) {}
 
     /// The target, or nullptr once it has been destroyed.
     T* Get() const { return static_cast<T*>(Object::Resolve(_id)); }
@@ -77,7 +76,7 @@ public:
     friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Handle& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     T* Checked() const {
         T* target = Get();
         if (!target) ThrowMissingReference(typeid(T).name());

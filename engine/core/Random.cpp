@@ -13,11 +13,15 @@ struct RandomState final : RuntimeService {
     std::mt19937_64 Generator{5489u};
 };
 
-std::mt19937_64& Generator() { return Runtime::Current().Service<RandomState>().Generator; }
+std::mt19937_64& Generator() {
+    return Runtime::Current().Service<RandomState>().Generator;
+}
 
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -37,6 +41,8 @@ float Random::Value() {
     return static_cast<float>(Generator()() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 }  // namespace Engine

@@ -6,7 +6,7 @@
 namespace Engine {
 
 class Random {
-public:
+  public:
     static void InitState(std::uint64_t seed);
     /// An integer from min up to, but excluding, max (min when max <= min).
     static int Range(int min, int maxExclusive);

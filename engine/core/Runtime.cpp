@@ -7,8 +7,8 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Assert.h"
-#include "engine/core/Log.h"
 #include "engine/core/CancellationToken.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 namespace {
@@ -34,8 +34,7 @@ void Guarded(Component& c, const char* hook, F&& call) {
 
 }  // namespace
 
-Runtime::Runtime()
-    : _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+Runtime::Runtime() : _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     _previous = CurrentRuntime();
     CurrentRuntime() = this;
 }
@@ -69,7 +68,9 @@ Runtime& Runtime::Current() {
     return *CurrentRuntime();
 }
 
-bool Runtime::HasCurrent() { return CurrentRuntime() != nullptr; }
+bool Runtime::HasCurrent() {
+    return CurrentRuntime() != nullptr;
+}
 
 // --- frame loop ---------------------------------------------------------------------------------------
 
@@ -188,7 +189,8 @@ void Runtime::RunInvokes() {
         if (_invokes[i].Cancelled) anyGone = true;
     }
     if (anyGone)
-        std::erase_if(_invokes, [](const Invoke& inv) { return inv.Cancelled || !Object::Resolve(inv.Owner); });
+        std::erase_if(_invokes,
+                      [](const Invoke& inv) { return inv.Cancelled || !Object::Resolve(inv.Owner); });
 }
 
 template <class F>
@@ -207,7 +209,9 @@ void Runtime::Broadcast(F&& call) {
 void Runtime::SetFocus(bool hasFocus) {
     if (_hasFocus == hasFocus) return;
     _hasFocus = hasFocus;
-    Broadcast([hasFocus](Component& c) { Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(hasFocus); }); });
+    Broadcast([hasFocus](Component& c) {
+        Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(hasFocus); });
+    });
     for (auto* service : _orderedServices) service->OnFocus(hasFocus);
     // Sound holds while the app is away (a hidden page, a window in the background), on every front end.
     Audio::Backend().SetPaused(!hasFocus);

@@ -33,7 +33,7 @@
 namespace Engine {
 
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -136,17 +136,17 @@ public:
 
     /// Holds lifecycle hooks back while a tree is assembled.
     class SuspendLifecycle {
-    public:
+      public:
         explicit SuspendLifecycle(Runtime& rt) : _rt(rt) { ++_rt._suspendLifecycle; }
         ~SuspendLifecycle() { --_rt._suspendLifecycle; }
         SuspendLifecycle(const SuspendLifecycle&) = delete;
         SuspendLifecycle& operator=(const SuspendLifecycle&) = delete;
 
-    private:
+      private:
         Runtime& _rt;
     };
 
-private:
+  private:
     struct Invoke {
         ObjectId Owner;
         std::function<void()> Method;

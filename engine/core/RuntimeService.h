@@ -6,7 +6,7 @@
 namespace Engine {
 
 class RuntimeService {
-public:
+  public:
     virtual ~RuntimeService() = default;
     virtual int UpdateOrder() const { return 0; }
     virtual void UpdateStep() {}

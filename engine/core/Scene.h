@@ -12,7 +12,7 @@
 namespace Engine {
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -30,7 +30,7 @@ public:
     /// Makes a root object of this scene; lifecycle hooks run as for GameObject::Create.
     GameObject* CreateRoot(std::string name);
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     void AdoptRoot(std::unique_ptr<GameObject> root);
@@ -43,7 +43,7 @@ private:
 
 /// Where the runtime gets a scene's content from when a scene is loaded by build index.
 class SceneSource {
-public:
+  public:
     virtual ~SceneSource() = default;
     virtual int SceneCount() const = 0;
     virtual std::string SceneName(int buildIndex) const = 0;

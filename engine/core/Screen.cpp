@@ -16,13 +16,19 @@ struct ScreenState final : RuntimeService {
     ScreenInsets SafeArea;
 };
 
-ScreenState& State() { return Runtime::Current().Service<ScreenState>(); }
+ScreenState& State() {
+    return Runtime::Current().Service<ScreenState>();
+}
 
 }  // namespace
 
-int Screen::Width() { return State().Width; }
+int Screen::Width() {
+    return State().Width;
+}
 
-int Screen::Height() { return State().Height; }
+int Screen::Height() {
+    return State().Height;
+}
 
 void Screen::SetSize(int width, int height) {
     ZOREL_ASSERT(width > 0 && height > 0, "a screen has a positive size");
@@ -30,14 +36,18 @@ void Screen::SetSize(int width, int height) {
     State().Height = height;
 }
 
-float Screen::PixelRatio() { return State().PixelRatio; }
+float Screen::PixelRatio() {
+    return State().PixelRatio;
+}
 
 void Screen::SetPixelRatio(float ratio) {
     ZOREL_ASSERT(ratio > 0.0f, "a pixel ratio is positive");
     State().PixelRatio = ratio;
 }
 
-ScreenInsets Screen::SafeArea() { return State().SafeArea; }
+ScreenInsets Screen::SafeArea() {
+    return State().SafeArea;
+}
 
 void Screen::SetSafeArea(ScreenInsets insets) {
     // A page may report an inset it has no room for; never more than the edge it sits on.

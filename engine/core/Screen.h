@@ -17,7 +17,7 @@ struct ScreenInsets {
 };
 
 class Screen {
-public:
+  public:
     /// 720x1280, a phone in portrait, until the host says otherwise.
     static int Width();
     static int Height();

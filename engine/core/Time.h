@@ -16,7 +16,7 @@ struct TimeState {
 };
 
 class Time {
-public:
+  public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     /// Scaled game time since start, in seconds.
@@ -28,7 +28,7 @@ public:
 };
 
 class Application {
-public:
+  public:
     /// The frame rate the platform loop paces itself to; -1 means as fast as possible.
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);

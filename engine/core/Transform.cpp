@@ -14,7 +14,9 @@ Transform* Transform::Parent() const {
     return p ? &p->GetTransform() : nullptr;
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_localRotation)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(_localRotation));
+}
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = glm::quat(glm::radians(degrees));
@@ -32,7 +34,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return parent ? parent->LocalToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::Position() const {
     auto* parent = Parent();

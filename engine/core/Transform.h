@@ -15,7 +15,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : _owner(&owner) {}
 
     GameObject& GetGameObject() const { return *_owner; }
@@ -70,7 +70,7 @@ public:
     }
     bool Watched() const { return _watchers > 0; }
 
-private:
+  private:
     void Changed() {
         if (_watchers > 0) MarkChanged();
     }

@@ -14,13 +14,13 @@
 namespace Engine {
 
 class TransformChanges : public RuntimeService {
-public:
+  public:
     void Mark(ObjectId object) { _changed.push_back(object); }
 
     /// The objects marked since the last call (some perhaps twice, or gone), and no longer kept here.
     std::vector<ObjectId> Take() { return std::exchange(_changed, {}); }
 
-private:
+  private:
     std::vector<ObjectId> _changed;
 };
 

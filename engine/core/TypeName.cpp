@@ -30,10 +30,14 @@ std::string ShortName(std::string_view declared) {
     depth = 0;
     for (std::size_t i = argsStart + 1; i < declared.size(); ++i) {
         char c = declared[i];
-        if (c == '<' || c == '(') ++depth;
-        else if ((c == '>' || c == ')') && depth > 0) --depth;
-        else if (c == '>') break;
-        else if (c == ',' && depth == 0) ++arguments;
+        if (c == '<' || c == '(')
+            ++depth;
+        else if ((c == '>' || c == ')') && depth > 0)
+            --depth;
+        else if (c == '>')
+            break;
+        else if (c == ',' && depth == 0)
+            ++arguments;
     }
     return std::string(declared.substr(nameStart, argsStart - nameStart)) + "`" + std::to_string(arguments);
 }

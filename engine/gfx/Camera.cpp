@@ -7,7 +7,11 @@
 namespace Engine {
 ZOREL_REGISTER_COMPONENT(Camera);
 
-void Camera::OnEnable() { Runtime::Current().Service<EnabledList<Camera>>().Add(*this); }
+void Camera::OnEnable() {
+    Runtime::Current().Service<EnabledList<Camera>>().Add(*this);
+}
 
-void Camera::OnDisable() { Runtime::Current().Service<EnabledList<Camera>>().Remove(*this); }
+void Camera::OnDisable() {
+    Runtime::Current().Service<EnabledList<Camera>>().Remove(*this);
+}
 }  // namespace Engine

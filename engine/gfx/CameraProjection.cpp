@@ -4,8 +4,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/EnabledList.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 namespace Engine {
 
@@ -34,7 +34,8 @@ std::optional<glm::vec2> WorldToScreenPoint(const Camera& camera, glm::vec3 worl
 
 Ray ScreenPointToRay(const Camera& camera, glm::vec2 screenPoint, glm::vec2 screenSize) {
     glm::vec2 ndc(screenPoint.x / screenSize.x * 2.0f - 1.0f, 1.0f - screenPoint.y / screenSize.y * 2.0f);
-    glm::mat4 clipToWorld = glm::inverse(ProjectionMatrix(camera, screenSize.x / screenSize.y) * ViewMatrix(camera));
+    glm::mat4 clipToWorld =
+        glm::inverse(ProjectionMatrix(camera, screenSize.x / screenSize.y) * ViewMatrix(camera));
     glm::vec4 nearPoint = clipToWorld * glm::vec4(ndc, -1.0f, 1.0f);
     glm::vec4 farPoint = clipToWorld * glm::vec4(ndc, 1.0f, 1.0f);
     glm::vec3 a = glm::vec3(nearPoint) / nearPoint.w;

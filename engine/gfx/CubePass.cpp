@@ -48,13 +48,16 @@ CubePass::CubePass() {
         glVertexAttribDivisor(column, 1);
     }
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(FaceInstance), AttributeOffset(offsetof(FaceInstance, Color)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(FaceInstance),
+                          AttributeOffset(offsetof(FaceInstance, Color)));
     glVertexAttribDivisor(4, 1);
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, sizeof(FaceInstance), AttributeOffset(offsetof(FaceInstance, Arrow)));
+    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, sizeof(FaceInstance),
+                          AttributeOffset(offsetof(FaceInstance, Arrow)));
     glVertexAttribDivisor(5, 1);
     glEnableVertexAttribArray(6);
-    glVertexAttribIPointer(6, 1, GL_UNSIGNED_INT, sizeof(FaceInstance), AttributeOffset(offsetof(FaceInstance, Face)));
+    glVertexAttribIPointer(6, 1, GL_UNSIGNED_INT, sizeof(FaceInstance),
+                           AttributeOffset(offsetof(FaceInstance, Face)));
     glVertexAttribDivisor(6, 1);
     glBindVertexArray(0);
 }
@@ -98,8 +101,8 @@ CubePass::Drawn CubePass::Draw(const FrameView& frame) {
     glUniform3fv(_lightDir, 1, glm::value_ptr(lightWorld));
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_faces.size() * sizeof(FaceInstance)), _faces.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_faces.size() * sizeof(FaceInstance)),
+                 _faces.data(), GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(_faces.size()));
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

@@ -18,7 +18,7 @@
 namespace Engine {
 
 class CubePass {
-public:
+  public:
     CubePass();
     ~CubePass();
     CubePass(const CubePass&) = delete;
@@ -30,7 +30,7 @@ public:
     };
     Drawn Draw(const FrameView& frame);
 
-private:
+  private:
     // What the cube program draws of one face. Arrow: the marker as this face shows it, worked out once
     // per face rather than per vertex: (direction in the face's (u, v) axes, 1) for an arrow across the
     // face, (0, 0, 2) for a dot on the face it leaves through, (0, 0, 3) for a ring on the face behind,

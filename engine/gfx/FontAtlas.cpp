@@ -61,9 +61,11 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file) {
     atlas->_baked = std::make_unique<Baked>();
     atlas->_coverage.assign(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, atlas->_coverage.data(), ATLAS_SIZE, ATLAS_SIZE, 0, 2, nullptr)) return nullptr;
-    bool ok = stbtt_PackFontRange(&pack, data.data(), 0, BAKE_PIXELS, FIRST_A, COUNT_A, atlas->_baked->A.data()) &&
-              stbtt_PackFontRange(&pack, data.data(), 0, BAKE_PIXELS, FIRST_B, COUNT_B, atlas->_baked->B.data());
+    if (!stbtt_PackBegin(&pack, atlas->_coverage.data(), ATLAS_SIZE, ATLAS_SIZE, 0, 2, nullptr))
+        return nullptr;
+    bool ok =
+        stbtt_PackFontRange(&pack, data.data(), 0, BAKE_PIXELS, FIRST_A, COUNT_A, atlas->_baked->A.data()) &&
+        stbtt_PackFontRange(&pack, data.data(), 0, BAKE_PIXELS, FIRST_B, COUNT_B, atlas->_baked->B.data());
     stbtt_PackEnd(&pack);
     if (!ok) return nullptr;
 
@@ -80,7 +82,9 @@ float FontAtlas::LineHeight(float pixelHeight) const {
     return (_ascent - _descent + _lineGap) * pixelHeight / BAKE_PIXELS;
 }
 
-float FontAtlas::Ascent(float pixelHeight) const { return _ascent * pixelHeight / BAKE_PIXELS; }
+float FontAtlas::Ascent(float pixelHeight) const {
+    return _ascent * pixelHeight / BAKE_PIXELS;
+}
 
 float FontAtlas::LineWidth(std::string_view line, float pixelHeight) const {
     float width = 0.0f;
@@ -121,7 +125,8 @@ void FontAtlas::Wrap(std::string_view text, float pixelHeight, float maxWidth,
     }
 }
 
-void FontAtlas::Layout(std::string_view line, float pixelHeight, glm::vec2 origin, std::vector<GlyphQuad>& out) const {
+void FontAtlas::Layout(std::string_view line, float pixelHeight, glm::vec2 origin,
+                       std::vector<GlyphQuad>& out) const {
     float scale = pixelHeight / BAKE_PIXELS;
     float pen = 0.0f;
     const auto* space = _baked->Find(U' ');

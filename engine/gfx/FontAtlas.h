@@ -19,7 +19,7 @@ struct GlyphQuad {
 };
 
 class FontAtlas {
-public:
+  public:
     static constexpr int ATLAS_SIZE = 1024;
     static constexpr float BAKE_PIXELS = 72.0f;
 
@@ -37,11 +37,13 @@ public:
     float Ascent(float pixelHeight) const;
     /// Breaks text into lines: at each '\n', and at spaces wherever a line would grow wider than
     /// `maxWidth` (the spaces at a break are dropped). A word wider than `maxWidth` keeps a line of its own.
-    void Wrap(std::string_view text, float pixelHeight, float maxWidth, std::vector<std::string_view>& lines) const;
+    void Wrap(std::string_view text, float pixelHeight, float maxWidth,
+              std::vector<std::string_view>& lines) const;
     /// Quads of one line whose baseline starts at `origin`.
-    void Layout(std::string_view line, float pixelHeight, glm::vec2 origin, std::vector<GlyphQuad>& out) const;
+    void Layout(std::string_view line, float pixelHeight, glm::vec2 origin,
+                std::vector<GlyphQuad>& out) const;
 
-private:
+  private:
     FontAtlas() = default;
     struct Baked;
     std::unique_ptr<Baked> _baked;

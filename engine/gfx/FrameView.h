@@ -10,7 +10,7 @@ namespace Engine {
 class Camera;
 
 struct FrameView {
-    int Width = 0, Height = 0;  // pixels
+    int Width = 0, Height = 0;            // pixels
     const Camera* SceneCamera = nullptr;  // none: no 3D pass, only the UI
     glm::mat4 View{1.0f};
     glm::mat4 ViewProj{1.0f};

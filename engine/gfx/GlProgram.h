@@ -13,6 +13,8 @@ namespace Engine {
 GLuint LinkProgram(const char* vertex, const char* fragment);
 
 /// A vertex attribute's byte offset in its buffer, in the pointer form glVertexAttribPointer takes.
-inline void* AttributeOffset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+inline void* AttributeOffset(std::size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
 
 }  // namespace Engine

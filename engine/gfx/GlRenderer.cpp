@@ -20,7 +20,7 @@ namespace Engine {
 namespace {
 
 class GlRenderer final : public Renderer {
-public:
+  public:
     explicit GlRenderer(std::filesystem::path contentRoot) : _ui(std::move(contentRoot)) {}
 
     RenderStats Render(int width, int height) override {
@@ -61,7 +61,7 @@ public:
         return pixels;
     }
 
-private:
+  private:
     CubePass _cubes;
     UiPass _ui;
     ParticlePass _particles;

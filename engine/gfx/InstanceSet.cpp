@@ -218,7 +218,8 @@ void InstanceSet::Place(Entry& entry) {
     glm::vec3 rounded = glm::round(steps);
     if (glm::any(glm::greaterThan(glm::abs(steps - rounded), glm::vec3(LATTICE_TOLERANCE)))) return;
     entry.Aligned = true;
-    CellKey cell{entry.Frame, static_cast<int>(rounded.x), static_cast<int>(rounded.y), static_cast<int>(rounded.z)};
+    CellKey cell{entry.Frame, static_cast<int>(rounded.x), static_cast<int>(rounded.y),
+                 static_cast<int>(rounded.z)};
     entry.Cell = cell;
     // Two cubes in one cell (one passing through another) leave the first one the cell; the other
     // waits for it and hides nothing meanwhile.
@@ -236,8 +237,8 @@ void InstanceSet::Recompute(Entry& entry) {
     if (!entry.InLattice) return;
     for (int side = 0; side < 6; ++side) {
         const auto& step = SIDE_STEPS[side];
-        CellKey n{entry.Cell.Frame, entry.Cell.X + step[0] * NEIGHBOUR_STEPS, entry.Cell.Y + step[1] * NEIGHBOUR_STEPS,
-                  entry.Cell.Z + step[2] * NEIGHBOUR_STEPS};
+        CellKey n{entry.Cell.Frame, entry.Cell.X + step[0] * NEIGHBOUR_STEPS,
+                  entry.Cell.Y + step[1] * NEIGHBOUR_STEPS, entry.Cell.Z + step[2] * NEIGHBOUR_STEPS};
         if (_cells.contains(n)) entry.Hidden |= static_cast<std::uint8_t>(1u << entry.GridToLocal[side]);
     }
 }

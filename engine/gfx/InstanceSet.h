@@ -40,12 +40,12 @@ inline constexpr std::uint8_t ALL_FACES = 0x3F;
 struct DrawInstance {
     glm::mat4 Model{1.0f};
     glm::vec4 Color{1.0f};
-    glm::vec3 Marker{0.0f};       // in the mesh's own axes
+    glm::vec3 Marker{0.0f};         // in the mesh's own axes
     std::uint32_t HiddenFaces = 0;  // faces lying against a neighbour
 };
 
 class InstanceSet : public RuntimeService {
-public:
+  public:
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
 
@@ -65,7 +65,7 @@ public:
     /// Takes the frame's transform changes, so they never pile up while nothing draws.
     void UpdateStep() override { TakeChanges(); }
 
-private:
+  private:
     struct CellKey {
         const GameObject* Frame;
         int X, Y, Z;
@@ -79,17 +79,17 @@ private:
         const GameObject* Frame = nullptr;
         glm::vec3 Position{0.0f};  // in the arrangement
         glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 Scale{1.0f};      // the product of the scales up to the arrangement
-        glm::mat4 InFrame{1.0f};    // renderer to arrangement
-        bool Seen = false;      // Position/Rotation hold a measurement
-        bool InLattice = false;  // holds the cell `Cell`
-        bool Waiting = false;    // aligned on `Cell`, which another renderer holds
+        glm::vec3 Scale{1.0f};    // the product of the scales up to the arrangement
+        glm::mat4 InFrame{1.0f};  // renderer to arrangement
+        bool Seen = false;        // Position/Rotation hold a measurement
+        bool InLattice = false;   // holds the cell `Cell`
+        bool Waiting = false;     // aligned on `Cell`, which another renderer holds
         CellKey Cell{nullptr, 0, 0, 0};
         std::uint8_t GridToLocal[6]{};  // lattice side -> the mesh's own face
         bool Aligned = false;
         std::uint8_t Hidden = 0;  // in the mesh's own faces
         bool Queued = false;
-        bool Dirty = false;              // to be measured again
+        bool Dirty = false;             // to be measured again
         std::vector<ObjectId> Watched;  // its object and the ones above it, below the arrangement
     };
     struct IdHash {

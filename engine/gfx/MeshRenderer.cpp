@@ -7,8 +7,12 @@
 namespace Engine {
 ZOREL_REGISTER_COMPONENT(MeshRenderer);
 
-void MeshRenderer::OnEnable() { Runtime::Current().Service<InstanceSet>().Add(*this); }
+void MeshRenderer::OnEnable() {
+    Runtime::Current().Service<InstanceSet>().Add(*this);
+}
 
-void MeshRenderer::OnDisable() { Runtime::Current().Service<InstanceSet>().Remove(*this); }
+void MeshRenderer::OnDisable() {
+    Runtime::Current().Service<InstanceSet>().Remove(*this);
+}
 
 }  // namespace Engine

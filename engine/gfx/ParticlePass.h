@@ -16,7 +16,7 @@
 namespace Engine {
 
 class ParticlePass {
-public:
+  public:
     ParticlePass();
     ~ParticlePass();
     ParticlePass(const ParticlePass&) = delete;
@@ -25,7 +25,7 @@ public:
     /// The particles drawn; needs the frame's camera.
     std::size_t Draw(const FrameView& frame);
 
-private:
+  private:
     struct Vertex {
         glm::vec3 Center;
         glm::vec2 Corner;

@@ -19,7 +19,7 @@ struct RenderStats {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     /// Draws the current state into a surface of width x height pixels.
     virtual RenderStats Render(int width, int height) = 0;
@@ -32,6 +32,7 @@ public:
 std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& contentRoot);
 
 /// Writes RGBA pixels (top row first) as a PNG; false when the file cannot be written.
-bool WritePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);
+bool WritePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<std::uint8_t>& rgba);
 
 }  // namespace Engine

@@ -33,7 +33,7 @@ struct RectPlacement;
 }  // namespace UI
 
 class UiPass {
-public:
+  public:
     explicit UiPass(std::filesystem::path contentRoot);
     ~UiPass();
     UiPass(const UiPass&) = delete;
@@ -42,7 +42,7 @@ public:
     /// The quads drawn.
     std::size_t Draw(const FrameView& frame);
 
-private:
+  private:
     struct Vertex {
         glm::vec2 Position;
         glm::vec2 Uv;
@@ -57,7 +57,8 @@ private:
 
     GLuint SpriteTexture(const std::string& name);
     Font* FontFor(const std::string& name);
-    void Quad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
+    void Quad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+              glm::vec4 color);
     /// A rounded rectangle of `min`..`max` whose edge fades over `softness` pixels each way, drawn on a quad
     /// grown by that much.
     void RoundedQuad(glm::vec2 min, glm::vec2 max, float radius, float softness, glm::vec4 color);

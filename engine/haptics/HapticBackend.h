@@ -12,7 +12,17 @@
 
 namespace Engine {
 
-enum class HapticPreset { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticPreset {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
+};
 inline constexpr std::size_t HAPTIC_PRESET_COUNT = 9;
 
 std::string_view ToString(HapticPreset preset);

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/haptics/HapticBackend.h"
 #include "engine/core/CancellationToken.h"
+#include "engine/haptics/HapticBackend.h"
 
 namespace Engine {
 

@@ -8,7 +8,7 @@
 namespace Engine {
 
 class PreferenceCheckpoints final : public RuntimeService {
-public:
+  public:
     void OnFocus(bool hasFocus) override {
         if (!hasFocus) Preferences::Store().Checkpoint();
     }

@@ -49,21 +49,28 @@ std::string Bounded(const std::string& text) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Runtime& runtime, double frameSeconds) : _runtime(runtime), _frameSeconds(frameSeconds) {
-    _logListener = Log::AddListener([this](LogLevel, std::string_view text) { _logSinceExpect.emplace_back(text); });
+ScriptRunner::ScriptRunner(Runtime& runtime, double frameSeconds)
+    : _runtime(runtime), _frameSeconds(frameSeconds) {
+    _logListener =
+        Log::AddListener([this](LogLevel, std::string_view text) { _logSinceExpect.emplace_back(text); });
     AddBuiltins();
 }
 
-ScriptRunner::~ScriptRunner() { Log::RemoveListener(_logListener); }
+ScriptRunner::~ScriptRunner() {
+    Log::RemoveListener(_logListener);
+}
 
-void ScriptRunner::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
+void ScriptRunner::AddCommand(const std::string& name, Command command) {
+    _commands[name] = std::move(command);
+}
 
 void ScriptRunner::StepFrame() {
     _runtime.Frame(_frameSeconds);
     if (_runtime.QuitRequested()) _ended = true;
 }
 
-std::optional<std::vector<std::string>> ScriptRunner::SplitArguments(const std::string& rest, std::size_t maxArgs,
+std::optional<std::vector<std::string>> ScriptRunner::SplitArguments(const std::string& rest,
+                                                                     std::size_t maxArgs,
                                                                      std::string* error) {
     std::vector<std::string> args;
     std::size_t i = 0;
@@ -75,7 +82,8 @@ std::optional<std::vector<std::string>> ScriptRunner::SplitArguments(const std::
         if (args.size() + 1 == maxArgs) {
             // The last argument runs to the end of the line; quotes around it are optional.
             std::string last = Trim(rest.substr(i));
-            if (last.size() >= 2 && last.front() == '"' && last.back() == '"') last = last.substr(1, last.size() - 2);
+            if (last.size() >= 2 && last.front() == '"' && last.back() == '"')
+                last = last.substr(1, last.size() - 2);
             args.push_back(std::move(last));
             return args;
         }
@@ -154,43 +162,47 @@ void ScriptRunner::AddBuiltins() {
                                 return "the time scale is 0, so game time stands still";
                             const double frames = *s / (_frameSeconds * static_cast<double>(time.TimeScale));
                             if (frames > MAX_WAIT_FRAMES)
-                                return fmt::format("{} s at time scale {} would take {:.0f} frames, more than {:.0f}",
-                                                   *s, time.TimeScale, frames, MAX_WAIT_FRAMES);
+                                return fmt::format(
+                                    "{} s at time scale {} would take {:.0f} frames, more than {:.0f}", *s,
+                                    time.TimeScale, frames, MAX_WAIT_FRAMES);
                             double until = time.Time + *s;
                             while (time.Time < until - TIME_EPSILON && !_ended) StepFrame();
                             return std::nullopt;
                         }});
-    AddCommand("time-scale", {1, 1, false, "time-scale S", [this](const auto& a) -> std::optional<std::string> {
-                                  auto s = ParseNumber(a[0]);
-                                  if (!s || *s < 0 || *s > MAX_TIME_SCALE)
-                                      return fmt::format("'{}' is not a time scale from 0 to {}", a[0],
-                                                         MAX_TIME_SCALE);
-                                  _runtime.GetTime().TimeScale = static_cast<float>(*s);
-                                  return std::nullopt;
-                              }});
-    AddCommand("focus", {1, 1, false, "focus lost|gained", [this](const auto& a) -> std::optional<std::string> {
-                             if (a[0] != "lost" && a[0] != "gained")
-                                 return fmt::format("'{}' is neither 'lost' nor 'gained'", a[0]);
-                             _runtime.SetFocus(a[0] == "gained");
-                             return std::nullopt;
-                         }});
-    AddCommand("expect-log", {1, 1, true, "expect-log TEXT", [this](const auto& a) -> std::optional<std::string> {
-                                  auto lines = std::exchange(_logSinceExpect, {});
-                                  for (auto& l : lines)
-                                      if (l.find(a[0]) != std::string::npos) return std::nullopt;
-                                  return fmt::format("no log line containing '{}' since the previous expect-log",
-                                                     a[0]);
-                              }});
-    AddCommand("expect-active",
-               {2, 2, false, "expect-active PATH true|false", [this](const auto& a) -> std::optional<std::string> {
-                    if (a[1] != "true" && a[1] != "false") return fmt::format("'{}' is neither true nor false", a[1]);
-                    auto* go = _runtime.FindByPath(a[0]);
-                    if (!go) return fmt::format("no object at '{}'", a[0]);
-                    bool want = a[1] == "true";
-                    if (go->ActiveInHierarchy() != want)
-                        return fmt::format("'{}' is {}", a[0], go->ActiveInHierarchy() ? "active" : "inactive");
+    AddCommand("time-scale",
+               {1, 1, false, "time-scale S", [this](const auto& a) -> std::optional<std::string> {
+                    auto s = ParseNumber(a[0]);
+                    if (!s || *s < 0 || *s > MAX_TIME_SCALE)
+                        return fmt::format("'{}' is not a time scale from 0 to {}", a[0], MAX_TIME_SCALE);
+                    _runtime.GetTime().TimeScale = static_cast<float>(*s);
                     return std::nullopt;
                 }});
+    AddCommand("focus",
+               {1, 1, false, "focus lost|gained", [this](const auto& a) -> std::optional<std::string> {
+                    if (a[0] != "lost" && a[0] != "gained")
+                        return fmt::format("'{}' is neither 'lost' nor 'gained'", a[0]);
+                    _runtime.SetFocus(a[0] == "gained");
+                    return std::nullopt;
+                }});
+    AddCommand("expect-log",
+               {1, 1, true, "expect-log TEXT", [this](const auto& a) -> std::optional<std::string> {
+                    auto lines = std::exchange(_logSinceExpect, {});
+                    for (auto& l : lines)
+                        if (l.find(a[0]) != std::string::npos) return std::nullopt;
+                    return fmt::format("no log line containing '{}' since the previous expect-log", a[0]);
+                }});
+    AddCommand(
+        "expect-active",
+        {2, 2, false, "expect-active PATH true|false", [this](const auto& a) -> std::optional<std::string> {
+             if (a[1] != "true" && a[1] != "false")
+                 return fmt::format("'{}' is neither true nor false", a[1]);
+             auto* go = _runtime.FindByPath(a[0]);
+             if (!go) return fmt::format("no object at '{}'", a[0]);
+             bool want = a[1] == "true";
+             if (go->ActiveInHierarchy() != want)
+                 return fmt::format("'{}' is {}", a[0], go->ActiveInHierarchy() ? "active" : "inactive");
+             return std::nullopt;
+         }});
     AddCommand("quit", {0, 0, false, "quit", [this](const auto&) -> std::optional<std::string> {
                             _ended = true;
                             return std::nullopt;

@@ -21,7 +21,7 @@ namespace Engine {
 class Runtime;
 
 class ScriptRunner {
-public:
+  public:
     /// A command's handler returns an error text when it cannot be carried out.
     using Handler = std::function<std::optional<std::string>(const std::vector<std::string>& args)>;
 
@@ -54,13 +54,13 @@ public:
     bool Ended() const { return _ended; }
 
     /// Splits a command line's arguments (after the command word) into at most maxArgs arguments.
-    static std::optional<std::vector<std::string>> SplitArguments(const std::string& rest, std::size_t maxArgs,
-                                                                 std::string* error);
+    static std::optional<std::vector<std::string>> SplitArguments(const std::string& rest,
+                                                                  std::size_t maxArgs, std::string* error);
 
     /// Carries out one command line (no comment line, no line number); the reason when it cannot.
     std::optional<std::string> Execute(const std::string& line);
 
-private:
+  private:
     void AddBuiltins();
 
     Runtime& _runtime;

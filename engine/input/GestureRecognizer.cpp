@@ -19,12 +19,18 @@ float GestureRecognizer::PinchDistance() const {
 
 void GestureRecognizer::Feed(const PointerEvent& event, double now) {
     switch (event.Phase) {
-        case PointerPhase::Down: Down(event, now); break;
+        case PointerPhase::Down:
+            Down(event, now);
+            break;
         case PointerPhase::Move:
             if (auto* p = Find(event.Id)) Move(*p, event.Position);
             break;
-        case PointerPhase::Up: Up(event, now); break;
-        case PointerPhase::Cancel: Remove(event.Id); break;
+        case PointerPhase::Up:
+            Up(event, now);
+            break;
+        case PointerPhase::Cancel:
+            Remove(event.Id);
+            break;
     }
 }
 
@@ -62,7 +68,8 @@ void GestureRecognizer::Up(const PointerEvent& event, double now) {
     auto* p = Find(event.Id);
     if (!p) return;
     Move(*p, event.Position);
-    if (!p->Spent && !p->Dragging && now - p->DownAt <= _settings->TapMaxSeconds) _frame.Taps.push_back(p->Start);
+    if (!p->Spent && !p->Dragging && now - p->DownAt <= _settings->TapMaxSeconds)
+        _frame.Taps.push_back(p->Start);
     Remove(event.Id);
 }
 
@@ -71,10 +78,13 @@ void GestureRecognizer::Remove(int id) {
     _pinchDistance = PinchDistance();
 }
 
-void GestureRecognizer::Wheel(float steps) { _frame.Zoom *= std::pow(_settings->WheelZoomPerStep, steps); }
+void GestureRecognizer::Wheel(float steps) {
+    _frame.Zoom *= std::pow(_settings->WheelZoomPerStep, steps);
+}
 
 FrameGestures GestureRecognizer::TakeFrame() {
-    _frame.Holding = std::any_of(_pointers.begin(), _pointers.end(), [](const Pointer& p) { return p.Dragging && !p.Spent; });
+    _frame.Holding = std::any_of(_pointers.begin(), _pointers.end(),
+                                 [](const Pointer& p) { return p.Dragging && !p.Spent; });
     return std::exchange(_frame, FrameGestures{});
 }
 

@@ -18,7 +18,7 @@
 namespace Engine {
 
 class GestureRecognizer {
-public:
+  public:
     explicit GestureRecognizer(const GestureSettings& settings) : _settings(&settings) {}
 
     /// `now`: real seconds, the time the event is seen.
@@ -31,7 +31,7 @@ public:
     /// Device pixels per density-independent pixel, which the tap slop is measured in (1 until told).
     void SetPixelRatio(float ratio) { _pixelRatio = ratio; }
 
-private:
+  private:
     struct Pointer {
         int Id = 0;
         glm::vec2 Start{0.0f};

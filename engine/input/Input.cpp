@@ -27,7 +27,7 @@ struct Entry {
 };
 
 class InputService final : public RuntimeService {
-public:
+  public:
     // The receivers the game registered with this world.
     std::vector<Entry<TapReceivers::Handler>> Taps;
     std::vector<Entry<DragReceivers::Handler>> Drags;
@@ -46,7 +46,9 @@ public:
     }
 };
 
-InputService& Service() { return Runtime::Current().Service<InputService>(); }
+InputService& Service() {
+    return Runtime::Current().Service<InputService>();
+}
 
 template <class HandlerT>
 void Put(std::vector<Entry<HandlerT>>& list, std::type_index type, HandlerT handler,
@@ -55,9 +57,13 @@ void Put(std::vector<Entry<HandlerT>>& list, std::type_index type, HandlerT hand
     list.push_back(Entry<HandlerT>{type, std::move(handler), std::move(is)});
 }
 
-std::vector<Entry<TapReceivers::Handler>>& TapList() { return Service().Taps; }
+std::vector<Entry<TapReceivers::Handler>>& TapList() {
+    return Service().Taps;
+}
 
-std::vector<Entry<DragReceivers::Handler>>& DragList() { return Service().Drags; }
+std::vector<Entry<DragReceivers::Handler>>& DragList() {
+    return Service().Drags;
+}
 
 /// False when the tap landed on nothing that takes taps.
 bool RouteTap(glm::vec2 point) {
@@ -80,15 +86,31 @@ void Zoom(float factor, const GestureSettings& s) {
 
 }  // namespace
 
-void Input::PointerDown(int id, glm::vec2 pixel) { Push({PointerPhase::Down, id, pixel}); }
-void Input::PointerMove(int id, glm::vec2 pixel) { Push({PointerPhase::Move, id, pixel}); }
-void Input::PointerUp(int id, glm::vec2 pixel) { Push({PointerPhase::Up, id, pixel}); }
-void Input::PointerCancel(int id) { Push({PointerPhase::Cancel, id, {}}); }
-void Input::Push(const PointerEvent& event) { Service().Queue.push_back(event); }
-void Input::Wheel(float steps) { Service().WheelSteps += steps; }
+void Input::PointerDown(int id, glm::vec2 pixel) {
+    Push({PointerPhase::Down, id, pixel});
+}
+void Input::PointerMove(int id, glm::vec2 pixel) {
+    Push({PointerPhase::Move, id, pixel});
+}
+void Input::PointerUp(int id, glm::vec2 pixel) {
+    Push({PointerPhase::Up, id, pixel});
+}
+void Input::PointerCancel(int id) {
+    Push({PointerPhase::Cancel, id, {}});
+}
+void Input::Push(const PointerEvent& event) {
+    Service().Queue.push_back(event);
+}
+void Input::Wheel(float steps) {
+    Service().WheelSteps += steps;
+}
 
-GestureSettings& Input::Settings() { return Service().Settings; }
-const FrameGestures& Input::LastFrame() { return Service().Last; }
+GestureSettings& Input::Settings() {
+    return Service().Settings;
+}
+const FrameGestures& Input::LastFrame() {
+    return Service().Last;
+}
 
 FrameGestures Input::RunInputPhase() {
     auto& s = Service();
@@ -121,7 +143,9 @@ void TapReceivers::Register(std::type_index type, Handler handler, std::function
 void TapReceivers::Unregister(std::type_index type) {
     std::erase_if(TapList(), [&](const auto& e) { return e.Type == type; });
 }
-void TapReceivers::Clear() { TapList().clear(); }
+void TapReceivers::Clear() {
+    TapList().clear();
+}
 
 bool TapReceivers::Deliver(GameObject& hit) {
     auto entries = TapList();  // a handler may change the registry
@@ -140,13 +164,16 @@ bool TapReceivers::Deliver(GameObject& hit) {
     return false;
 }
 
-void DragReceivers::Register(std::type_index type, Handler handler, std::function<bool(const Component&)> is) {
+void DragReceivers::Register(std::type_index type, Handler handler,
+                             std::function<bool(const Component&)> is) {
     Put(DragList(), type, std::move(handler), std::move(is));
 }
 void DragReceivers::Unregister(std::type_index type) {
     std::erase_if(DragList(), [&](const auto& e) { return e.Type == type; });
 }
-void DragReceivers::Clear() { DragList().clear(); }
+void DragReceivers::Clear() {
+    DragList().clear();
+}
 
 void DragReceivers::Deliver(glm::vec2 delta) {
     auto entries = DragList();

@@ -28,7 +28,7 @@ enum class PointerPhase { Down, Move, Up, Cancel };
 
 struct PointerEvent {
     PointerPhase Phase = PointerPhase::Down;
-    int Id = 0;               // mouse: 0; touch: the finger id
+    int Id = 0;                // mouse: 0; touch: the finger id
     glm::vec2 Position{0.0f};  // pixels
 };
 
@@ -47,16 +47,16 @@ struct GestureSettings {
 
 /// What one frame's input became.
 struct FrameGestures {
-    std::vector<glm::vec2> Taps;  // where each tap went down, in order
+    std::vector<glm::vec2> Taps;       // where each tap went down, in order
     std::vector<glm::vec2> EmptyTaps;  // those of them that neither the UI nor a tap receiver took
-    glm::vec2 Drag{0.0f};         // summed drag movement this frame, pixels
+    glm::vec2 Drag{0.0f};              // summed drag movement this frame, pixels
     bool Dragged = false;
-    bool Holding = false;         // a dragging pointer is still down at the end of the frame
-    float Zoom = 1.0f;            // product of this frame's zoom factors; > 1 zooms in
+    bool Holding = false;  // a dragging pointer is still down at the end of the frame
+    float Zoom = 1.0f;     // product of this frame's zoom factors; > 1 zooms in
 };
 
 class Input {
-public:
+  public:
     // --- feeding (main thread, any time between frames) -------------------------------------------
     static void PointerDown(int id, glm::vec2 pixel);
     static void PointerMove(int id, glm::vec2 pixel);
@@ -82,21 +82,24 @@ public:
 /// from the hit one up through its parents, that has an active and enabled component of a registered
 /// type; each such component of that object gets it, in component order.
 class TapReceivers {
-public:
+  public:
     using Handler = std::function<void(Component&)>;
     template <class T>
     static void Register(std::function<void(T&)> handler) {
-        Register(typeid(T), [h = std::move(handler)](Component& c) { h(static_cast<T&>(c)); },
-                 [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        Register(
+            typeid(T), [h = std::move(handler)](Component& c) { h(static_cast<T&>(c)); },
+            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     }
     template <class T>
-    static void Unregister() { Unregister(typeid(T)); }
+    static void Unregister() {
+        Unregister(typeid(T));
+    }
     static void Clear();
 
     /// Sends a tap to `hit` as described above; false when nothing there receives taps.
     static bool Deliver(GameObject& hit);
 
-private:
+  private:
     static void Register(std::type_index type, Handler handler, std::function<bool(const Component&)> is);
     static void Unregister(std::type_index type);
 };
@@ -104,20 +107,23 @@ private:
 /// Who gets drags: every active and enabled component of a registered type in the loaded scenes gets
 /// the frame's drag movement (pixels).
 class DragReceivers {
-public:
+  public:
     using Handler = std::function<void(Component&, glm::vec2)>;
     template <class T>
     static void Register(std::function<void(T&, glm::vec2)> handler) {
-        Register(typeid(T), [h = std::move(handler)](Component& c, glm::vec2 d) { h(static_cast<T&>(c), d); },
-                 [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        Register(
+            typeid(T), [h = std::move(handler)](Component& c, glm::vec2 d) { h(static_cast<T&>(c), d); },
+            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     }
     template <class T>
-    static void Unregister() { Unregister(typeid(T)); }
+    static void Unregister() {
+        Unregister(typeid(T));
+    }
     static void Clear();
 
     static void Deliver(glm::vec2 delta);
 
-private:
+  private:
     static void Register(std::type_index type, Handler handler, std::function<bool(const Component&)> is);
     static void Unregister(std::type_index type);
 };

@@ -35,7 +35,9 @@ std::optional<int> ParseCount(const std::string& text) {
     return value;
 }
 
-glm::vec2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
+glm::vec2 ScreenSize() {
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
 
 bool OnScreen(glm::vec2 p) {
     auto s = ScreenSize();
@@ -69,44 +71,48 @@ std::optional<glm::vec2> ScreenPointOfObject(const GameObject& object, std::stri
         point = WorldToScreenPoint(*camera, centre, ScreenSize());
         if (!point) return fail("it is behind the camera");
     }
-    if (!OnScreen(*point)) return fail(fmt::format("it is off the screen, at {:.0f} {:.0f}", point->x, point->y));
+    if (!OnScreen(*point))
+        return fail(fmt::format("it is off the screen, at {:.0f} {:.0f}", point->x, point->y));
     return point;
 }
 
 void AddInputScriptCommands(ScriptRunner& runner) {
-    runner.AddCommand("tap", {1, 1, false, "tap PATH", [&runner](const std::vector<std::string>& a) -> Result {
-                                  auto* object = Runtime::Current().FindByPath(a[0]);
-                                  if (!object) return fmt::format("no object at '{}'", a[0]);
-                                  std::string why;
-                                  auto point = ScreenPointOfObject(*object, &why);
-                                  if (!point) return fmt::format("cannot tap '{}': {}", a[0], why);
-                                  Tap(runner, *point);
-                                  return std::nullopt;
-                              }});
-    runner.AddCommand("tap-at", {2, 2, false, "tap-at X Y", [&runner](const std::vector<std::string>& a) -> Result {
-                                     auto x = ParseNumber(a[0]);
-                                     auto y = ParseNumber(a[1]);
-                                     if (!x || !y) return fmt::format("'{} {}' is not a pixel position", a[0], a[1]);
-                                     Tap(runner, {*x, *y});
-                                     return std::nullopt;
-                                 }});
-    runner.AddCommand("drag", {2, 3, false, "drag DX DY [FRAMES]", [&runner](const std::vector<std::string>& a) -> Result {
-                                   auto dx = ParseNumber(a[0]);
-                                   auto dy = ParseNumber(a[1]);
-                                   if (!dx || !dy) return fmt::format("'{} {}' is not a pixel offset", a[0], a[1]);
-                                   auto frames = a.size() == 3 ? ParseCount(a[2]) : std::optional<int>(10);
-                                   if (!frames) return fmt::format("'{}' is not a frame count of 1 or more", a[2]);
-                                   glm::vec2 start = ScreenSize() * 0.5f;
-                                   glm::vec2 delta(*dx, *dy);
-                                   Input::PointerDown(0, start);
-                                   for (int i = 1; i <= *frames; ++i) {
-                                       glm::vec2 at = start + delta * (static_cast<float>(i) / static_cast<float>(*frames));
-                                       Input::PointerMove(0, at);
-                                       if (i == *frames) Input::PointerUp(0, at);
-                                       runner.StepFrame();
-                                   }
-                                   return std::nullopt;
-                               }});
+    runner.AddCommand("tap",
+                      {1, 1, false, "tap PATH", [&runner](const std::vector<std::string>& a) -> Result {
+                           auto* object = Runtime::Current().FindByPath(a[0]);
+                           if (!object) return fmt::format("no object at '{}'", a[0]);
+                           std::string why;
+                           auto point = ScreenPointOfObject(*object, &why);
+                           if (!point) return fmt::format("cannot tap '{}': {}", a[0], why);
+                           Tap(runner, *point);
+                           return std::nullopt;
+                       }});
+    runner.AddCommand("tap-at",
+                      {2, 2, false, "tap-at X Y", [&runner](const std::vector<std::string>& a) -> Result {
+                           auto x = ParseNumber(a[0]);
+                           auto y = ParseNumber(a[1]);
+                           if (!x || !y) return fmt::format("'{} {}' is not a pixel position", a[0], a[1]);
+                           Tap(runner, {*x, *y});
+                           return std::nullopt;
+                       }});
+    runner.AddCommand(
+        "drag", {2, 3, false, "drag DX DY [FRAMES]", [&runner](const std::vector<std::string>& a) -> Result {
+                     auto dx = ParseNumber(a[0]);
+                     auto dy = ParseNumber(a[1]);
+                     if (!dx || !dy) return fmt::format("'{} {}' is not a pixel offset", a[0], a[1]);
+                     auto frames = a.size() == 3 ? ParseCount(a[2]) : std::optional<int>(10);
+                     if (!frames) return fmt::format("'{}' is not a frame count of 1 or more", a[2]);
+                     glm::vec2 start = ScreenSize() * 0.5f;
+                     glm::vec2 delta(*dx, *dy);
+                     Input::PointerDown(0, start);
+                     for (int i = 1; i <= *frames; ++i) {
+                         glm::vec2 at = start + delta * (static_cast<float>(i) / static_cast<float>(*frames));
+                         Input::PointerMove(0, at);
+                         if (i == *frames) Input::PointerUp(0, at);
+                         runner.StepFrame();
+                     }
+                     return std::nullopt;
+                 }});
 }
 
 }  // namespace Engine

@@ -14,11 +14,14 @@ namespace {
 void InitialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("libcurl failed to start");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw std::runtime_error("libcurl failed to start");
     });
 }
 
-CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+CURLM* Multi(void* multi) {
+    return static_cast<CURLM*>(multi);
+}
 
 }  // namespace
 
@@ -68,9 +71,13 @@ HttpClient::~HttpClient() {
     curl_multi_cleanup(Multi(_multi));
 }
 
-HttpClient& HttpClient::Current() { return Runtime::Current().Service<HttpClient>(); }
+HttpClient& HttpClient::Current() {
+    return Runtime::Current().Service<HttpClient>();
+}
 
-std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) { return Current().Send(std::move(url)); }
+std::shared_ptr<HttpRequest> HttpClient::Get(std::string url) {
+    return Current().Send(std::move(url));
+}
 
 std::shared_ptr<HttpRequest> HttpClient::Send(std::string url) {
     auto request = std::make_shared<HttpRequest>(std::move(url));
@@ -135,7 +142,8 @@ void HttpClient::RunNetwork() {
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             curl_off_t connected = 0;
             curl_easy_getinfo(transfer.Easy, CURLINFO_CONNECT_TIME_T, &connected);
-            outcome.Error = connected > 0 ? HttpTotalTimeoutText(transfer.Limits) : HttpConnectTimeoutText(transfer.Limits);
+            outcome.Error = connected > 0 ? HttpTotalTimeoutText(transfer.Limits)
+                                          : HttpConnectTimeoutText(transfer.Limits);
         } else {
             outcome.Error = transfer.ErrorText[0] ? transfer.ErrorText : curl_easy_strerror(code);
         }

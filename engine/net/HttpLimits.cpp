@@ -16,6 +16,8 @@ std::string HttpTooLargeText(const HttpLimits& limits) {
     return fmt::format("the answer is larger than {} bytes", limits.MaxBodyBytes);
 }
 
-std::string HttpShutDownText() { return "the runtime shut down before an answer came"; }
+std::string HttpShutDownText() {
+    return "the runtime shut down before an answer came";
+}
 
 }  // namespace Engine

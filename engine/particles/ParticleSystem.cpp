@@ -61,7 +61,9 @@ void ParticleSystem::OnEnable() {
     if (PlayOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() { Runtime::Current().Service<EnabledList<ParticleSystem>>().Remove(*this); }
+void ParticleSystem::OnDisable() {
+    Runtime::Current().Service<EnabledList<ParticleSystem>>().Remove(*this);
+}
 
 void ParticleSystem::Emit(std::size_t count) {
     auto room = static_cast<std::size_t>(std::max(MaxParticles, 0));

@@ -21,7 +21,7 @@ namespace Engine {
 
 class ParticleSystem : public Component {
   public:
-    float Duration = 1.0f;       // seconds of emission per play
+    float Duration = 1.0f;  // seconds of emission per play
     bool Looping = false;
     bool PlayOnAwake = true;     // plays whenever the component becomes active and enabled
     float StartLifetime = 0.5f;  // seconds
@@ -31,7 +31,7 @@ class ParticleSystem : public Component {
     float EmissionRate = 20.0f;  // particles per second while emitting
     int Burst = 0;               // particles emitted at once when play starts
     int MaxParticles = 100;
-    float Gravity = 0.0f;        // world units per second squared, downwards
+    float Gravity = 0.0f;  // world units per second squared, downwards
     BOOST_DESCRIBE_CLASS(ParticleSystem, (),
                          (Duration, Looping, PlayOnAwake, StartLifetime, StartSpeed, StartSize, StartColor,
                           EmissionRate, Burst, MaxParticles, Gravity),

@@ -62,9 +62,9 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    desktop->_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.Width, options.Height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    desktop->_window =
+        SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                         options.Height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!desktop->_window) {
         Log::Error(fmt::format("no window: {}", SDL_GetError()));
         return nullptr;
@@ -115,49 +115,61 @@ void Desktop::HandleEvent(Runtime& rt, const SDL_Event& event) {
     glm::vec2 toPixels(windowW > 0 ? static_cast<float>(_width) / static_cast<float>(windowW) : 1.0f,
                        windowH > 0 ? static_cast<float>(_height) / static_cast<float>(windowH) : 1.0f);
     switch (event.type) {
-    case SDL_QUIT:
-        rt.RequestQuit();
-        break;
-    case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt.SetFocus(true);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt.SetFocus(false);
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            SDL_GL_GetDrawableSize(_window, &_width, &_height);
-            UpdateScreen();
+        case SDL_QUIT:
+            rt.RequestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) rt.SetFocus(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) rt.SetFocus(false);
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                SDL_GL_GetDrawableSize(_window, &_width, &_height);
+                UpdateScreen();
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as mouse events; the finger events below carry them.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            _mouseDown = true;
+            Input::PointerDown(
+                0,
+                glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+            Input::PointerMove(
+                0,
+                glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * toPixels);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+                !_mouseDown)
+                break;
+            _mouseDown = false;
+            Input::PointerUp(
+                0,
+                glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            Input::Wheel(event.wheel.preciseY);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window; ids above 0 leave 0 to the mouse.
+            glm::vec2 at(event.tfinger.x * static_cast<float>(_width),
+                         event.tfinger.y * static_cast<float>(_height));
+            int id = static_cast<int>(event.tfinger.fingerId & 0x3FFFFFFF) + 1;
+            if (event.type == SDL_FINGERDOWN)
+                Input::PointerDown(id, at);
+            else if (event.type == SDL_FINGERMOTION)
+                Input::PointerMove(id, at);
+            else
+                Input::PointerUp(id, at);
+            break;
         }
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        // Touches also arrive as mouse events; the finger events below carry them.
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-        _mouseDown = true;
-        Input::PointerDown(0, glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels);
-        break;
-    case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-        Input::PointerMove(0, glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * toPixels);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
-        _mouseDown = false;
-        Input::PointerUp(0, glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels);
-        break;
-    case SDL_MOUSEWHEEL:
-        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
-        Input::Wheel(event.wheel.preciseY);
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // Finger positions are fractions of the window; ids above 0 leave 0 to the mouse.
-        glm::vec2 at(event.tfinger.x * static_cast<float>(_width), event.tfinger.y * static_cast<float>(_height));
-        int id = static_cast<int>(event.tfinger.fingerId & 0x3FFFFFFF) + 1;
-        if (event.type == SDL_FINGERDOWN) Input::PointerDown(id, at);
-        else if (event.type == SDL_FINGERMOTION) Input::PointerMove(id, at);
-        else Input::PointerUp(id, at);
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 
@@ -168,8 +180,10 @@ void Desktop::Draw(bool present) {
     // Offscreen nobody sees a swapped frame (screenshots draw again and read the back buffer), and the
     // swap neither waits for nor hands over the frame: without the wait here the software rasteriser's
     // queued frames and the buffers they hold would pile up frame after frame.
-    if (_offscreen) glFinish();
-    else if (present) SDL_GL_SwapWindow(_window);
+    if (_offscreen)
+        glFinish();
+    else if (present)
+        SDL_GL_SwapWindow(_window);
 }
 
 std::optional<std::string> Desktop::Screenshot(const std::filesystem::path& file) {

@@ -31,7 +31,7 @@ struct WindowOptions {
 };
 
 class Desktop final : public Platform {
-public:
+  public:
     /// Opens the window, its context and the renderer; nothing (with the reason logged as an error)
     /// when SDL or a GL ES 3.0 context cannot be had.
     static std::unique_ptr<Desktop> Open(const WindowOptions& options);
@@ -62,7 +62,7 @@ public:
     /// Handles one SDL event as the frame's poll does (also for tests that push events).
     void HandleEvent(Runtime& rt, const SDL_Event& event);
 
-private:
+  private:
     Desktop() = default;
     void Poll(Runtime& rt);
     void UpdateScreen();

@@ -8,7 +8,9 @@
 
 namespace Engine::Platform {
 
-void Headless::Attach(Runtime& rt) { Input::Install(rt); }
+void Headless::Attach(Runtime& rt) {
+    Input::Install(rt);
+}
 
 void Headless::Run(Runtime& rt, const RunOptions& options) {
     const double frameSeconds = options.FixedSeconds.value_or(DEFAULT_FRAME_SECONDS);

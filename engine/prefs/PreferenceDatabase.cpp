@@ -157,8 +157,8 @@ std::vector<PrefEntry> PreferenceDatabase::ReadEntries(const std::filesystem::pa
     for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
         sqlite3* raw = nullptr;
         const std::string uri = UriPath(file) + options;
-        int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2(uri.c_str(), &raw,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         Connection db(raw);
         if (rc != SQLITE_OK) continue;
         std::vector<PrefEntry> entries;

@@ -10,7 +10,9 @@ struct PreferencesState final : RuntimeService {
     std::unique_ptr<PreferenceStore> Store;
 };
 
-PreferencesState& State() { return Runtime::Current().Service<PreferencesState>(); }
+PreferencesState& State() {
+    return Runtime::Current().Service<PreferencesState>();
+}
 
 }  // namespace
 

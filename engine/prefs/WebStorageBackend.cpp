@@ -65,9 +65,12 @@ std::optional<std::string> WebStorageBackend::Unescape(std::string_view text) {
 
 std::string WebStorageBackend::EncodeValue(const PrefEntry& entry) {
     switch (entry.Type) {
-        case PrefType::Int: return "i" + std::to_string(entry.Int);
-        case PrefType::Float: return fmt::format("f{:08X}", std::bit_cast<std::uint32_t>(entry.Float));
-        case PrefType::String: return "s" + Escape(entry.String);
+        case PrefType::Int:
+            return "i" + std::to_string(entry.Int);
+        case PrefType::Float:
+            return fmt::format("f{:08X}", std::bit_cast<std::uint32_t>(entry.Float));
+        case PrefType::String:
+            return "s" + Escape(entry.String);
     }
     return {};
 }
@@ -100,7 +103,8 @@ std::optional<PrefEntry> WebStorageBackend::DecodeValue(std::string_view item) {
             entry.String = std::move(*text);
             return entry;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -141,9 +145,10 @@ void WebStorageBackend::Put(const std::string& key, const std::string& item) {
     // One line per run of failures, as on the desktop: a value written every frame must not flood the log.
     if (!_failing) {
         _failing = true;
-        Log::Error(fmt::format(
-            "Preferences: the browser's storage refused '{}' (full or disabled); keeping it for this session only",
-            key));
+        Log::Error(
+            fmt::format("Preferences: the browser's storage refused '{}' (full or disabled); keeping it for "
+                        "this session only",
+                        key));
     }
 }
 
@@ -159,6 +164,8 @@ void WebStorageBackend::WriteString(const std::string& key, std::string_view val
     Put(key, "s" + Escape(value));
 }
 
-void WebStorageBackend::Delete(const std::string& key) { _area->RemoveItem(ItemKey(key)); }
+void WebStorageBackend::Delete(const std::string& key) {
+    _area->RemoveItem(ItemKey(key));
+}
 
 }  // namespace Engine

@@ -17,8 +17,7 @@ struct BoundedInt {
 
     static Compiled<BoundedInt> CompileAuthored(const Json& j, BindContext&, const std::string& place) {
         Compiled<BoundedInt> out;
-        out.Value.Value = static_cast<int>(
-            Binding::ReadSigned(j, Min, Max, "this field", place));
+        out.Value.Value = static_cast<int>(Binding::ReadSigned(j, Min, Max, "this field", place));
         return out;
     }
 };

@@ -150,13 +150,18 @@ std::size_t ReadArray(const Json& j, std::string_view what, const std::string& p
     return j.size();
 }
 
-const Json& Element(const Json& j, std::size_t index) { return j[index]; }
+const Json& Element(const Json& j, std::size_t index) {
+    return j[index];
+}
 
-bool IsNull(const Json& j) { return j.is_null(); }
+bool IsNull(const Json& j) {
+    return j.is_null();
+}
 
 AuthoredReference ReadReference(const Json& j, bool component, const std::string& place) {
     Expect(j.is_object() && j.contains("object"), j,
-           component ? "{\"object\": path, \"component\": type} or null" : "{\"object\": path} or null", place);
+           component ? "{\"object\": path, \"component\": type} or null" : "{\"object\": path} or null",
+           place);
     if (component)
         ExpectKeys(j, {"object", "component"}, place);
     else

@@ -22,9 +22,9 @@
 
 #include <concepts>
 #include <functional>
-#include <optional>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -238,7 +238,8 @@ Compiled<V> Compile(const Json& j, BindContext& ctx, const std::string& place) {
                   static_cast<std::size_t>(V::length()));
         for (glm::length_t i = 0; i < V::length(); ++i)
             out.Value[i] = Compile<typename V::value_type>(Element(j, static_cast<std::size_t>(i)), ctx,
-                                                           PlaceOf(place, i)).Value;
+                                                           PlaceOf(place, i))
+                               .Value;
     } else if constexpr (IsGlmQuat<V>::value) {
         out.Value = V(ReadRotation(j, place));
     } else if constexpr (std::is_enum_v<V>) {

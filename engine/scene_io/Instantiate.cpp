@@ -36,7 +36,8 @@ void CheckRegistered(const GameObject& object) {
             const Component& component = *c;
             if (!ComponentRegistry::Instance().Find(typeid(component)))
                 throw std::invalid_argument("cannot copy '" + go.Name() + "': its component " +
-                                            Binding::TypeName(typeid(component)) + " is not a registered type");
+                                            Binding::TypeName(typeid(component)) +
+                                            " is not a registered type");
         }
     });
 }

@@ -37,7 +37,8 @@ class MethodRegistry {
     /// The method `name` of `type`, or of the nearest of its described bases that has one; nullptr if none.
     Invoker Find(const RegisteredType<Component>& type, std::string_view name) const {
         for (auto kind : type.Kinds)
-            if (auto it = _methods.find(std::pair{kind, std::string(name)}); it != _methods.end()) return it->second;
+            if (auto it = _methods.find(std::pair{kind, std::string(name)}); it != _methods.end())
+                return it->second;
         return nullptr;
     }
 
@@ -58,8 +59,8 @@ class MethodRegistry {
 
 }  // namespace Engine
 
-#define ZOREL_REGISTER_METHOD(T, Method)                                                         \
-    [[maybe_unused]] static const bool zorelMethod##T##_##Method =                               \
-        (::Engine::MethodRegistry::Instance().Register(                                          \
+#define ZOREL_REGISTER_METHOD(T, Method)                                                       \
+    [[maybe_unused]] static const bool zorelMethod##T##_##Method =                             \
+        (::Engine::MethodRegistry::Instance().Register(                                        \
              typeid(T), #Method, [](::Engine::Component& c) { static_cast<T&>(c).Method(); }), \
          true)

@@ -17,15 +17,23 @@ struct AssetSource final : RuntimeService {
     std::map<std::filesystem::path, std::shared_ptr<AssetDatabase>> Databases;
 };
 
-AssetSource& Source() { return Runtime::Current().Service<AssetSource>(); }
+AssetSource& Source() {
+    return Runtime::Current().Service<AssetSource>();
+}
 
 }  // namespace
 
-void Resources::SetContentRoot(std::filesystem::path root) { Source().ContentRoot = std::move(root); }
+void Resources::SetContentRoot(std::filesystem::path root) {
+    Source().ContentRoot = std::move(root);
+}
 
-const std::filesystem::path& Resources::ContentRoot() { return Source().ContentRoot; }
+const std::filesystem::path& Resources::ContentRoot() {
+    return Source().ContentRoot;
+}
 
-Asset* Resources::LoadAsset(std::string_view name) { return Database(Source().ContentRoot)->Find(name); }
+Asset* Resources::LoadAsset(std::string_view name) {
+    return Database(Source().ContentRoot)->Find(name);
+}
 
 std::shared_ptr<AssetDatabase> Resources::Database(const std::filesystem::path& contentRoot) {
     std::error_code error;

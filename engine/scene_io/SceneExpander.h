@@ -17,9 +17,9 @@
 namespace Engine {
 
 struct ExpandRequest {
-    const Json& Entry;                  // the whole {"expand": ...} entry
-    const std::string& Place;           // its JSON pointer in the scene file
-    const std::string& SceneFile;       // as shown in errors
+    const Json& Entry;                         // the whole {"expand": ...} entry
+    const std::string& Place;                  // its JSON pointer in the scene file
+    const std::string& SceneFile;              // as shown in errors
     const std::filesystem::path& ContentRoot;  // where files the entry names are found
 };
 

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "engine/core/Assert.h"
-#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene_io/JsonFile.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/scene_io/SceneCompiler.h"
 #include "engine/scene_io/ScenePlan.h"
 

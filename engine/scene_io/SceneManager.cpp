@@ -5,7 +5,9 @@
 
 namespace Engine {
 
-void SceneManager::LoadScene(int buildIndex) { Runtime::Current().LoadScene(buildIndex); }
+void SceneManager::LoadScene(int buildIndex) {
+    Runtime::Current().LoadScene(buildIndex);
+}
 
 Task<> SceneManager::LoadSceneAsync(int buildIndex) {
     auto& rt = Runtime::Current();
@@ -14,10 +16,16 @@ Task<> SceneManager::LoadSceneAsync(int buildIndex) {
     co_await WaitUntil([&rt, before] { return rt.SceneLoadCount() > before; });
 }
 
-int SceneManager::SceneCountInBuildSettings() { return Runtime::Current().SceneCount(); }
+int SceneManager::SceneCountInBuildSettings() {
+    return Runtime::Current().SceneCount();
+}
 
-Scene& SceneManager::GetActiveScene() { return Runtime::Current().ActiveScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return Runtime::Current().ActiveScene();
+}
 
-void DontDestroyOnLoad(GameObject& object) { Runtime::Current().DontDestroyOnLoad(object); }
+void DontDestroyOnLoad(GameObject& object) {
+    Runtime::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace Engine

@@ -7,7 +7,7 @@
 namespace Engine {
 
 class SceneManager {
-public:
+  public:
     /// Replaces all loaded scenes with build scene `buildIndex` at the end of this frame; objects made
     /// persistent stay.
     static void LoadScene(int buildIndex);

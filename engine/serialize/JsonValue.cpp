@@ -93,8 +93,9 @@ json ParseCborBytes(std::span<const std::uint8_t> bytes) {
 
 void ThrowJsonValue(const std::string& path, std::string_view expected, const nlohmann::json& found) {
     constexpr std::size_t shown = 40;
-    std::string text = found.is_binary() ? std::string("binary data")
-                                         : found.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = found.is_binary()
+                           ? std::string("binary data")
+                           : found.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text.size() > shown) text = text.substr(0, shown) + "...";
     ThrowAt(path, fmt::format("expected {}, found {} {}", expected, found.type_name(), text));
 }

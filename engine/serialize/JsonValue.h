@@ -22,7 +22,8 @@ constexpr std::size_t MAX_JSON_DEPTH = 256;
 
 nlohmann::json ParseJsonText(std::string_view text);
 nlohmann::json ParseCborBytes(std::span<const std::uint8_t> bytes);
-[[noreturn]] void ThrowJsonValue(const std::string& path, std::string_view expected, const nlohmann::json& found);
+[[noreturn]] void ThrowJsonValue(const std::string& path, std::string_view expected,
+                                 const nlohmann::json& found);
 
 /// Written with members in declaration order (ordered_json); read back from any order.
 template <class T>
@@ -41,13 +42,15 @@ nlohmann::ordered_json ToJsonValue(const T& value, const std::string& path) {
         return value;
     } else if constexpr (kind == Kind::Enum) {
         if (const char* name = EnumName(value)) return name;
-        using Wide = std::conditional_t<std::is_signed_v<std::underlying_type_t<T>>, std::int64_t, std::uint64_t>;
+        using Wide =
+            std::conditional_t<std::is_signed_v<std::underlying_type_t<T>>, std::int64_t, std::uint64_t>;
         return static_cast<Wide>(value);
     } else if constexpr (kind == Kind::Vector) {
         auto array = nlohmann::ordered_json::array();
         std::size_t index = 0;
         for (const auto& item : value)
-            array.push_back(ToJsonValue<typename T::value_type>(item, path + "[" + std::to_string(index++) + "]"));
+            array.push_back(
+                ToJsonValue<typename T::value_type>(item, path + "[" + std::to_string(index++) + "]"));
         return array;
     } else if constexpr (kind == Kind::Optional) {
         if (!value.has_value()) return nullptr;
@@ -70,7 +73,8 @@ void FromJsonValue(const nlohmann::json& json, T& out, const std::string& path) 
         if (!json.is_boolean()) ThrowJsonValue(path, "true or false", json);
         out = json.get<bool>();
     } else if constexpr (kind == Kind::Integer || kind == Kind::Enum) {
-        using Number = typename std::conditional_t<kind == Kind::Enum, std::underlying_type<T>, std::type_identity<T>>::type;
+        using Number = typename std::conditional_t<kind == Kind::Enum, std::underlying_type<T>,
+                                                   std::type_identity<T>>::type;
         if constexpr (kind == Kind::Enum) {
             if (json.is_string()) {
                 auto value = EnumFromText<T>(json.get_ref<const std::string&>());
@@ -82,9 +86,11 @@ void FromJsonValue(const nlohmann::json& json, T& out, const std::string& path) 
         if (!json.is_number_integer()) ThrowJsonValue(path, "an integer", json);
         bool fits = false;
         if (json.is_number_unsigned()) {
-            fits = json.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<Number>::max());
+            fits =
+                json.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<Number>::max());
         } else if (auto v = json.get<std::int64_t>(); v >= 0) {
-            fits = static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(std::numeric_limits<Number>::max());
+            fits = static_cast<std::uint64_t>(v) <=
+                   static_cast<std::uint64_t>(std::numeric_limits<Number>::max());
         } else if constexpr (std::is_signed_v<Number>) {
             fits = v >= static_cast<std::int64_t>(std::numeric_limits<Number>::min());
         }
@@ -94,10 +100,14 @@ void FromJsonValue(const nlohmann::json& json, T& out, const std::string& path) 
     } else if constexpr (kind == Kind::Floating) {
         if (json.is_string()) {
             const auto& text = json.get_ref<const std::string&>();
-            if (text == "NaN") out = std::numeric_limits<T>::quiet_NaN();
-            else if (text == "Infinity") out = std::numeric_limits<T>::infinity();
-            else if (text == "-Infinity") out = -std::numeric_limits<T>::infinity();
-            else ThrowJsonValue(path, "a number", json);
+            if (text == "NaN")
+                out = std::numeric_limits<T>::quiet_NaN();
+            else if (text == "Infinity")
+                out = std::numeric_limits<T>::infinity();
+            else if (text == "-Infinity")
+                out = -std::numeric_limits<T>::infinity();
+            else
+                ThrowJsonValue(path, "a number", json);
             return;
         }
         if (!json.is_number()) ThrowJsonValue(path, "a number", json);

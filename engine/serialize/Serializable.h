@@ -38,21 +38,30 @@ struct IsOptional<std::optional<X>> : std::true_type {};
 
 /// Public members, inherited ones included.
 template <class T>
-using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+using Members =
+    boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
 
 template <class T>
 constexpr Kind KindOf() {
-    if constexpr (std::is_same_v<T, bool>) return Kind::Bool;
-    else if constexpr (std::is_integral_v<T>) return Kind::Integer;
-    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return Kind::Floating;
-    else if constexpr (std::is_same_v<T, std::string>) return Kind::String;
-    else if constexpr (std::is_enum_v<T>) return Kind::Enum;
-    else if constexpr (IsVector<T>::value) return Kind::Vector;
-    else if constexpr (IsOptional<T>::value) return Kind::Optional;
+    if constexpr (std::is_same_v<T, bool>)
+        return Kind::Bool;
+    else if constexpr (std::is_integral_v<T>)
+        return Kind::Integer;
+    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+        return Kind::Floating;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return Kind::String;
+    else if constexpr (std::is_enum_v<T>)
+        return Kind::Enum;
+    else if constexpr (IsVector<T>::value)
+        return Kind::Vector;
+    else if constexpr (IsOptional<T>::value)
+        return Kind::Optional;
     else if constexpr (std::is_class_v<T> && boost::describe::has_describe_members<T>::value &&
                        std::is_default_constructible_v<T>)
         return Kind::Struct;
-    else return Kind::Unsupported;
+    else
+        return Kind::Unsupported;
 }
 
 template <class T>
@@ -73,7 +82,8 @@ std::string UnsupportedType() {
     } else if constexpr (kind == Kind::Struct) {
         std::string found;
         boost::mp11::mp_for_each<Members<T>>([&](auto member) {
-            using M = std::remove_cv_t<typename MemberTypeOf<std::remove_cv_t<decltype(member.pointer)>>::Type>;
+            using M =
+                std::remove_cv_t<typename MemberTypeOf<std::remove_cv_t<decltype(member.pointer)>>::Type>;
             if (found.empty()) found = UnsupportedType<M>();
         });
         return found;

@@ -6,4 +6,3 @@
 #include "engine/serialize/Json.h"
 #include "engine/serialize/SerializeError.h"
 #include "engine/serialize/Xml.h"
-

@@ -8,11 +8,12 @@ std::string XmlRootName(std::string_view shortName) {
     // Short names may hold what XML names cannot ("Box`1", "signed char"); those characters become '_'.
     std::string name(shortName);
     for (char& c : name) {
-        bool nameChar = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+        bool nameChar = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
         if (!nameChar) c = '_';
     }
-    if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name[0] == '-' || name[0] == '.') name.insert(0, "_");
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name[0] == '-' || name[0] == '.')
+        name.insert(0, "_");
     return name;
 }
 

@@ -1,9 +1,9 @@
 // XML form of serialisable values (see Serializable.h): the root element is named after the type's short
-// name ("SaveData"; characters XML names cannot hold, like a template's grave accent, become '_'), every struct member is a child element named
-// after the member, vector items are <Item> elements, an empty optional is an element with nil="true",
-// numbers are invariant decimal text (floats shortest round-trip, "NaN", "INF", "-INF"), bools
-// "true"/"false", enums their enumerator name (or number). The text is UTF-8 without byte-order mark,
-// with an XML declaration and no indentation.
+// name ("SaveData"; characters XML names cannot hold, like a template's grave accent, become '_'), every
+// struct member is a child element named after the member, vector items are <Item> elements, an empty
+// optional is an element with nil="true", numbers are invariant decimal text (floats shortest round-trip,
+// "NaN", "INF", "-INF"), bools "true"/"false", enums their enumerator name (or number). The text is UTF-8
+// without byte-order mark, with an XML declaration and no indentation.
 //
 // Reading is strict about what is there and lenient about what is not: a member element that is missing
 // keeps the member's default (saves written before a member was added still read), unknown elements are
@@ -73,9 +73,12 @@ void ReadXml(XmlElement element, T& out, const std::string& path) {
 
     if constexpr (kind == Kind::Bool) {
         std::string_view text = TrimXmlSpace(element.Text());
-        if (text == "true" || text == "1") out = true;
-        else if (text == "false" || text == "0") out = false;
-        else ThrowXmlValue(path, "true or false", element.Text());
+        if (text == "true" || text == "1")
+            out = true;
+        else if (text == "false" || text == "0")
+            out = false;
+        else
+            ThrowXmlValue(path, "true or false", element.Text());
     } else if constexpr (kind == Kind::Integer) {
         using Wide = std::conditional_t<std::is_signed_v<T>, std::int64_t, std::uint64_t>;
         Wide wide{};
@@ -148,7 +151,8 @@ T FromXml(std::string_view text) {
     auto document = XmlDocument::Parse(text);
     XmlElement root = document->Root();
     if (root.Name() != rootName)
-        throw SerializeError("The XML document holds <" + std::string(root.Name()) + ">, not <" + rootName + ">.");
+        throw SerializeError("The XML document holds <" + std::string(root.Name()) + ">, not <" + rootName +
+                             ">.");
     T value{};
     Detail::ReadXml(root, value, rootName);
     return value;

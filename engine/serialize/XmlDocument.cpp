@@ -10,9 +10,13 @@
 namespace Engine::Serialize {
 namespace {
 
-pugi::xml_node Node(void* node) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node)); }
+pugi::xml_node Node(void* node) {
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node));
+}
 
-std::string Str(std::string_view text) { return std::string(text); }
+std::string Str(std::string_view text) {
+    return std::string(text);
+}
 
 }  // namespace
 
@@ -20,7 +24,9 @@ struct XmlDocument::Impl {
     pugi::xml_document Document;
 };
 
-std::string_view XmlElement::Name() const { return Node(_node).name(); }
+std::string_view XmlElement::Name() const {
+    return Node(_node).name();
+}
 
 std::string_view XmlElement::Text() const {
     for (auto child : Node(_node).children())
@@ -69,10 +75,11 @@ std::unique_ptr<XmlDocument> XmlDocument::Parse(std::string_view text) {
     auto document = std::make_unique<XmlDocument>();
     // Keep white space and carriage returns inside text exactly as written: they are part of string values.
     unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_eol;
-    auto result = document->_impl->Document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    auto result =
+        document->_impl->Document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
     if (!result)
-        throw SerializeError(fmt::format("The XML document is malformed: {} at offset {}.", result.description(),
-                                         result.offset));
+        throw SerializeError(fmt::format("The XML document is malformed: {} at offset {}.",
+                                         result.description(), result.offset));
     if (!document->Root()) throw SerializeError("The XML document has no root element.");
     return document;
 }
@@ -84,7 +91,9 @@ XmlElement XmlDocument::CreateRoot(std::string_view name) {
     return XmlElement(_impl->Document.append_child(Str(name).c_str()).internal_object());
 }
 
-XmlElement XmlDocument::Root() const { return XmlElement(_impl->Document.document_element().internal_object()); }
+XmlElement XmlDocument::Root() const {
+    return XmlElement(_impl->Document.document_element().internal_object());
+}
 
 std::string XmlDocument::ToString() const {
     std::ostringstream out;

@@ -4,7 +4,9 @@ namespace Engine {
 
 RealTimer::RealTimer() : _thread([this](std::stop_token stop) { Run(stop); }) {}
 
-RealTimer::~RealTimer() { Stop(); }
+RealTimer::~RealTimer() {
+    Stop();
+}
 
 void RealTimer::Schedule(Clock::time_point deadline, Expired onExpired) {
     {

@@ -14,7 +14,7 @@
 namespace Engine {
 
 class RealTimer {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
     using Expired = std::function<void()>;
 
@@ -26,7 +26,7 @@ public:
     /// Stops the thread; returns the callbacks that never expired so the caller can settle them.
     std::vector<Expired> Stop();
 
-private:
+  private:
     struct Entry {
         Clock::time_point Deadline;
         std::uint64_t Order;

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/CancellationToken.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/CancellationToken.h"
 #include "engine/task/TaskScheduler.h"
 
 namespace Engine::detail {

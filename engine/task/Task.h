@@ -7,10 +7,10 @@
 // that routine only.
 #pragma once
 
-#include "engine/task/Coroutine.h"
 #include <exception>
 #include <optional>
 #include <utility>
+#include "engine/task/Coroutine.h"
 
 namespace Engine {
 
@@ -50,7 +50,7 @@ struct TaskPromiseBase {
 
 template <class T = void>
 class [[nodiscard]] Task {
-public:
+  public:
     struct promise_type : detail::TaskPromiseBase {
         std::optional<T> Value;
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -87,13 +87,15 @@ public:
         return std::move(*p.Value);
     }
 
-private:
+  private:
     explicit Task(std::coroutine_handle<promise_type> h) : _handle(h) {}
 
     struct Awaiter {
         std::coroutine_handle<promise_type> Handle;
         bool await_ready() const noexcept { return !Handle || Handle.promise().Done; }
-        void await_suspend(std::coroutine_handle<> awaiting) noexcept { Handle.promise().Continuation = awaiting; }
+        void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+            Handle.promise().Continuation = awaiting;
+        }
         T await_resume() {
             auto& p = Handle.promise();
             p.Observed = true;
@@ -119,7 +121,7 @@ private:
 
 template <>
 class [[nodiscard]] Task<void> {
-public:
+  public:
     struct promise_type : detail::TaskPromiseBase {
         Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
         void return_void() noexcept {}
@@ -149,13 +151,15 @@ public:
         if (p.Error) std::rethrow_exception(p.Error);
     }
 
-private:
+  private:
     explicit Task(std::coroutine_handle<promise_type> h) : _handle(h) {}
 
     struct Awaiter {
         std::coroutine_handle<promise_type> Handle;
         bool await_ready() const noexcept { return !Handle || Handle.promise().Done; }
-        void await_suspend(std::coroutine_handle<> awaiting) noexcept { Handle.promise().Continuation = awaiting; }
+        void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+            Handle.promise().Continuation = awaiting;
+        }
         void await_resume() {
             if (!Handle) return;
             auto& p = Handle.promise();

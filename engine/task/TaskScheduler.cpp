@@ -14,9 +14,13 @@ TaskScheduler::TaskScheduler(const TimeState& time) : _time(time) {}
 
 TaskScheduler::TaskScheduler(Runtime& runtime) : TaskScheduler(runtime.GetTime()) {}
 
-TaskScheduler::~TaskScheduler() { Shutdown(); }
+TaskScheduler::~TaskScheduler() {
+    Shutdown();
+}
 
-TaskScheduler& TaskScheduler::Current() { return Runtime::Current().Service<TaskScheduler>(); }
+TaskScheduler& TaskScheduler::Current() {
+    return Runtime::Current().Service<TaskScheduler>();
+}
 
 void TaskScheduler::Add(Wait wait) {
     if (wait.Outcome) *wait.Outcome = WaitOutcome::Pending;
@@ -38,7 +42,8 @@ void TaskScheduler::WaitSeconds(std::coroutine_handle<> handle, double seconds, 
 
 void TaskScheduler::WaitFrames(std::coroutine_handle<> handle, std::int64_t frames, CancellationToken token,
                                WaitOutcome* outcome) {
-    Wait w{handle, Kind::Frames, Clock::Scaled, 0.0, _time.FrameCount + frames, {}, std::move(token), outcome};
+    Wait w{handle, Kind::Frames,     Clock::Scaled, 0.0, _time.FrameCount + frames,
+           {},     std::move(token), outcome};
     Add(std::move(w));
 }
 
@@ -48,8 +53,8 @@ void TaskScheduler::WaitUntil(std::coroutine_handle<> handle, std::function<bool
     Add(std::move(w));
 }
 
-void TaskScheduler::WaitRealTime(std::coroutine_handle<> handle, std::int64_t milliseconds, CancellationToken token,
-                                 WaitOutcome* outcome) {
+void TaskScheduler::WaitRealTime(std::coroutine_handle<> handle, std::int64_t milliseconds,
+                                 CancellationToken token, WaitOutcome* outcome) {
     if (outcome) *outcome = WaitOutcome::Pending;
     Wait w{handle, Kind::Posted, Clock::Unscaled, 0.0, 0, {}, std::move(token), outcome};
     if (_shuttingDown) {
@@ -68,10 +73,14 @@ void TaskScheduler::WaitRealTime(std::coroutine_handle<> handle, std::int64_t mi
 bool TaskScheduler::IsOver(const Wait& wait) const {
     switch (wait.WaitKind) {
         case Kind::Seconds:
-            return (wait.WaitClock == Clock::Scaled ? _time.Time : _time.UnscaledTime) >= wait.Until - TIME_EPSILON;
-        case Kind::Frames: return _time.FrameCount >= wait.Frame;
-        case Kind::Condition: return wait.Condition();
-        case Kind::Posted: return true;
+            return (wait.WaitClock == Clock::Scaled ? _time.Time : _time.UnscaledTime) >=
+                   wait.Until - TIME_EPSILON;
+        case Kind::Frames:
+            return _time.FrameCount >= wait.Frame;
+        case Kind::Condition:
+            return wait.Condition();
+        case Kind::Posted:
+            return true;
     }
     return true;
 }
@@ -101,7 +110,8 @@ void TaskScheduler::Tick() {
             ++kept;
         }
     }
-    _waits.erase(_waits.begin() + static_cast<std::ptrdiff_t>(kept), _waits.begin() + static_cast<std::ptrdiff_t>(count));
+    _waits.erase(_waits.begin() + static_cast<std::ptrdiff_t>(kept),
+                 _waits.begin() + static_cast<std::ptrdiff_t>(count));
     // Resume in registration order, after the list is consistent again (a routine may register new waits).
     for (std::size_t i = 0; i < _ready.size(); ++i) {
         auto handle = _ready[i].Handle;

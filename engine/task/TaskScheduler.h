@@ -4,12 +4,12 @@
 // update step, so a routine cannot spin inside one frame.
 #pragma once
 
-#include "engine/task/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
+#include "engine/task/Coroutine.h"
 
 #include "engine/core/CancellationToken.h"
 #include "engine/core/RuntimeService.h"
@@ -25,7 +25,7 @@ class Runtime;
 
 /// A service of the runtime, first in the update step, so continuations run before the other services.
 class TaskScheduler final : public RuntimeService {
-public:
+  public:
     enum class Clock { Scaled, Unscaled };
 
     explicit TaskScheduler(const TimeState& time);
@@ -64,7 +64,7 @@ public:
 
     static constexpr int UPDATE_ORDER = -1000000;
 
-private:
+  private:
     enum class Kind { Seconds, Frames, Condition, Posted };
     struct Wait {
         std::coroutine_handle<> Handle;

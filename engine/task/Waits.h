@@ -2,9 +2,9 @@
 // OperationCanceledError when its token is cancelled.
 #pragma once
 
-#include "engine/task/Coroutine.h"
 #include <cstdint>
 #include <functional>
+#include "engine/task/Coroutine.h"
 
 #include "engine/core/CancellationToken.h"
 #include "engine/task/TaskScheduler.h"
@@ -30,8 +30,8 @@ struct Delay : detail::WaitAwaiterBase {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) {
         TaskScheduler::Current().WaitSeconds(
-            h, Seconds, IgnoreTimeScale ? TaskScheduler::Clock::Unscaled : TaskScheduler::Clock::Scaled, Token,
-            &Outcome);
+            h, Seconds, IgnoreTimeScale ? TaskScheduler::Clock::Unscaled : TaskScheduler::Clock::Scaled,
+            Token, &Outcome);
     }
 };
 
@@ -44,7 +44,9 @@ inline Delay DelayMs(std::int64_t milliseconds, CancellationToken token = {}, bo
 struct NextFrame : detail::WaitAwaiterBase {
     explicit NextFrame(CancellationToken token = {}) : WaitAwaiterBase{std::move(token)} {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) { TaskScheduler::Current().WaitFrames(h, 1, Token, &Outcome); }
+    void await_suspend(std::coroutine_handle<> h) {
+        TaskScheduler::Current().WaitFrames(h, 1, Token, &Outcome);
+    }
 };
 
 /// Resumes in the first update step in which the condition holds (polled once per frame).

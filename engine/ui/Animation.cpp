@@ -17,7 +17,9 @@ ZOREL_REGISTER_COMPONENT(Animation);
 
 namespace {
 
-bool Matches(const AnimationClip& clip, std::string_view name) { return clip.Name == name || clip.ClipName() == name; }
+bool Matches(const AnimationClip& clip, std::string_view name) {
+    return clip.Name == name || clip.ClipName() == name;
+}
 
 }  // namespace
 
@@ -34,9 +36,13 @@ bool Animation::Play(std::string_view clipName) {
     return true;
 }
 
-void Animation::Stop() { _playing = nullptr; }
+void Animation::Stop() {
+    _playing = nullptr;
+}
 
-bool Animation::IsPlaying(std::string_view clipName) const { return _playing && Matches(*_playing, clipName); }
+bool Animation::IsPlaying(std::string_view clipName) const {
+    return _playing && Matches(*_playing, clipName);
+}
 
 AnimationClip* Animation::FindClip(std::string_view clipName) const {
     if (Clip && Matches(*Clip, clipName)) return Clip;
@@ -109,8 +115,8 @@ void Animation::Apply(const AnimationClip& clip, float time, bool reportMissing)
                 if (auto* group = target->GetComponent<CanvasGroup>()) {
                     group->Alpha = v;
                 } else if (reportMissing) {
-                    Log::Warning(fmt::format("Animation on {}: '{}' has no CanvasGroup for an alpha track", Name(),
-                                             track.Path.empty() ? Name() : track.Path));
+                    Log::Warning(fmt::format("Animation on {}: '{}' has no CanvasGroup for an alpha track",
+                                             Name(), track.Path.empty() ? Name() : track.Path));
                 }
                 break;
         }

@@ -17,7 +17,7 @@
 namespace Engine::UI {
 
 class Animation : public Component {
-public:
+  public:
     /// The clip Play() plays.
     AnimationClip* Clip = nullptr;
     /// The clips Play(name) can find; Clip is found by its name too.
@@ -38,11 +38,11 @@ public:
 
     BOOST_DESCRIBE_CLASS(Animation, (Component), (Clip, Clips, PlayAutomatically), (), ())
 
-protected:
+  protected:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     AnimationClip* FindClip(std::string_view clipName) const;
     void StartPlaying(AnimationClip& clip);
     void Apply(const AnimationClip& clip, float time, bool reportMissing);

@@ -37,16 +37,17 @@ float AnimationClip::Duration() const {
 }
 
 void AnimationClip::OnLoaded() {
-    if (!std::isfinite(Length) || Length < 0.0f) throw FieldError("/fields/Length", "a length cannot be negative");
+    if (!std::isfinite(Length) || Length < 0.0f)
+        throw FieldError("/fields/Length", "a length cannot be negative");
     for (std::size_t t = 0; t < Tracks.size(); ++t) {
         auto place = PlaceOf(PlaceOf("/fields/Tracks", t), "Keys");
         auto& keys = Tracks[t].Keys;
         if (keys.empty()) throw FieldError(place, "a track needs at least one key");
         for (std::size_t k = 0; k < keys.size(); ++k) {
             auto at = PlaceOf(PlaceOf(place, k), "Time");
-            if (!std::isfinite(keys[k].Time) || keys[k].Time < 0.0f) throw FieldError(at, "a key's time cannot be negative");
-            if (k > 0 && keys[k].Time < keys[k - 1].Time)
-                throw FieldError(at, "keys must be in time order");
+            if (!std::isfinite(keys[k].Time) || keys[k].Time < 0.0f)
+                throw FieldError(at, "a key's time cannot be negative");
+            if (k > 0 && keys[k].Time < keys[k - 1].Time) throw FieldError(at, "keys must be in time order");
         }
     }
 }

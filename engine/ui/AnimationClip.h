@@ -4,7 +4,8 @@
 //
 //   {"Tracks": [{"Path": "Window", "Property": "Scale", "Keys": [{"Time": 0, "Value": 0.8},
 //                                                                {"Time": 0.25, "Value": 1}]},
-//               {"Path": "", "Property": "Alpha", "Keys": [{"Time": 0, "Value": 0}, {"Time": 0.25, "Value": 1}]}]}
+//               {"Path": "", "Property": "Alpha", "Keys": [{"Time": 0, "Value": 0}, {"Time": 0.25, "Value":
+//               1}]}]}
 //
 // Position tracks move a RectTransform's AnchoredPosition (a transform's local position on objects that
 // have none), scale tracks the transform's local scale, and alpha tracks a CanvasGroup's Alpha. The
@@ -45,7 +46,7 @@ struct AnimationTrack {
 BOOST_DESCRIBE_STRUCT(AnimationTrack, (), (Path, Property, Keys))
 
 class AnimationClip : public Asset {
-public:
+  public:
     float Length = 0.0f;
     WrapMode Wrap = WrapMode::Once;
     std::vector<AnimationTrack> Tracks;

@@ -35,7 +35,9 @@ bool Button::RemoveListener(ListenerId id) {
     return std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; }) > 0;
 }
 
-void Button::RemoveAllListeners() { _listeners.clear(); }
+void Button::RemoveAllListeners() {
+    _listeners.clear();
+}
 
 bool Button::IsInteractable() const {
     return Interactable && IsActiveAndEnabled() && CanvasGroup::EffectOn(GetGameObject()).Interactable;

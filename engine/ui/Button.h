@@ -17,7 +17,7 @@
 namespace Engine::UI {
 
 class Button : public Component {
-public:
+  public:
     using ListenerId = std::uint64_t;
 
     bool Interactable = true;
@@ -36,7 +36,7 @@ public:
 
     BOOST_DESCRIBE_CLASS(Button, (Component), (Interactable, OnClick), (), ())
 
-private:
+  private:
     std::vector<std::pair<ListenerId, std::function<void()>>> _listeners;
     ListenerId _lastId = 0;
 };

@@ -20,9 +20,13 @@ constexpr float SMALLEST_GROWTH = 0.82f;
 constexpr float LARGEST_GROWTH = 1.6f;
 }  // namespace
 
-void Canvas::OnEnable() { Runtime::Current().Service<EnabledList<Canvas>>().Add(*this); }
+void Canvas::OnEnable() {
+    Runtime::Current().Service<EnabledList<Canvas>>().Add(*this);
+}
 
-void Canvas::OnDisable() { Runtime::Current().Service<EnabledList<Canvas>>().Remove(*this); }
+void Canvas::OnDisable() {
+    Runtime::Current().Service<EnabledList<Canvas>>().Remove(*this);
+}
 
 float Canvas::ScaleFactor() const {
     auto screenW = static_cast<float>(Screen::Width());
@@ -41,7 +45,8 @@ float Canvas::ScaleFactor() const {
 }
 
 glm::vec2 Canvas::Size() const {
-    return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / ScaleFactor();
+    return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) /
+           ScaleFactor();
 }
 
 Canvas* Canvas::RootOf(const GameObject& object) {

@@ -18,7 +18,7 @@
 namespace Engine::UI {
 
 class Canvas : public Component {
-public:
+  public:
     glm::vec2 ReferenceResolution{720.0f, 1280.0f};
     /// 0 scales with the screen's width, 1 with its height; in between, a blend of the two in log space
     /// (so a screen twice as wide and half as tall keeps the scale at 0.5).
@@ -37,9 +37,10 @@ public:
     /// last to first); `out` is the caller's so that a frame can reuse it.
     static void InDrawOrder(std::vector<Canvas*>& out);
 
-    BOOST_DESCRIBE_CLASS(Canvas, (Component), (ReferenceResolution, MatchWidthOrHeight, SortingOrder, DensityIndependent), (), ())
+    BOOST_DESCRIBE_CLASS(Canvas, (Component),
+                         (ReferenceResolution, MatchWidthOrHeight, SortingOrder, DensityIndependent), (), ())
 
-protected:
+  protected:
     // Listed in the runtime's EnabledList<Canvas> while active and enabled.
     void OnEnable() override;
     void OnDisable() override;

@@ -12,7 +12,7 @@
 namespace Engine::UI {
 
 class CanvasGroup : public Component {
-public:
+  public:
     float Alpha = 1.0f;
     bool Interactable = true;
     bool BlocksRaycasts = true;
@@ -28,8 +28,8 @@ public:
     /// The effect on `object` given the effect on its parent: what a walk down the hierarchy carries.
     static Effect EffectBelow(const Effect& parent, const GameObject& object);
 
-    BOOST_DESCRIBE_CLASS(CanvasGroup, (Component), (Alpha, Interactable, BlocksRaycasts, IgnoreParentGroups), (),
-                         ())
+    BOOST_DESCRIBE_CLASS(CanvasGroup, (Component), (Alpha, Interactable, BlocksRaycasts, IgnoreParentGroups),
+                         (), ())
 };
 
 }  // namespace Engine::UI

@@ -21,7 +21,8 @@ std::string ReadString(const Json& j, const char* key, const char* what, const s
 
 }  // namespace
 
-Compiled<ClickListener> ClickListener::CompileAuthored(const Json& j, BindContext& ctx, const std::string& place) {
+Compiled<ClickListener> ClickListener::CompileAuthored(const Json& j, BindContext& ctx,
+                                                       const std::string& place) {
     Binding::Expect(j.is_object(), j, "{\"object\": path, \"component\": type, \"method\": name}", place);
     Binding::ExpectKeys(j, {"object", "component", "method"}, place);
     Compiled<ClickListener> out;
@@ -35,9 +36,10 @@ Compiled<ClickListener> ClickListener::CompileAuthored(const Json& j, BindContex
     if (!MethodRegistry::Instance().Find(*type, out.Value.Method)) {
         auto names = MethodRegistry::Instance().NamesFor(*type);
         std::vector<std::string_view> views(names.begin(), names.end());
-        Binding::Fail(PlaceOf(place, "method"),
-                      fmt::format("{} has no method '{}' that a button can call ({})", type->Name, out.Value.Method,
-                                  names.empty() ? "it has none" : "methods: " + Binding::ListNames(views)));
+        Binding::Fail(
+            PlaceOf(place, "method"),
+            fmt::format("{} has no method '{}' that a button can call ({})", type->Name, out.Value.Method,
+                        names.empty() ? "it has none" : "methods: " + Binding::ListNames(views)));
     }
     return out;
 }

@@ -11,7 +11,7 @@
 namespace Engine::UI {
 
 class Graphic : public Component {
-public:
+  public:
     glm::vec4 Color{1.0f, 1.0f, 1.0f, 1.0f};
     bool RaycastTarget = true;
 

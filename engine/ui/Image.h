@@ -15,7 +15,7 @@
 namespace Engine::UI {
 
 class Image : public Graphic {
-public:
+  public:
     /// The sprite's name in content/sprites/, without extension; empty for a plain rectangle.
     std::string Sprite;
     /// The corners' radius; 0 for square corners.
@@ -25,7 +25,8 @@ public:
     float ShadowDrop = 0.0f;
     float ShadowAlpha = 0.18f;
 
-    BOOST_DESCRIBE_CLASS(Image, (Graphic), (Sprite, CornerRadius, ShadowSize, ShadowDrop, ShadowAlpha), (), ())
+    BOOST_DESCRIBE_CLASS(Image, (Graphic), (Sprite, CornerRadius, ShadowSize, ShadowDrop, ShadowAlpha), (),
+                         ())
 };
 
 }  // namespace Engine::UI

@@ -35,7 +35,7 @@ struct RectPlacement {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 AnchorMin{0.5f, 0.5f};
     glm::vec2 AnchorMax{0.5f, 0.5f};
     glm::vec2 Pivot{0.5f, 0.5f};
@@ -56,8 +56,8 @@ public:
     /// The object's rectangle in screen pixels, if it is below a canvas.
     static std::optional<Rect> ScreenRect(const GameObject& object);
 
-    BOOST_DESCRIBE_CLASS(RectTransform, (Component), (AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(RectTransform, (Component),
+                         (AnchorMin, AnchorMax, Pivot, AnchoredPosition, SizeDelta), (), ())
 };
 
 }  // namespace Engine::UI

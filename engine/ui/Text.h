@@ -27,7 +27,7 @@ BOOST_DESCRIBE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, 
                     LowerLeft, LowerCenter, LowerRight)
 
 class Text : public Graphic {
-public:
+  public:
     /// The font's name in content/fonts/, without extension.
     std::string Font = "DejaVuSans";
     /// In canvas units.
@@ -37,10 +37,10 @@ public:
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
 
-private:
+  private:
     std::string text;
 
-public:
+  public:
     BOOST_DESCRIBE_CLASS(Text, (Graphic), (Font, FontSize, Alignment), (), (text))
 };
 

@@ -51,9 +51,13 @@ std::vector<Graphic*> UIInput::RaycastAll(glm::vec2 screenPoint) {
     return hits;
 }
 
-bool UIInput::IsPointerOverUI(glm::vec2 screenPoint) { return !RaycastAll(screenPoint).empty(); }
+bool UIInput::IsPointerOverUI(glm::vec2 screenPoint) {
+    return !RaycastAll(screenPoint).empty();
+}
 
-Button* UIInput::ButtonAt(glm::vec2 screenPoint) { return ButtonFor(RaycastAll(screenPoint)); }
+Button* UIInput::ButtonAt(glm::vec2 screenPoint) {
+    return ButtonFor(RaycastAll(screenPoint));
+}
 
 bool UIInput::Tap(glm::vec2 screenPoint) {
     auto hits = RaycastAll(screenPoint);

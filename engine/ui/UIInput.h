@@ -21,7 +21,7 @@ class Button;
 class Graphic;
 
 class UIInput {
-public:
+  public:
     /// Every raycast-target graphic under the point, topmost first. A graphic counts when it is active and
     /// enabled, its RaycastTarget is set and no canvas group above it stops raycasts.
     static std::vector<Graphic*> RaycastAll(glm::vec2 screenPoint);

@@ -10,7 +10,8 @@ namespace Zorel {
 class ComponentExtensions {
   public:
     template <class T>
-    static void ZoGetReference(const Engine::Component& behaviour, Engine::Handle<T>& field, bool forceChange = false) {
+    static void ZoGetReference(const Engine::Component& behaviour, Engine::Handle<T>& field,
+                               bool forceChange = false) {
         if (field == nullptr || forceChange) field = behaviour.GetComponent<T>();
     }
 };

@@ -11,9 +11,15 @@ std::string StringExtensions::CommaToPoint(std::string_view value) {
     return text;
 }
 
-float StringExtensions::ZoToFloat(std::string_view value) { return zoCultureInfo->ParseFloat(CommaToPoint(value)); }
-std::int32_t StringExtensions::ZoToInt(std::string_view value) { return zoCultureInfo->ParseInt32(CommaToPoint(value)); }
-double StringExtensions::ZoToDouble(std::string_view value) { return zoCultureInfo->ParseDouble(CommaToPoint(value)); }
+float StringExtensions::ZoToFloat(std::string_view value) {
+    return zoCultureInfo->ParseFloat(CommaToPoint(value));
+}
+std::int32_t StringExtensions::ZoToInt(std::string_view value) {
+    return zoCultureInfo->ParseInt32(CommaToPoint(value));
+}
+double StringExtensions::ZoToDouble(std::string_view value) {
+    return zoCultureInfo->ParseDouble(CommaToPoint(value));
+}
 
 std::vector<std::string_view> StringExtensions::Split(std::string_view value, std::string_view separator) {
     if (separator.empty()) return {value};

@@ -18,7 +18,8 @@ namespace Zorel {
 
 class StringExtensions {
   public:
-    static inline Engine::WorldLocal<Engine::CultureInfo> zoCultureInfo{Engine::CultureInfo::InvariantCulture()};
+    static inline Engine::WorldLocal<Engine::CultureInfo> zoCultureInfo{
+        Engine::CultureInfo::InvariantCulture()};
 
     static float ZoToFloat(std::string_view value);
     static std::int32_t ZoToInt(std::string_view value);
@@ -28,8 +29,9 @@ class StringExtensions {
     /// and converts each piece: ZoToInt for int32, ZoToFloat for float, as it is for strings.
     template <class T>
     static std::vector<T> ZoToArray(std::string_view value, std::string_view separator) {
-        static_assert(std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, std::string>,
-                      "ZoToArray converts to int32, float or string");
+        static_assert(
+            std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> || std::is_same_v<T, std::string>,
+            "ZoToArray converts to int32, float or string");
         std::vector<T> out;
         for (auto piece : Split(value, separator)) {
             if constexpr (std::is_same_v<T, std::int32_t>)

@@ -34,13 +34,27 @@ void ZorelHaptic::Vibrate(HapticType type, bool checkTimeLimit) {
     }
     auto& backend = Engine::Haptics::Backend();
     switch (type) {
-        case HapticType::Default: backend.Play(HapticPreset::Selection); break;
-        case HapticType::Light: backend.Play(HapticPreset::LightImpact); break;
-        case HapticType::Soft: backend.Play(HapticPreset::SoftImpact); break;
-        case HapticType::Rigid: backend.Play(HapticPreset::RigidImpact); break;
-        case HapticType::Success: backend.Play(HapticPreset::Success); break;
-        case HapticType::Fail: backend.Play(HapticPreset::Failure); break;
-        case HapticType::MultiFail: Multi(HapticType::Light, 3, MultiFailDelay); break;
+        case HapticType::Default:
+            backend.Play(HapticPreset::Selection);
+            break;
+        case HapticType::Light:
+            backend.Play(HapticPreset::LightImpact);
+            break;
+        case HapticType::Soft:
+            backend.Play(HapticPreset::SoftImpact);
+            break;
+        case HapticType::Rigid:
+            backend.Play(HapticPreset::RigidImpact);
+            break;
+        case HapticType::Success:
+            backend.Play(HapticPreset::Success);
+            break;
+        case HapticType::Fail:
+            backend.Play(HapticPreset::Failure);
+            break;
+        case HapticType::MultiFail:
+            Multi(HapticType::Light, 3, MultiFailDelay);
+            break;
     }
 }
 
@@ -48,14 +62,32 @@ void ZorelHaptic::Multi(HapticType hapticType, int loops, int loopDelay) {
     MultiRoutine(hapticType, loops, loopDelay).Forget();
 }
 
-void ZorelHaptic::Selection() { PlayIfOn(HapticPreset::Selection); }
-void ZorelHaptic::Success() { PlayIfOn(HapticPreset::Success); }
-void ZorelHaptic::Warning() { PlayIfOn(HapticPreset::Warning); }
-void ZorelHaptic::Failure() { PlayIfOn(HapticPreset::Failure); }
-void ZorelHaptic::Light() { PlayIfOn(HapticPreset::LightImpact); }
-void ZorelHaptic::Medium() { PlayIfOn(HapticPreset::MediumImpact); }
-void ZorelHaptic::Heavy() { PlayIfOn(HapticPreset::HeavyImpact); }
-void ZorelHaptic::Rigid() { PlayIfOn(HapticPreset::RigidImpact); }
-void ZorelHaptic::Soft() { PlayIfOn(HapticPreset::SoftImpact); }
+void ZorelHaptic::Selection() {
+    PlayIfOn(HapticPreset::Selection);
+}
+void ZorelHaptic::Success() {
+    PlayIfOn(HapticPreset::Success);
+}
+void ZorelHaptic::Warning() {
+    PlayIfOn(HapticPreset::Warning);
+}
+void ZorelHaptic::Failure() {
+    PlayIfOn(HapticPreset::Failure);
+}
+void ZorelHaptic::Light() {
+    PlayIfOn(HapticPreset::LightImpact);
+}
+void ZorelHaptic::Medium() {
+    PlayIfOn(HapticPreset::MediumImpact);
+}
+void ZorelHaptic::Heavy() {
+    PlayIfOn(HapticPreset::HeavyImpact);
+}
+void ZorelHaptic::Rigid() {
+    PlayIfOn(HapticPreset::RigidImpact);
+}
+void ZorelHaptic::Soft() {
+    PlayIfOn(HapticPreset::SoftImpact);
+}
 
 }  // namespace Zorel

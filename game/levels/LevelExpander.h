@@ -21,7 +21,8 @@ namespace Zorel::Levels {
 /// not empty, is the object whose Tut every cube reports to as it leaves.
 /// `playAreaPath`, when not empty, is the UI object each level's camera frames its arrangement in (the
 /// whole screen otherwise).
-std::vector<nlohmann::json> ExpandLevelFiles(const std::vector<std::string>& files, const std::string& tutorialPath,
+std::vector<nlohmann::json> ExpandLevelFiles(const std::vector<std::string>& files,
+                                             const std::string& tutorialPath,
                                              const std::string& playAreaPath = "");
 
 /// Each cube's index by its id. Throws Engine::SceneError naming `file` for a repeated id, an unknown

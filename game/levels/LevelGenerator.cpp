@@ -93,7 +93,8 @@ std::vector<glm::ivec3> ShapeCells(const GenerateOptions& o) {
             break;
         }
         case Shape::Hollow: {
-            Need(s.size() == 3 && s[0] >= 3 && s[1] >= 3 && s[2] >= 3 && s[0] <= 100 && s[1] <= 100 && s[2] <= 100,
+            Need(s.size() == 3 && s[0] >= 3 && s[1] >= 3 && s[2] >= 3 && s[0] <= 100 && s[1] <= 100 &&
+                     s[2] <= 100,
                  "a hollow box takes --size WxHxD, each from 3 to 100");
             for (int x = 0; x < s[0]; ++x)
                 for (int y = 0; y < s[1]; ++y)
@@ -103,7 +104,8 @@ std::vector<glm::ivec3> ShapeCells(const GenerateOptions& o) {
             break;
         }
         case Shape::Bridge: {
-            Need(s.size() == 3 && s[0] >= 5 && s[1] > 0 && s[2] > 0 && s[0] <= 100 && s[1] <= 100 && s[2] <= 100,
+            Need(s.size() == 3 && s[0] >= 5 && s[1] > 0 && s[2] > 0 && s[0] <= 100 && s[1] <= 100 &&
+                     s[2] <= 100,
                  "a bridge takes --size SPANxHEIGHTxWIDTH, a span from 5 and the rest from 1, up to 100");
             // Two piers two cells thick at the ends, a deck across their tops: the gap beneath opens
             // lines that cross it.
@@ -131,7 +133,8 @@ std::vector<std::string> ParseMask(const std::string& text) {
         auto end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         auto row = text.substr(at, end - at);
-        while (!row.empty() && (row.back() == ' ' || row.back() == '\r' || row.back() == '\t')) row.pop_back();
+        while (!row.empty() && (row.back() == ' ' || row.back() == '\r' || row.back() == '\t'))
+            row.pop_back();
         rows.push_back(row);
         at = end + 1;
     }

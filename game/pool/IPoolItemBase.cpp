@@ -8,9 +8,13 @@ namespace Zorel::Pool {
 
 ZOREL_REGISTER_COMPONENT(IPoolItemBase);
 
-void IPoolItemBase::Awake() { _transform = &GetTransform(); }
+void IPoolItemBase::Awake() {
+    _transform = &GetTransform();
+}
 
-void IPoolItemBase::AssignPool(Pool& pool) { _assignedPool = &pool; }
+void IPoolItemBase::AssignPool(Pool& pool) {
+    _assignedPool = &pool;
+}
 
 void IPoolItemBase::Disable() {
     if (auto* pool = _assignedPool.Get()) pool->ReleaseBullet(*this);

@@ -99,7 +99,11 @@ std::vector<IPoolItemBase*> Pool::Collect(std::uint32_t head) const {
     return out;
 }
 
-std::vector<IPoolItemBase*> Pool::FreeItems() const { return Collect(_freeHead); }
-std::vector<IPoolItemBase*> Pool::UsingItems() const { return Collect(_usingHead); }
+std::vector<IPoolItemBase*> Pool::FreeItems() const {
+    return Collect(_freeHead);
+}
+std::vector<IPoolItemBase*> Pool::UsingItems() const {
+    return Collect(_usingHead);
+}
 
 }  // namespace Zorel::Pool

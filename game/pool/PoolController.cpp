@@ -41,10 +41,18 @@ void PoolController::CreateAllAssignedPools() {
     for (auto& itemTemplate : poolItems) GetOrCreatePool("", *itemTemplate);
 }
 
-Pool* PoolController::GetPool(IPoolItemBase& itemTemplate) { return GetOrCreatePool("", itemTemplate); }
-Pool* PoolController::GetPool(int index) { return GetOrCreatePool("", *poolItems.at(static_cast<std::size_t>(index))); }
-IPoolItemBase* PoolController::GetPoolItem(IPoolItemBase& itemTemplate) { return GetPool(itemTemplate)->GetItem(); }
-IPoolItemBase* PoolController::GetPoolItem(int index) { return GetPool(index)->GetItem(); }
+Pool* PoolController::GetPool(IPoolItemBase& itemTemplate) {
+    return GetOrCreatePool("", itemTemplate);
+}
+Pool* PoolController::GetPool(int index) {
+    return GetOrCreatePool("", *poolItems.at(static_cast<std::size_t>(index)));
+}
+IPoolItemBase* PoolController::GetPoolItem(IPoolItemBase& itemTemplate) {
+    return GetPool(itemTemplate)->GetItem();
+}
+IPoolItemBase* PoolController::GetPoolItem(int index) {
+    return GetPool(index)->GetItem();
+}
 
 void PoolController::ReleaseAllItemsInPools() {
     for (auto& pool : _poolOrder)

@@ -1,8 +1,8 @@
 #include "game/publisher/ADSController.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/task/Waits.h"
 
@@ -18,7 +18,9 @@ void ADSController::Start() {
     if (autoInterstitial) AutoInterstitial();
 }
 
-void ADSController::AutoInterstitial() { AutoInterstitialRoutine().Forget(); }
+void ADSController::AutoInterstitial() {
+    AutoInterstitialRoutine().Forget();
+}
 
 Engine::Task<> ADSController::AutoInterstitialRoutine() {
     auto token = DestroyToken();

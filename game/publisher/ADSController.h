@@ -22,8 +22,8 @@ class ADSController : public MonoCreatableSingleton<ADSController> {
     /// Grants the reward at once, then logs "ShowRewardedVideo:" and the placement.
     static void ShowRewardedVideo(const std::string& placement, const std::function<void(bool)>& result);
 
-    BOOST_DESCRIBE_CLASS(ADSController, (), (interstitialDuration, autoInterstitial, autoInterstitialLoopDelay), (),
-                         ())
+    BOOST_DESCRIBE_CLASS(ADSController, (),
+                         (interstitialDuration, autoInterstitial, autoInterstitialLoopDelay), (), ())
 
   protected:
     void Start() override;

@@ -18,7 +18,8 @@ void JsonlPublisherBackend::LevelStart(int levelNumber) {
 }
 
 void JsonlPublisherBackend::LevelFinish(bool levelComplete, double score, int levelNumber) {
-    nlohmann::ordered_json line{{"event", "level_finish"}, {"level", levelNumber}, {"complete", levelComplete}, {"score", score}};
+    nlohmann::ordered_json line{
+        {"event", "level_finish"}, {"level", levelNumber}, {"complete", levelComplete}, {"score", score}};
     Append(line);
 }
 

@@ -13,19 +13,25 @@ struct PublisherOutput final : Engine::RuntimeService {
     std::unique_ptr<PublisherBackend> Installed;
 };
 
-PublisherBackend* Installed() { return Engine::Runtime::Current().Service<PublisherOutput>().Installed.get(); }
+PublisherBackend* Installed() {
+    return Engine::Runtime::Current().Service<PublisherOutput>().Installed.get();
+}
 
 // How the event map's type reads in the log.
 constexpr const char* EVENT_MAP_TYPE_NAME = "std::map<std::string, std::any>";
 
-void Line(const std::string& text) { Engine::Log::Info("SDKEventController." + text); }
+void Line(const std::string& text) {
+    Engine::Log::Info("SDKEventController." + text);
+}
 
 }  // namespace
 
 void SDKEventHandler::SetBackend(std::unique_ptr<PublisherBackend> backend) {
     Engine::Runtime::Current().Service<PublisherOutput>().Installed = std::move(backend);
 }
-PublisherBackend* SDKEventHandler::Backend() { return Installed(); }
+PublisherBackend* SDKEventHandler::Backend() {
+    return Installed();
+}
 
 void SDKEventHandler::Start(int level) {
     if (auto* backend = Installed()) backend->LevelStart(level);
@@ -42,9 +48,13 @@ void SDKEventHandler::Lose(int level) {
     Line(fmt::format("Lose({})", level));
 }
 
-void SDKEventHandler::Restart(int level) { Line(fmt::format("Restart({})", level)); }
+void SDKEventHandler::Restart(int level) {
+    Line(fmt::format("Restart({})", level));
+}
 
-void SDKEventHandler::SendEvent(const std::string& eventName) { Line("SendEvent(" + eventName + ")"); }
+void SDKEventHandler::SendEvent(const std::string& eventName) {
+    Line("SendEvent(" + eventName + ")");
+}
 
 void SDKEventHandler::SendEvent(const std::string& eventName, const std::string& eventData) {
     Line("SendEvent(" + eventName + ", " + eventData + ")");

@@ -69,7 +69,8 @@ float CentredShift(const Corners& c, int axis, float d, float lo, float hi, glm:
 }  // namespace
 
 void CameraFraming::Start() {
-    if (auto* camera = GetGameObject().GetComponent<Engine::Camera>()) _startFieldOfView = camera->FieldOfView;
+    if (auto* camera = GetGameObject().GetComponent<Engine::Camera>())
+        _startFieldOfView = camera->FieldOfView;
     Frame();
 }
 

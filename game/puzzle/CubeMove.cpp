@@ -56,7 +56,9 @@ void CubeMove::ScaleChild() {
     child.SetLocalScale({x, 1.0f, 0.9f});
 }
 
-glm::vec3 CubeMove::SlideDirection() const { return GetTransform().LocalRotation() * rot; }
+glm::vec3 CubeMove::SlideDirection() const {
+    return GetTransform().LocalRotation() * rot;
+}
 
 CubeMove* CubeMove::FirstBlocker() const {
     for (auto& cube : inCubes)
@@ -75,7 +77,8 @@ void CubeMove::Select() {
         glm::vec3 direction = glm::dot(crashRot, crashRot) > 0.0f ? crashRot : rot;
         auto& transform = GetTransform();
         // Four legs in yoyo: out, back, out, back; the cube ends where it started.
-        Engine::Tweens::LocalMove(transform, transform.LocalPosition() + direction * crashMove, BUMP_LEG_SECONDS)
+        Engine::Tweens::LocalMove(transform, transform.LocalPosition() + direction * crashMove,
+                                  BUMP_LEG_SECONDS)
             .SetEase(Engine::Ease::OutBack)
             .SetLoops(BUMP_LEGS, Engine::LoopType::Yoyo)
             .OnComplete([self = Engine::Handle<CubeMove>(this)] {
@@ -86,7 +89,9 @@ void CubeMove::Select() {
     Move();
 }
 
-void CubeMove::Move() { MoveRoutine().Forget(); }
+void CubeMove::Move() {
+    MoveRoutine().Forget();
+}
 
 Engine::Task<> CubeMove::MoveRoutine() {
     IsComplete = true;
@@ -143,8 +148,9 @@ void CubeMove::SetHinted(bool hinted) {
         // A swell and a nudge the way it would go: seen even where neighbours hide most of the cube.
         _hintPulse = Engine::Tweens::Scale(mesh, _meshScale * HINT_PULSE_SCALE, HINT_PULSE_SECONDS)
                          .SetLoops(-1, Engine::LoopType::Yoyo);
-        _hintNudge = Engine::Tweens::LocalMove(transform, _meshPosition + rot * HINT_NUDGE, HINT_PULSE_SECONDS)
-                         .SetLoops(-1, Engine::LoopType::Yoyo);
+        _hintNudge =
+            Engine::Tweens::LocalMove(transform, _meshPosition + rot * HINT_NUDGE, HINT_PULSE_SECONDS)
+                .SetLoops(-1, Engine::LoopType::Yoyo);
     } else {
         _hintPulse.Kill();
         _hintNudge.Kill();

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "engine/core/Random.h"
-#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/scene_io/MethodRegistry.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/task/Waits.h"
 #include "game/feedback/ZorelHaptic.h"
 #include "game/publisher/SDKEventHandler.h"
@@ -66,7 +66,9 @@ int GameController::SaturatingIncrement(int value) {
     return value == std::numeric_limits<int>::max() ? value : value + 1;
 }
 
-void GameController::GameEnded(bool win) { GameEndedRoutine(win).Forget(); }
+void GameController::GameEnded(bool win) {
+    GameEndedRoutine(win).Forget();
+}
 
 Engine::Task<> GameController::GameEndedRoutine(bool win) {
     if (!*_isGamePlaying) co_return;
@@ -84,7 +86,8 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
         // At the top of the range a count stays where it is: wrapping round would send progress back.
         SaveController::SetLevelTotal(SaturatingIncrement(SaveController::LevelTotal()));
         SaveController::SetLevel(SaturatingIncrement(SaveController::Level()));
-        if (SaveController::Level() > Engine::SceneManager::SceneCountInBuildSettings() - 1) SaveController::SetLevel(1);
+        if (SaveController::Level() > Engine::SceneManager::SceneCountInBuildSettings() - 1)
+            SaveController::SetLevel(1);
         AddGold(static_cast<float>(gold));
         OpenPanel("Win");
     } else {
@@ -106,7 +109,9 @@ Engine::Task<> GameController::RestartRoutine() {
     OpenPanel("InGame");
 }
 
-void GameController::NewSceneLoaded() { ReAssignUi(); }
+void GameController::NewSceneLoaded() {
+    ReAssignUi();
+}
 
 void GameController::AddGold(float amount) {
     // Halves go to the even neighbour (the default rounding mode): 2.5 -> 2, 3.5 -> 4.
@@ -142,10 +147,13 @@ float GameController::IdleSeconds() const {
     return static_cast<float>(Engine::Time::TimeSinceStart() - _lastActivity);
 }
 
-void GameController::CubeListAdd(CubeMove* cubeMove) { CubeList.emplace_back(cubeMove); }
+void GameController::CubeListAdd(CubeMove* cubeMove) {
+    CubeList.emplace_back(cubeMove);
+}
 
 void GameController::CubeListRemove(CubeMove* cubeMove) {
-    auto it = std::find_if(CubeList.begin(), CubeList.end(), [&](const auto& c) { return c.Get() == cubeMove; });
+    auto it =
+        std::find_if(CubeList.begin(), CubeList.end(), [&](const auto& c) { return c.Get() == cubeMove; });
     if (it != CubeList.end()) CubeList.erase(it);
     if (CubeList.empty()) GameEnded(true);
 }

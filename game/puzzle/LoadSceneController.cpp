@@ -7,9 +7,13 @@ namespace Zorel {
 
 ZOREL_REGISTER_COMPONENT(LoadSceneController);
 
-void LoadSceneController::Start() { LoadGame().Forget(); }
+void LoadSceneController::Start() {
+    LoadGame().Forget();
+}
 
 // Static: the boot scene, and this component with it, is gone when the load completes.
-Engine::Task<> LoadSceneController::LoadGame() { co_await SceneLoader::LoadScene(); }
+Engine::Task<> LoadSceneController::LoadGame() {
+    co_await SceneLoader::LoadScene();
+}
 
 }  // namespace Zorel

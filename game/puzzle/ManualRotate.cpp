@@ -5,9 +5,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "game/puzzle/CameraFraming.h"
@@ -51,7 +51,8 @@ void ManualRotate::ResetView() {
     _velocity = glm::vec2(0.0f);
     // The zoom belongs to the view too.
     if (auto* camera = Engine::ActiveCamera())
-        if (auto* framing = camera->GetGameObject().GetComponent<Zorel::CameraFraming>()) framing->ResetZoom();
+        if (auto* framing = camera->GetGameObject().GetComponent<Zorel::CameraFraming>())
+            framing->ResetZoom();
 }
 
 void ManualRotate::WatchForDoubleTap() {

@@ -17,7 +17,9 @@ using Result = std::optional<std::string>;
 // A generous bound on the frames autoplay may wait for cubes to finish leaving (an hour at 60 fps).
 constexpr long long AUTOPLAY_FRAME_LIMIT = 60LL * 60 * 60;
 
-bool IsFree(const CubeMove& cube) { return !cube.IsComplete && !cube.IsMoving() && !cube.FirstBlocker(); }
+bool IsFree(const CubeMove& cube) {
+    return !cube.IsComplete && !cube.IsMoving() && !cube.FirstBlocker();
+}
 
 Result Controller(GameController*& out) {
     // Looked up without the singleton accessor: a missing controller is the script's error, not a log line.
@@ -45,54 +47,56 @@ void AddPlayCommands(Engine::ScriptRunner& runner) {
                                      return std::nullopt;
                                  }});
 
-    runner.AddCommand("cubes", {0, 0, false, "cubes", [](const auto&) -> Result {
-                                    GameController* controller = nullptr;
-                                    if (auto error = Controller(controller)) return error;
-                                    for (auto& cube : controller->CubeList)
-                                        if (cube)
-                                            Engine::Log::Info(
-                                                fmt::format("cube {} {}{}", cube->GetGameObject().Path(),
-                                                            cube->FirstBlocker() ? "blocked" : "free",
-                                                            cube->IsHinted() ? " hinted" : ""));
-                                    return std::nullopt;
-                                }});
+    runner.AddCommand("cubes",
+                      {0, 0, false, "cubes", [](const auto&) -> Result {
+                           GameController* controller = nullptr;
+                           if (auto error = Controller(controller)) return error;
+                           for (auto& cube : controller->CubeList)
+                               if (cube)
+                                   Engine::Log::Info(fmt::format("cube {} {}{}", cube->GetGameObject().Path(),
+                                                                 cube->FirstBlocker() ? "blocked" : "free",
+                                                                 cube->IsHinted() ? " hinted" : ""));
+                           return std::nullopt;
+                       }});
 
-    runner.AddCommand("layout", {0, 0, false, "layout", [](const auto&) -> Result {
-                                     for (const auto& e : PlayScreenLayout())
-                                         Engine::Log::Info(fmt::format("{} {} {:.0f} {:.0f} {:.0f} {:.0f}", e.Kind, e.Path,
-                                                                       e.Min.x, e.Min.y, e.Max.x, e.Max.y));
-                                     return std::nullopt;
-                                 }});
+    runner.AddCommand("layout",
+                      {0, 0, false, "layout", [](const auto&) -> Result {
+                           for (const auto& e : PlayScreenLayout())
+                               Engine::Log::Info(fmt::format("{} {} {:.0f} {:.0f} {:.0f} {:.0f}", e.Kind,
+                                                             e.Path, e.Min.x, e.Min.y, e.Max.x, e.Max.y));
+                           return std::nullopt;
+                       }});
 
-    runner.AddCommand("autoplay", {0, 0, false, "autoplay", [&runner](const auto&) -> Result {
-                                       GameController* controller = nullptr;
-                                       if (auto error = Controller(controller)) return error;
-                                       for (long long frames = 0; frames < AUTOPLAY_FRAME_LIMIT && !runner.Ended();) {
-                                           // The controller may be replaced by a scene load meanwhile.
-                                           if (auto error = Controller(controller)) return error;
-                                           if (controller->CubeList.empty()) return std::nullopt;
-                                           CubeMove* next = nullptr;
-                                           bool waiting = false;  // a cube that bumps or leaves may free others
-                                           for (auto& cube : controller->CubeList) {
-                                               if (!cube) continue;
-                                               if (IsFree(*cube)) {
-                                                   next = cube.Get();
-                                                   break;
-                                               }
-                                               waiting = waiting || cube->IsMoving() || cube->IsComplete;
-                                           }
-                                           if (next) {
-                                               next->Select();
-                                           } else if (!waiting) {
-                                               return fmt::format("{} cubes remain and none is free",
-                                                                  controller->CubeList.size());
-                                           }
-                                           runner.StepFrame();
-                                           ++frames;
-                                       }
-                                       if (runner.Ended()) return std::nullopt;
-                                       return "the level did not end within an hour of frames";
-                                   }});
+    runner.AddCommand("autoplay",
+                      {0, 0, false, "autoplay", [&runner](const auto&) -> Result {
+                           GameController* controller = nullptr;
+                           if (auto error = Controller(controller)) return error;
+                           for (long long frames = 0; frames < AUTOPLAY_FRAME_LIMIT && !runner.Ended();) {
+                               // The controller may be replaced by a scene load meanwhile.
+                               if (auto error = Controller(controller)) return error;
+                               if (controller->CubeList.empty()) return std::nullopt;
+                               CubeMove* next = nullptr;
+                               bool waiting = false;  // a cube that bumps or leaves may free others
+                               for (auto& cube : controller->CubeList) {
+                                   if (!cube) continue;
+                                   if (IsFree(*cube)) {
+                                       next = cube.Get();
+                                       break;
+                                   }
+                                   waiting = waiting || cube->IsMoving() || cube->IsComplete;
+                               }
+                               if (next) {
+                                   next->Select();
+                               } else if (!waiting) {
+                                   return fmt::format("{} cubes remain and none is free",
+                                                      controller->CubeList.size());
+                               }
+                               runner.StepFrame();
+                               ++frames;
+                           }
+                           if (runner.Ended()) return std::nullopt;
+                           return "the level did not end within an hour of frames";
+                       }});
 }
 
 }  // namespace Zorel

@@ -9,7 +9,8 @@ namespace Zorel {
 void PuzzleInput::Register() {
     Engine::TapReceivers::Register<CubeMove>([](CubeMove& cube) { cube.Select(); });
     // Only the active level's rotation component is active, so only its arrangement turns.
-    Engine::DragReceivers::Register<ManualRotate>([](ManualRotate& rotate, glm::vec2 delta) { rotate.RotateAB(delta); });
+    Engine::DragReceivers::Register<ManualRotate>(
+        [](ManualRotate& rotate, glm::vec2 delta) { rotate.RotateAB(delta); });
 }
 
 void PuzzleInput::Unregister() {

@@ -7,14 +7,17 @@
 
 namespace Zorel {
 
-Engine::Task<> SceneLoader::LoadScene() { co_await Engine::SceneManager::LoadSceneAsync(GAME_SCENE); }
+Engine::Task<> SceneLoader::LoadScene() {
+    co_await Engine::SceneManager::LoadSceneAsync(GAME_SCENE);
+}
 
 void SceneLoader::RequireGameScene(int sceneCount, const std::string& buildFile) {
     if (sceneCount > GAME_SCENE) return;
-    throw Engine::SceneError(buildFile, "/scenes",
-                             fmt::format("the game needs its boot scene and its game scene; the build lists {} "
-                                         "scene(s)",
-                                         sceneCount));
+    throw Engine::SceneError(
+        buildFile, "/scenes",
+        fmt::format("the game needs its boot scene and its game scene; the build lists {} "
+                    "scene(s)",
+                    sceneCount));
 }
 
 }  // namespace Zorel

@@ -12,7 +12,8 @@ namespace {
 std::string LoadDefaultKey() {
     auto* settings = Engine::Resources::Load<CryptographySettings>(Cryptography::DEFAULT_KEY_ASSET);
     if (settings == nullptr) {
-        Engine::Log::Error("Cryptography: the settings asset " + std::string(Cryptography::DEFAULT_KEY_ASSET) +
+        Engine::Log::Error("Cryptography: the settings asset " +
+                           std::string(Cryptography::DEFAULT_KEY_ASSET) +
                            " is missing; the default password is empty");
         return {};
     }

@@ -7,25 +7,53 @@ namespace Zorel {
 
 using Save::ZorelSave;
 
-int SaveController::LevelTotal() { return ZorelSave::Load<int>(SaveDataName::LEVEL_TOTAL, 1); }
-void SaveController::SetLevelTotal(int value) { ZorelSave::Save(SaveDataName::LEVEL_TOTAL, value); }
+int SaveController::LevelTotal() {
+    return ZorelSave::Load<int>(SaveDataName::LEVEL_TOTAL, 1);
+}
+void SaveController::SetLevelTotal(int value) {
+    ZorelSave::Save(SaveDataName::LEVEL_TOTAL, value);
+}
 
-int SaveController::Level() { return ZorelSave::Load<int>(SaveDataName::LEVEL, 0); }
-void SaveController::SetLevel(int value) { ZorelSave::Save(SaveDataName::LEVEL, value); }
+int SaveController::Level() {
+    return ZorelSave::Load<int>(SaveDataName::LEVEL, 0);
+}
+void SaveController::SetLevel(int value) {
+    ZorelSave::Save(SaveDataName::LEVEL, value);
+}
 
-int SaveController::Money() { return ZorelSave::Load<int>(SaveDataName::MONEY, 0); }
-void SaveController::SetMoney(int value) { ZorelSave::Save(SaveDataName::MONEY, value); }
+int SaveController::Money() {
+    return ZorelSave::Load<int>(SaveDataName::MONEY, 0);
+}
+void SaveController::SetMoney(int value) {
+    ZorelSave::Save(SaveDataName::MONEY, value);
+}
 
-bool SaveController::Haptic() { return ZorelSave::Load<bool>(SaveDataName::SETTINGS_HAPTIC, true); }
-void SaveController::SetHaptic(bool value) { ZorelSave::Save(SaveDataName::SETTINGS_HAPTIC, value); }
+bool SaveController::Haptic() {
+    return ZorelSave::Load<bool>(SaveDataName::SETTINGS_HAPTIC, true);
+}
+void SaveController::SetHaptic(bool value) {
+    ZorelSave::Save(SaveDataName::SETTINGS_HAPTIC, value);
+}
 
-bool SaveController::Sound() { return ZorelSave::Load<bool>(SaveDataName::SETTINGS_SOUND, true); }
-void SaveController::SetSound(bool value) { ZorelSave::Save(SaveDataName::SETTINGS_SOUND, value); }
+bool SaveController::Sound() {
+    return ZorelSave::Load<bool>(SaveDataName::SETTINGS_SOUND, true);
+}
+void SaveController::SetSound(bool value) {
+    ZorelSave::Save(SaveDataName::SETTINGS_SOUND, value);
+}
 
-bool SaveController::Vfx() { return ZorelSave::Load<bool>(SaveDataName::SETTINGS_VFX, true); }
-void SaveController::SetVfx(bool value) { ZorelSave::Save(SaveDataName::SETTINGS_VFX, value); }
+bool SaveController::Vfx() {
+    return ZorelSave::Load<bool>(SaveDataName::SETTINGS_VFX, true);
+}
+void SaveController::SetVfx(bool value) {
+    ZorelSave::Save(SaveDataName::SETTINGS_VFX, value);
+}
 
-int SaveController::HintsUsed() { return ZorelSave::Load<int>(SaveDataName::HINTS_USED, 0); }
-void SaveController::SetHintsUsed(int value) { ZorelSave::Save(SaveDataName::HINTS_USED, value); }
+int SaveController::HintsUsed() {
+    return ZorelSave::Load<int>(SaveDataName::HINTS_USED, 0);
+}
+void SaveController::SetHintsUsed(int value) {
+    ZorelSave::Save(SaveDataName::HINTS_USED, value);
+}
 
 }  // namespace Zorel

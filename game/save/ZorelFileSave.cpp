@@ -103,7 +103,8 @@ void ZorelFileSave::ReplaceFile(const std::string& filePath, std::span<const std
     // On disk before it takes the target's name: a crash then leaves either the old file or the new.
     if (::fsync(fd) != 0) ThrowErrno(errno, "cannot flush " + filePath);
     if (pending.Close() != 0) ThrowErrno(errno, "cannot close " + filePath);
-    if (::rename(pending.Path().c_str(), target.c_str()) != 0) ThrowErrno(errno, "cannot replace " + filePath);
+    if (::rename(pending.Path().c_str(), target.c_str()) != 0)
+        ThrowErrno(errno, "cannot replace " + filePath);
     pending.Keep();
 
     // Makes the rename itself durable; the file is complete either way, so a failure here is not one.

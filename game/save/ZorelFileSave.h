@@ -39,9 +39,15 @@ class ZorelFileSave {
     void WriteToFile(const std::string& filePath, const T& toSave) const {
         SaveAction<T> action;
         switch (fileFormat) {
-            case FileFormat::Binary: action = [this](const std::string& p, const T& v) { WriteBinary(p, v); }; break;
-            case FileFormat::Xml: action = [this](const std::string& p, const T& v) { WriteXml(p, v); }; break;
-            case FileFormat::Json: action = [this](const std::string& p, const T& v) { WriteJson(p, v); }; break;
+            case FileFormat::Binary:
+                action = [this](const std::string& p, const T& v) { WriteBinary(p, v); };
+                break;
+            case FileFormat::Xml:
+                action = [this](const std::string& p, const T& v) { WriteXml(p, v); };
+                break;
+            case FileFormat::Json:
+                action = [this](const std::string& p, const T& v) { WriteJson(p, v); };
+                break;
         }
         action(filePath, toSave);
     }
@@ -64,9 +70,15 @@ class ZorelFileSave {
     T ReadFile(const std::string& filePath) const {
         LoadAction<T> action;
         switch (fileFormat) {
-            case FileFormat::Binary: action = [this](const std::string& p) { return ReadBinary<T>(p); }; break;
-            case FileFormat::Xml: action = [this](const std::string& p) { return ReadXml<T>(p); }; break;
-            case FileFormat::Json: action = [this](const std::string& p) { return ReadJson<T>(p); }; break;
+            case FileFormat::Binary:
+                action = [this](const std::string& p) { return ReadBinary<T>(p); };
+                break;
+            case FileFormat::Xml:
+                action = [this](const std::string& p) { return ReadXml<T>(p); };
+                break;
+            case FileFormat::Json:
+                action = [this](const std::string& p) { return ReadJson<T>(p); };
+                break;
         }
         return action(filePath);
     }

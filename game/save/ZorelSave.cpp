@@ -40,9 +40,12 @@ std::string EncodeCodeUnit(char16_t unit) {
 // The first UTF-16 code unit of a UTF-8 text: a character beyond the basic plane gives its high
 // surrogate; a byte sequence that is not UTF-8 reads as the replacement character, as a decoder would.
 char16_t FirstCodeUnit(const std::string& text) {
-    if (text.empty()) throw std::out_of_range("Index was outside the bounds of the array: the char entry is empty.");
+    if (text.empty())
+        throw std::out_of_range("Index was outside the bounds of the array: the char entry is empty.");
     constexpr char16_t replacement = u'\uFFFD';
-    auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])); };
+    auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]));
+    };
     std::uint32_t lead = byte(0);
     if (lead < 0x80) return static_cast<char16_t>(lead);
     int length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
@@ -76,11 +79,13 @@ std::string ZorelSave::TypeNameOf(const std::type_info& type) {
 
 // The failure's full text: its kind and message (C++ exceptions carry no call trace to add).
 void ZorelSave::LogSaveFailure(const std::exception& failure) {
-    Engine::Log::Error("Error while saving: Read ERRORS-file.\n" + TypeNameOf(typeid(failure)) + ": " + failure.what());
+    Engine::Log::Error("Error while saving: Read ERRORS-file.\n" + TypeNameOf(typeid(failure)) + ": " +
+                       failure.what());
 }
 
 void ZorelSave::LogLoadFailure(const std::exception& failure) {
-    Engine::Log::Error("Error while loading: Read ERRORS-file.\n" + TypeNameOf(typeid(failure)) + ": " + failure.what());
+    Engine::Log::Error("Error while loading: Read ERRORS-file.\n" + TypeNameOf(typeid(failure)) + ": " +
+                       failure.what());
 }
 
 void ZorelSave::SaveNull(std::string_view) {
@@ -92,33 +97,57 @@ void ZorelSave::SaveNull(std::string_view) {
 void ZorelSave::SetInt(std::string_view key, const std::any& value) {
     Preferences::SetInt(Entry(key, "int"), std::any_cast<std::int32_t>(value));
 }
-std::any ZorelSave::GetInt(std::string_view key) { return Preferences::GetInt(Entry(key, "int")); }
-bool ZorelSave::ExistsInt(std::string_view key) { return Preferences::HasKey(Entry(key, "int")); }
-void ZorelSave::DeleteInt(std::string_view key) { Preferences::DeleteKey(Entry(key, "int")); }
+std::any ZorelSave::GetInt(std::string_view key) {
+    return Preferences::GetInt(Entry(key, "int"));
+}
+bool ZorelSave::ExistsInt(std::string_view key) {
+    return Preferences::HasKey(Entry(key, "int"));
+}
+void ZorelSave::DeleteInt(std::string_view key) {
+    Preferences::DeleteKey(Entry(key, "int"));
+}
 
 // 32-bit float.
 void ZorelSave::SetFloat(std::string_view key, const std::any& value) {
     Preferences::SetFloat(Entry(key, "float"), std::any_cast<float>(value));
 }
-std::any ZorelSave::GetFloat(std::string_view key) { return Preferences::GetFloat(Entry(key, "float")); }
-bool ZorelSave::ExistsFloat(std::string_view key) { return Preferences::HasKey(Entry(key, "float")); }
-void ZorelSave::DeleteFloat(std::string_view key) { Preferences::DeleteKey(Entry(key, "float")); }
+std::any ZorelSave::GetFloat(std::string_view key) {
+    return Preferences::GetFloat(Entry(key, "float"));
+}
+bool ZorelSave::ExistsFloat(std::string_view key) {
+    return Preferences::HasKey(Entry(key, "float"));
+}
+void ZorelSave::DeleteFloat(std::string_view key) {
+    Preferences::DeleteKey(Entry(key, "float"));
+}
 
 // String.
 void ZorelSave::SetString(std::string_view key, const std::any& value) {
     Preferences::SetString(Entry(key, "string"), std::any_cast<const std::string&>(value));
 }
-std::any ZorelSave::GetString(std::string_view key) { return Preferences::GetString(Entry(key, "string")); }
-bool ZorelSave::ExistsString(std::string_view key) { return Preferences::HasKey(Entry(key, "string")); }
-void ZorelSave::DeleteString(std::string_view key) { Preferences::DeleteKey(Entry(key, "string")); }
+std::any ZorelSave::GetString(std::string_view key) {
+    return Preferences::GetString(Entry(key, "string"));
+}
+bool ZorelSave::ExistsString(std::string_view key) {
+    return Preferences::HasKey(Entry(key, "string"));
+}
+void ZorelSave::DeleteString(std::string_view key) {
+    Preferences::DeleteKey(Entry(key, "string"));
+}
 
 // Bool: "1" or "0"; only exactly "1" reads as true.
 void ZorelSave::SetBool(std::string_view key, const std::any& value) {
     Preferences::SetString(Entry(key, "bool"), std::any_cast<bool>(value) ? "1" : "0");
 }
-std::any ZorelSave::GetBool(std::string_view key) { return Preferences::GetString(Entry(key, "bool")) == "1"; }
-bool ZorelSave::ExistsBool(std::string_view key) { return Preferences::HasKey(Entry(key, "bool")); }
-void ZorelSave::DeleteBool(std::string_view key) { Preferences::DeleteKey(Entry(key, "bool")); }
+std::any ZorelSave::GetBool(std::string_view key) {
+    return Preferences::GetString(Entry(key, "bool")) == "1";
+}
+bool ZorelSave::ExistsBool(std::string_view key) {
+    return Preferences::HasKey(Entry(key, "bool"));
+}
+void ZorelSave::DeleteBool(std::string_view key) {
+    Preferences::DeleteKey(Entry(key, "bool"));
+}
 
 // 64-bit signed integer: eight byte entries, little-endian, each through the byte handler.
 void ZorelSave::WriteLong(std::string_view key, std::int64_t value) {
@@ -136,7 +165,9 @@ std::int64_t ZorelSave::ReadLong(std::string_view key) {
 void ZorelSave::SetLong(std::string_view key, const std::any& value) {
     WriteLong(key, std::any_cast<std::int64_t>(value));
 }
-std::any ZorelSave::GetLong(std::string_view key) { return ReadLong(key); }
+std::any ZorelSave::GetLong(std::string_view key) {
+    return ReadLong(key);
+}
 bool ZorelSave::ExistsLong(std::string_view key) {
     for (auto digit : LONG_DIGITS)
         if (!ExistsByte(Entry(key, digit))) return false;
@@ -153,8 +184,12 @@ void ZorelSave::SetDouble(std::string_view key, const std::any& value) {
 std::any ZorelSave::GetDouble(std::string_view key) {
     return std::bit_cast<double>(ReadLong(Entry(key, "double")));
 }
-bool ZorelSave::ExistsDouble(std::string_view key) { return ExistsLong(Entry(key, "double")); }
-void ZorelSave::DeleteDouble(std::string_view key) { DeleteLong(Entry(key, "double")); }
+bool ZorelSave::ExistsDouble(std::string_view key) {
+    return ExistsLong(Entry(key, "double"));
+}
+void ZorelSave::DeleteDouble(std::string_view key) {
+    DeleteLong(Entry(key, "double"));
+}
 
 // 64-bit unsigned integer: the same bits as a 64-bit signed integer under K+"ulong".
 void ZorelSave::SetUnsignedLong(std::string_view key, const std::any& value) {
@@ -163,8 +198,12 @@ void ZorelSave::SetUnsignedLong(std::string_view key, const std::any& value) {
 std::any ZorelSave::GetUnsignedLong(std::string_view key) {
     return static_cast<std::uint64_t>(ReadLong(Entry(key, "ulong")));
 }
-bool ZorelSave::ExistsUnsignedLong(std::string_view key) { return ExistsLong(Entry(key, "ulong")); }
-void ZorelSave::DeleteUnsignedLong(std::string_view key) { DeleteLong(Entry(key, "ulong")); }
+bool ZorelSave::ExistsUnsignedLong(std::string_view key) {
+    return ExistsLong(Entry(key, "ulong"));
+}
+void ZorelSave::DeleteUnsignedLong(std::string_view key) {
+    DeleteLong(Entry(key, "ulong"));
+}
 
 // 8-bit unsigned integer: decimal text.
 void ZorelSave::SetByte(std::string_view key, const std::any& value) {
@@ -174,8 +213,12 @@ void ZorelSave::SetByte(std::string_view key, const std::any& value) {
 std::any ZorelSave::GetByte(std::string_view key) {
     return Engine::InvariantCulture::ParseByte(Preferences::GetString(Entry(key, "byte")));
 }
-bool ZorelSave::ExistsByte(std::string_view key) { return Preferences::HasKey(Entry(key, "byte")); }
-void ZorelSave::DeleteByte(std::string_view key) { Preferences::DeleteKey(Entry(key, "byte")); }
+bool ZorelSave::ExistsByte(std::string_view key) {
+    return Preferences::HasKey(Entry(key, "byte"));
+}
+void ZorelSave::DeleteByte(std::string_view key) {
+    Preferences::DeleteKey(Entry(key, "byte"));
+}
 
 // 16-bit signed integer: widened with its sign; reads the low 16 bits of whatever integer is there.
 void ZorelSave::SetShort(std::string_view key, const std::any& value) {
@@ -184,8 +227,12 @@ void ZorelSave::SetShort(std::string_view key, const std::any& value) {
 std::any ZorelSave::GetShort(std::string_view key) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(Preferences::GetInt(Entry(key, "short"))));
 }
-bool ZorelSave::ExistsShort(std::string_view key) { return Preferences::HasKey(Entry(key, "short")); }
-void ZorelSave::DeleteShort(std::string_view key) { Preferences::DeleteKey(Entry(key, "short")); }
+bool ZorelSave::ExistsShort(std::string_view key) {
+    return Preferences::HasKey(Entry(key, "short"));
+}
+void ZorelSave::DeleteShort(std::string_view key) {
+    Preferences::DeleteKey(Entry(key, "short"));
+}
 
 // Character: one UTF-16 code unit as text.
 void ZorelSave::SetChar(std::string_view key, const std::any& value) {
@@ -194,19 +241,27 @@ void ZorelSave::SetChar(std::string_view key, const std::any& value) {
 std::any ZorelSave::GetChar(std::string_view key) {
     return FirstCodeUnit(Preferences::GetString(Entry(key, "char")));
 }
-bool ZorelSave::ExistsChar(std::string_view key) { return Preferences::HasKey(Entry(key, "char")); }
-void ZorelSave::DeleteChar(std::string_view key) { Preferences::DeleteKey(Entry(key, "char")); }
+bool ZorelSave::ExistsChar(std::string_view key) {
+    return Preferences::HasKey(Entry(key, "char"));
+}
+void ZorelSave::DeleteChar(std::string_view key) {
+    Preferences::DeleteKey(Entry(key, "char"));
+}
 
 // Date and time: the fixed culture's text, whole seconds.
 void ZorelSave::SetDateTime(std::string_view key, const std::any& value) {
-    Preferences::SetString(Entry(key, "DateTime"),
-                           Engine::InvariantCulture::FormatDateTime(std::any_cast<Engine::LocalDateTime>(value)));
+    Preferences::SetString(Entry(key, "DateTime"), Engine::InvariantCulture::FormatDateTime(
+                                                       std::any_cast<Engine::LocalDateTime>(value)));
 }
 std::any ZorelSave::GetDateTime(std::string_view key) {
     return Engine::InvariantCulture::ParseDateTime(Preferences::GetString(Entry(key, "DateTime")));
 }
-bool ZorelSave::ExistsDateTime(std::string_view key) { return Preferences::HasKey(Entry(key, "DateTime")); }
-void ZorelSave::DeleteDateTime(std::string_view key) { Preferences::DeleteKey(Entry(key, "DateTime")); }
+bool ZorelSave::ExistsDateTime(std::string_view key) {
+    return Preferences::HasKey(Entry(key, "DateTime"));
+}
+void ZorelSave::DeleteDateTime(std::string_view key) {
+    Preferences::DeleteKey(Entry(key, "DateTime"));
+}
 
 // 32-bit unsigned integer: the same 32 bits as a signed integer.
 void ZorelSave::SetUnsignedInt(std::string_view key, const std::any& value) {
@@ -215,8 +270,12 @@ void ZorelSave::SetUnsignedInt(std::string_view key, const std::any& value) {
 std::any ZorelSave::GetUnsignedInt(std::string_view key) {
     return static_cast<std::uint32_t>(Preferences::GetInt(Entry(key, "uint")));
 }
-bool ZorelSave::ExistsUnsignedInt(std::string_view key) { return Preferences::HasKey(Entry(key, "uint")); }
-void ZorelSave::DeleteUnsignedInt(std::string_view key) { Preferences::DeleteKey(Entry(key, "uint")); }
+bool ZorelSave::ExistsUnsignedInt(std::string_view key) {
+    return Preferences::HasKey(Entry(key, "uint"));
+}
+void ZorelSave::DeleteUnsignedInt(std::string_view key) {
+    Preferences::DeleteKey(Entry(key, "uint"));
+}
 
 // 16-bit unsigned integer: widened with zeros; reads the low 16 bits.
 void ZorelSave::SetUnsignedShort(std::string_view key, const std::any& value) {
@@ -225,7 +284,11 @@ void ZorelSave::SetUnsignedShort(std::string_view key, const std::any& value) {
 std::any ZorelSave::GetUnsignedShort(std::string_view key) {
     return static_cast<std::uint16_t>(Preferences::GetInt(Entry(key, "ushort")));
 }
-bool ZorelSave::ExistsUnsignedShort(std::string_view key) { return Preferences::HasKey(Entry(key, "ushort")); }
-void ZorelSave::DeleteUnsignedShort(std::string_view key) { Preferences::DeleteKey(Entry(key, "ushort")); }
+bool ZorelSave::ExistsUnsignedShort(std::string_view key) {
+    return Preferences::HasKey(Entry(key, "ushort"));
+}
+void ZorelSave::DeleteUnsignedShort(std::string_view key) {
+    Preferences::DeleteKey(Entry(key, "ushort"));
+}
 
 }  // namespace Zorel::Save

@@ -110,10 +110,21 @@ class ZorelSave {
     }
 
   private:
-
     enum class Row {
-        Int, Float, String, Bool, Double, Long, Byte, Short, Char, DateTime,
-        UnsignedInt, UnsignedLong, UnsignedShort, Object
+        Int,
+        Float,
+        String,
+        Bool,
+        Double,
+        Long,
+        Byte,
+        Short,
+        Char,
+        DateTime,
+        UnsignedInt,
+        UnsignedLong,
+        UnsignedShort,
+        Object
     };
 
     template <class T>
@@ -135,20 +146,34 @@ class ZorelSave {
         using std::is_same_v;
         // long travels in the 64-bit rows, widened where it is 32 bits (the browser build).
         static_assert(sizeof(long) <= 8, "long must fit the 64-bit rows");
-        if constexpr (is_same_v<T, std::int32_t>) return Row::Int;
-        else if constexpr (is_same_v<T, float>) return Row::Float;
-        else if constexpr (is_same_v<T, std::string>) return Row::String;
-        else if constexpr (is_same_v<T, bool>) return Row::Bool;
-        else if constexpr (is_same_v<T, double>) return Row::Double;
-        else if constexpr (is_same_v<T, long> || is_same_v<T, long long>) return Row::Long;
-        else if constexpr (is_same_v<T, std::uint8_t>) return Row::Byte;
-        else if constexpr (is_same_v<T, std::int16_t>) return Row::Short;
-        else if constexpr (is_same_v<T, char16_t>) return Row::Char;
-        else if constexpr (is_same_v<T, Engine::LocalDateTime>) return Row::DateTime;
-        else if constexpr (is_same_v<T, std::uint32_t>) return Row::UnsignedInt;
-        else if constexpr (is_same_v<T, unsigned long> || is_same_v<T, unsigned long long>) return Row::UnsignedLong;
-        else if constexpr (is_same_v<T, std::uint16_t>) return Row::UnsignedShort;
-        else return Row::Object;
+        if constexpr (is_same_v<T, std::int32_t>)
+            return Row::Int;
+        else if constexpr (is_same_v<T, float>)
+            return Row::Float;
+        else if constexpr (is_same_v<T, std::string>)
+            return Row::String;
+        else if constexpr (is_same_v<T, bool>)
+            return Row::Bool;
+        else if constexpr (is_same_v<T, double>)
+            return Row::Double;
+        else if constexpr (is_same_v<T, long> || is_same_v<T, long long>)
+            return Row::Long;
+        else if constexpr (is_same_v<T, std::uint8_t>)
+            return Row::Byte;
+        else if constexpr (is_same_v<T, std::int16_t>)
+            return Row::Short;
+        else if constexpr (is_same_v<T, char16_t>)
+            return Row::Char;
+        else if constexpr (is_same_v<T, Engine::LocalDateTime>)
+            return Row::DateTime;
+        else if constexpr (is_same_v<T, std::uint32_t>)
+            return Row::UnsignedInt;
+        else if constexpr (is_same_v<T, unsigned long> || is_same_v<T, unsigned long long>)
+            return Row::UnsignedLong;
+        else if constexpr (is_same_v<T, std::uint16_t>)
+            return Row::UnsignedShort;
+        else
+            return Row::Object;
     }
 
     /// The one type a row's handlers carry in the type-erased value.
@@ -157,9 +182,12 @@ class ZorelSave {
 
     template <class T>
     static T DefaultValue() {
-        if constexpr (IsOptional<T>) return std::nullopt;
-        else if constexpr (std::is_same_v<T, Engine::LocalDateTime>) return Engine::InvariantCulture::ZeroDateTime();
-        else return T{};
+        if constexpr (IsOptional<T>)
+            return std::nullopt;
+        else if constexpr (std::is_same_v<T, Engine::LocalDateTime>)
+            return Engine::InvariantCulture::ZeroDateTime();
+        else
+            return T{};
     }
 
     template <class V>
@@ -259,106 +287,188 @@ class ZorelSave {
 };
 
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::Int> { using Type = std::int32_t; };
+struct ZorelSave::Carried<ZorelSave::Row::Int> {
+    using Type = std::int32_t;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::Float> { using Type = float; };
+struct ZorelSave::Carried<ZorelSave::Row::Float> {
+    using Type = float;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::String> { using Type = std::string; };
+struct ZorelSave::Carried<ZorelSave::Row::String> {
+    using Type = std::string;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::Bool> { using Type = bool; };
+struct ZorelSave::Carried<ZorelSave::Row::Bool> {
+    using Type = bool;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::Double> { using Type = double; };
+struct ZorelSave::Carried<ZorelSave::Row::Double> {
+    using Type = double;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::Long> { using Type = std::int64_t; };
+struct ZorelSave::Carried<ZorelSave::Row::Long> {
+    using Type = std::int64_t;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::Byte> { using Type = std::uint8_t; };
+struct ZorelSave::Carried<ZorelSave::Row::Byte> {
+    using Type = std::uint8_t;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::Short> { using Type = std::int16_t; };
+struct ZorelSave::Carried<ZorelSave::Row::Short> {
+    using Type = std::int16_t;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::Char> { using Type = char16_t; };
+struct ZorelSave::Carried<ZorelSave::Row::Char> {
+    using Type = char16_t;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::DateTime> { using Type = Engine::LocalDateTime; };
+struct ZorelSave::Carried<ZorelSave::Row::DateTime> {
+    using Type = Engine::LocalDateTime;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::UnsignedInt> { using Type = std::uint32_t; };
+struct ZorelSave::Carried<ZorelSave::Row::UnsignedInt> {
+    using Type = std::uint32_t;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::UnsignedLong> { using Type = std::uint64_t; };
+struct ZorelSave::Carried<ZorelSave::Row::UnsignedLong> {
+    using Type = std::uint64_t;
+};
 template <>
-struct ZorelSave::Carried<ZorelSave::Row::UnsignedShort> { using Type = std::uint16_t; };
+struct ZorelSave::Carried<ZorelSave::Row::UnsignedShort> {
+    using Type = std::uint16_t;
+};
 
 template <class V>
 constexpr ZorelSave::SaveAction ZorelSave::SaveHandler() {
     constexpr Row row = RowOf<V>();
-    if constexpr (row == Row::Int) return &SetInt;
-    else if constexpr (row == Row::Float) return &SetFloat;
-    else if constexpr (row == Row::String) return &SetString;
-    else if constexpr (row == Row::Bool) return &SetBool;
-    else if constexpr (row == Row::Double) return &SetDouble;
-    else if constexpr (row == Row::Long) return &SetLong;
-    else if constexpr (row == Row::Byte) return &SetByte;
-    else if constexpr (row == Row::Short) return &SetShort;
-    else if constexpr (row == Row::Char) return &SetChar;
-    else if constexpr (row == Row::DateTime) return &SetDateTime;
-    else if constexpr (row == Row::UnsignedInt) return &SetUnsignedInt;
-    else if constexpr (row == Row::UnsignedLong) return &SetUnsignedLong;
-    else if constexpr (row == Row::UnsignedShort) return &SetUnsignedShort;
-    else return &SetObject<V>;
+    if constexpr (row == Row::Int)
+        return &SetInt;
+    else if constexpr (row == Row::Float)
+        return &SetFloat;
+    else if constexpr (row == Row::String)
+        return &SetString;
+    else if constexpr (row == Row::Bool)
+        return &SetBool;
+    else if constexpr (row == Row::Double)
+        return &SetDouble;
+    else if constexpr (row == Row::Long)
+        return &SetLong;
+    else if constexpr (row == Row::Byte)
+        return &SetByte;
+    else if constexpr (row == Row::Short)
+        return &SetShort;
+    else if constexpr (row == Row::Char)
+        return &SetChar;
+    else if constexpr (row == Row::DateTime)
+        return &SetDateTime;
+    else if constexpr (row == Row::UnsignedInt)
+        return &SetUnsignedInt;
+    else if constexpr (row == Row::UnsignedLong)
+        return &SetUnsignedLong;
+    else if constexpr (row == Row::UnsignedShort)
+        return &SetUnsignedShort;
+    else
+        return &SetObject<V>;
 }
 
 template <class V>
 constexpr ZorelSave::LoadAction ZorelSave::LoadHandler() {
     constexpr Row row = RowOf<V>();
-    if constexpr (row == Row::Int) return &GetInt;
-    else if constexpr (row == Row::Float) return &GetFloat;
-    else if constexpr (row == Row::String) return &GetString;
-    else if constexpr (row == Row::Bool) return &GetBool;
-    else if constexpr (row == Row::Double) return &GetDouble;
-    else if constexpr (row == Row::Long) return &GetLong;
-    else if constexpr (row == Row::Byte) return &GetByte;
-    else if constexpr (row == Row::Short) return &GetShort;
-    else if constexpr (row == Row::Char) return &GetChar;
-    else if constexpr (row == Row::DateTime) return &GetDateTime;
-    else if constexpr (row == Row::UnsignedInt) return &GetUnsignedInt;
-    else if constexpr (row == Row::UnsignedLong) return &GetUnsignedLong;
-    else if constexpr (row == Row::UnsignedShort) return &GetUnsignedShort;
-    else return &GetObject<V>;
+    if constexpr (row == Row::Int)
+        return &GetInt;
+    else if constexpr (row == Row::Float)
+        return &GetFloat;
+    else if constexpr (row == Row::String)
+        return &GetString;
+    else if constexpr (row == Row::Bool)
+        return &GetBool;
+    else if constexpr (row == Row::Double)
+        return &GetDouble;
+    else if constexpr (row == Row::Long)
+        return &GetLong;
+    else if constexpr (row == Row::Byte)
+        return &GetByte;
+    else if constexpr (row == Row::Short)
+        return &GetShort;
+    else if constexpr (row == Row::Char)
+        return &GetChar;
+    else if constexpr (row == Row::DateTime)
+        return &GetDateTime;
+    else if constexpr (row == Row::UnsignedInt)
+        return &GetUnsignedInt;
+    else if constexpr (row == Row::UnsignedLong)
+        return &GetUnsignedLong;
+    else if constexpr (row == Row::UnsignedShort)
+        return &GetUnsignedShort;
+    else
+        return &GetObject<V>;
 }
 
 template <class V>
 constexpr ZorelSave::ExistsAction ZorelSave::ExistsHandler() {
     constexpr Row row = RowOf<V>();
-    if constexpr (row == Row::Int) return &ExistsInt;
-    else if constexpr (row == Row::Float) return &ExistsFloat;
-    else if constexpr (row == Row::String) return &ExistsString;
-    else if constexpr (row == Row::Bool) return &ExistsBool;
-    else if constexpr (row == Row::Double) return &ExistsDouble;
-    else if constexpr (row == Row::Long) return &ExistsLong;
-    else if constexpr (row == Row::Byte) return &ExistsByte;
-    else if constexpr (row == Row::Short) return &ExistsShort;
-    else if constexpr (row == Row::Char) return &ExistsChar;
-    else if constexpr (row == Row::DateTime) return &ExistsDateTime;
-    else if constexpr (row == Row::UnsignedInt) return &ExistsUnsignedInt;
-    else if constexpr (row == Row::UnsignedLong) return &ExistsUnsignedLong;
-    else if constexpr (row == Row::UnsignedShort) return &ExistsUnsignedShort;
-    else return &ExistsObject<V>;
+    if constexpr (row == Row::Int)
+        return &ExistsInt;
+    else if constexpr (row == Row::Float)
+        return &ExistsFloat;
+    else if constexpr (row == Row::String)
+        return &ExistsString;
+    else if constexpr (row == Row::Bool)
+        return &ExistsBool;
+    else if constexpr (row == Row::Double)
+        return &ExistsDouble;
+    else if constexpr (row == Row::Long)
+        return &ExistsLong;
+    else if constexpr (row == Row::Byte)
+        return &ExistsByte;
+    else if constexpr (row == Row::Short)
+        return &ExistsShort;
+    else if constexpr (row == Row::Char)
+        return &ExistsChar;
+    else if constexpr (row == Row::DateTime)
+        return &ExistsDateTime;
+    else if constexpr (row == Row::UnsignedInt)
+        return &ExistsUnsignedInt;
+    else if constexpr (row == Row::UnsignedLong)
+        return &ExistsUnsignedLong;
+    else if constexpr (row == Row::UnsignedShort)
+        return &ExistsUnsignedShort;
+    else
+        return &ExistsObject<V>;
 }
 
 template <class V>
 constexpr ZorelSave::DeleteAction ZorelSave::DeleteHandler() {
     constexpr Row row = RowOf<V>();
-    if constexpr (row == Row::Int) return &DeleteInt;
-    else if constexpr (row == Row::Float) return &DeleteFloat;
-    else if constexpr (row == Row::String) return &DeleteString;
-    else if constexpr (row == Row::Bool) return &DeleteBool;
-    else if constexpr (row == Row::Double) return &DeleteDouble;
-    else if constexpr (row == Row::Long) return &DeleteLong;
-    else if constexpr (row == Row::Byte) return &DeleteByte;
-    else if constexpr (row == Row::Short) return &DeleteShort;
-    else if constexpr (row == Row::Char) return &DeleteChar;
-    else if constexpr (row == Row::DateTime) return &DeleteDateTime;
-    else if constexpr (row == Row::UnsignedInt) return &DeleteUnsignedInt;
-    else if constexpr (row == Row::UnsignedLong) return &DeleteUnsignedLong;
-    else if constexpr (row == Row::UnsignedShort) return &DeleteUnsignedShort;
-    else return &DeleteObject<V>;
+    if constexpr (row == Row::Int)
+        return &DeleteInt;
+    else if constexpr (row == Row::Float)
+        return &DeleteFloat;
+    else if constexpr (row == Row::String)
+        return &DeleteString;
+    else if constexpr (row == Row::Bool)
+        return &DeleteBool;
+    else if constexpr (row == Row::Double)
+        return &DeleteDouble;
+    else if constexpr (row == Row::Long)
+        return &DeleteLong;
+    else if constexpr (row == Row::Byte)
+        return &DeleteByte;
+    else if constexpr (row == Row::Short)
+        return &DeleteShort;
+    else if constexpr (row == Row::Char)
+        return &DeleteChar;
+    else if constexpr (row == Row::DateTime)
+        return &DeleteDateTime;
+    else if constexpr (row == Row::UnsignedInt)
+        return &DeleteUnsignedInt;
+    else if constexpr (row == Row::UnsignedLong)
+        return &DeleteUnsignedLong;
+    else if constexpr (row == Row::UnsignedShort)
+        return &DeleteUnsignedShort;
+    else
+        return &DeleteObject<V>;
 }
 
 template <class T>
@@ -372,7 +482,8 @@ void ZorelSave::Save(std::string_view key, const T& value) {
             Save(key, *value);
         else
             SaveNull(key);
-    } else if constexpr (std::is_same_v<std::decay_t<V>, const char*> || std::is_same_v<std::decay_t<V>, char*>) {
+    } else if constexpr (std::is_same_v<std::decay_t<V>, const char*> ||
+                         std::is_same_v<std::decay_t<V>, char*>) {
         Save(key, static_cast<const char*>(value));
     } else if constexpr (std::is_same_v<V, std::string_view>) {
         SetString(key, std::any(std::string(value)));

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
-#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/task/Waits.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Find.h"
-#include "engine/core/WorldLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeName.h"
+#include "engine/core/WorldLocal.h"
 #include "game/services/SingletonRegistration.h"
 
 namespace Zorel {

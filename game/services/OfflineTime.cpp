@@ -3,8 +3,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/InvariantCulture.h"
-#include "engine/scene_io/SceneManager.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene_io/SceneManager.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/task/Waits.h"
 
@@ -21,13 +21,17 @@ std::string OfflineTime::TimeStamp() {
     return Engine::InvariantCulture::FormatDateTime(Engine::InvariantCulture::Now());
 }
 
-void OfflineTime::SetTimeStamp(const std::string& text) { Engine::Preferences::SetString(TimeStampKey, text); }
+void OfflineTime::SetTimeStamp(const std::string& text) {
+    Engine::Preferences::SetString(TimeStampKey, text);
+}
 
 void OfflineTime::AssignOldTimeStamp() {
     if (_timeStamp->empty()) *_timeStamp = TimeStamp();
 }
 
-void OfflineTime::StampNow() { SetTimeStamp(Engine::InvariantCulture::FormatDateTime(Engine::InvariantCulture::Now())); }
+void OfflineTime::StampNow() {
+    SetTimeStamp(Engine::InvariantCulture::FormatDateTime(Engine::InvariantCulture::Now()));
+}
 
 std::chrono::microseconds OfflineTime::GetTimeAway() {
     AssignOldTimeStamp();

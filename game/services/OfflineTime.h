@@ -20,7 +20,6 @@ class OfflineTime : public LookupSingleton<OfflineTime> {
     /// Engine::FormatError when the stored stamp does not read.
     static std::chrono::microseconds GetTimeAway();
 
-
   protected:
     void Start() override;
     void OnApplicationFocus(bool hasFocus) override;

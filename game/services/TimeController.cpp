@@ -1,8 +1,8 @@
 // TimeController: the shared one-second tick.
 #include "game/services/TimeController.h"
 
-#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/scene_io/SceneManager.h"
 
 namespace Zorel {
 
@@ -13,7 +13,9 @@ std::shared_ptr<TimeData> TimeController::CreateTimeData(Engine::Component* targ
     return data;
 }
 
-void TimeController::AddTime(std::shared_ptr<TimeData> timeData) { timeDataArray.push_back(std::move(timeData)); }
+void TimeController::AddTime(std::shared_ptr<TimeData> timeData) {
+    timeDataArray.push_back(std::move(timeData));
+}
 
 void TimeController::Awake() {
     MonoCreatableSingleton::Awake();

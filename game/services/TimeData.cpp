@@ -5,7 +5,8 @@
 
 namespace Zorel {
 
-TimeData::TimeData(Engine::Component* target, float leftSeconds, std::function<void()> onEnd, bool everySecond)
+TimeData::TimeData(Engine::Component* target, float leftSeconds, std::function<void()> onEnd,
+                   bool everySecond)
     : leftSeconds(leftSeconds), target(target), onEnd(std::move(onEnd)), everySecond(everySecond) {}
 
 bool TimeData::SendEvent() {

@@ -11,8 +11,8 @@ class TimeExtensionMethods {
   public:
     /// While the game runs: a timer of `neededSeconds` owned by `behaviour`, on the controller's instance
     /// (created on demand). Outside play mode nothing happens.
-    static void ZoCreateTimeData(Engine::Component& behaviour, float neededSeconds, std::function<void()> onEnd,
-                                 bool everySecond = false);
+    static void ZoCreateTimeData(Engine::Component& behaviour, float neededSeconds,
+                                 std::function<void()> onEnd, bool everySecond = false);
 };
 
 }  // namespace Zorel

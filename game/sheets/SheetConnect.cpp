@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/scene_io/Resources.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/UrlEscape.h"
+#include "engine/scene_io/Resources.h"
 #include "game/sheets/SheetConnectorManager.h"
 #include "game/sheets/SheetPage.h"
 
@@ -48,7 +48,8 @@ Engine::Task<> SheetConnect::GetDataOnThePage(std::string pageName, std::functio
                                               Engine::CancellationToken token) {
     *_sheetConnectorData = LoadSettingsAsset();
     if (*_sheetConnectorData == nullptr) {
-        Engine::Log::Error("ZOREL: Sheet Load : Settings asset " + std::string(settingsAssetPath) + " is missing");
+        Engine::Log::Error("ZOREL: Sheet Load : Settings asset " + std::string(settingsAssetPath) +
+                           " is missing");
         if (onComplated) onComplated();
         co_return;
     }
@@ -78,7 +79,8 @@ Engine::Task<> SheetConnect::GetDataOnThePage(std::string pageName, std::functio
             std::thread(std::move(read)).detach();
 #endif
             co_await Engine::WaitUntil(
-                [&page] { return page.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, token);
+                [&page] { return page.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                token);
             SheetPage result = page.get();
             // An answer that is no JSON object has no rows to read; the table and the document stay
             // as they were, and the game carries on.
@@ -101,8 +103,10 @@ std::string SheetConnect::AnswerSummary(const Engine::HttpRequest& request) {
     constexpr std::size_t EXCERPT = 200;
     const std::string& body = request.Body();
     std::string excerpt = body.substr(0, EXCERPT);
-    std::replace_if(excerpt.begin(), excerpt.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
-    std::string summary = "HTTP " + std::to_string(request.StatusCode()) + ", " + std::to_string(body.size()) + " bytes";
+    std::replace_if(
+        excerpt.begin(), excerpt.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    std::string summary =
+        "HTTP " + std::to_string(request.StatusCode()) + ", " + std::to_string(body.size()) + " bytes";
     if (!excerpt.empty()) summary += ": " + excerpt;
     if (body.size() > EXCERPT) summary += "...";
     return summary;
@@ -110,14 +114,16 @@ std::string SheetConnect::AnswerSummary(const Engine::HttpRequest& request) {
 
 void SheetConnect::ReadColumns(const SheetDocument& document) {
     // The document is the caller's; the walk only reads it.
-    EnterColumns(SheetPage::FromDocument(std::shared_ptr<const SheetDocument>(&document, [](const SheetDocument*) {})));
+    EnterColumns(SheetPage::FromDocument(
+        std::shared_ptr<const SheetDocument>(&document, [](const SheetDocument*) {})));
 }
 
 void SheetConnect::EnterColumns(SheetPage page) {
     auto* manager = SheetConnectorManager::Instance();
     for (const auto& line : page.CellLines) Engine::Log::Info(line);
     if (page.CellsNotLogged > 0)
-        Engine::Log::Info("ZOREL: Sheet Load : " + std::to_string(page.CellsNotLogged) + " more cells not logged");
+        Engine::Log::Info("ZOREL: Sheet Load : " + std::to_string(page.CellsNotLogged) +
+                          " more cells not logged");
     for (auto& column : page.Columns) manager->BuildDictionary(column.key, std::move(column.values));
 }
 

@@ -37,7 +37,6 @@ class SheetConnect {
     /// first use; "" and an error line when there is none; nothing when the cell lies outside it.
     static std::optional<std::string> GetCell(int v, int h);
 
-
     /// The request address: base address, "/v4/spreadsheets/", link, "/values/", the page name
     /// (percent-escaped), "?key=", the API key. It holds the key, so it is never logged.
     static std::string BuildUrl(const SheetConnectorData& settings, std::string_view pageName,

@@ -34,7 +34,8 @@ void SheetConnectorManager::BuildDictionary(const std::string& key, std::vector<
     sheetDataList.push_back(Data{key, std::move(values)});
 }
 
-std::optional<std::vector<std::string>> SheetConnectorManager::GetListOnTheData(const std::string& CollumName) const {
+std::optional<std::vector<std::string>> SheetConnectorManager::GetListOnTheData(
+    const std::string& CollumName) const {
     for (const auto& column : sheetDataList)
         if (column.key == CollumName) return column.values;
     Engine::Log::Error("!!There is no collum with this name");

@@ -8,7 +8,9 @@ namespace Zorel::SheetConnector {
 
 ZOREL_REGISTER_COMPONENT(SheetDemo);
 
-void SheetDemo::Start() { l = SheetConnectorManager::Instance()->GetListOnTheData("Test_2"); }
+void SheetDemo::Start() {
+    l = SheetConnectorManager::Instance()->GetListOnTheData("Test_2");
+}
 
 void SheetDemo::Load() {
     l = SheetConnectorManager::Instance()->GetListOnTheData("Test_2");

@@ -14,7 +14,7 @@ struct SheetDocument::Impl {
     simdjson::dom::element Root;
     // 16 bytes, so that a column walk touches few cache lines.
     struct Cell {
-        const char* Text = "";      // into the document, or into Formatted
+        const char* Text = "";  // into the document, or into Formatted
         std::uint32_t Size = 0;
         std::uint32_t Json = QUOTED;  // index into Formatted of the JSON form, or QUOTED: "Text"
         std::string_view View() const { return {Text, Size}; }
@@ -112,9 +112,15 @@ std::shared_ptr<const SheetDocument> SheetDocument::Parse(const std::string& jso
 SheetDocument::SheetDocument(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 SheetDocument::~SheetDocument() = default;
 
-bool SheetDocument::IsObject() const { return _impl->Root.is_object(); }
-bool SheetDocument::HasValues() const { return _impl->HasValues; }
-std::size_t SheetDocument::RowCount() const { return _impl->Rows(); }
+bool SheetDocument::IsObject() const {
+    return _impl->Root.is_object();
+}
+bool SheetDocument::HasValues() const {
+    return _impl->HasValues;
+}
+std::size_t SheetDocument::RowCount() const {
+    return _impl->Rows();
+}
 
 std::size_t SheetDocument::CellCount(std::size_t row) const {
     return row < _impl->Rows() ? _impl->RowStart[row + 1] - _impl->RowStart[row] : 0;

@@ -12,8 +12,8 @@ void AnimatedElement::Initialize() {
 }
 
 Engine::Task<> AnimatedElement::Show() {
-    return Detail::ShowElement(GetGameObject(), {animationComponent, showAnimation, showDuration}, isAnimationEnded,
-                               WaitToken());
+    return Detail::ShowElement(GetGameObject(), {animationComponent, showAnimation, showDuration},
+                               isAnimationEnded, WaitToken());
 }
 
 Engine::Task<> AnimatedElement::Hide() {

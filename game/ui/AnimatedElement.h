@@ -6,8 +6,8 @@
 
 #include <boost/describe/class.hpp>
 
-#include "engine/core/Object.h"
 #include "engine/core/CancellationToken.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Animation.h"
 #include "game/ui/UIBase.h"
 

@@ -4,8 +4,8 @@
 // element again.
 #pragma once
 
-#include "engine/core/GameObject.h"
 #include "engine/core/CancellationToken.h"
+#include "engine/core/GameObject.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Animation.h"
 

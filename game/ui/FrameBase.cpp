@@ -7,6 +7,8 @@ namespace Zorel {
 
 ZOREL_REGISTER_METHOD(FrameBase, OnClick);
 
-void FrameBase::Initialize() { GetGameObject().SetActive(true); }
+void FrameBase::Initialize() {
+    GetGameObject().SetActive(true);
+}
 
 }  // namespace Zorel

@@ -35,7 +35,9 @@ void GoldFrame::OnDestroy() {
     if (_created) CanvasEventController::onGoldChanged->Unsubscribe(_subscription);
 }
 
-void GoldFrame::Write() { goldText->SetText(std::to_string(_currentGold)); }
+void GoldFrame::Write() {
+    goldText->SetText(std::to_string(_currentGold));
+}
 
 void GoldFrame::OnGoldChanged(std::int32_t targetValue) {
     _targetGold = targetValue;
@@ -54,7 +56,7 @@ Engine::Task<> GoldFrame::Count(std::int32_t target) {
             // Single-precision, halves to the even neighbour. Near the ends of the range a float rounds
             // past them (2147483647 is 2^31 as a float), so the shown value is held inside.
             const float shown = std::nearbyint(from + (to - from) * progress);
-            _currentGold = shown >= 2147483648.0f  ? std::numeric_limits<std::int32_t>::max()
+            _currentGold = shown >= 2147483648.0f   ? std::numeric_limits<std::int32_t>::max()
                            : shown < -2147483648.0f ? std::numeric_limits<std::int32_t>::min()
                                                     : static_cast<std::int32_t>(shown);
             Write();

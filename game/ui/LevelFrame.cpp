@@ -12,7 +12,8 @@ ZOREL_REGISTER_COMPONENT(LevelFrame);
 
 std::string LevelFrame::Label(int levelTotal) {
     // The "00" number format: at least two digits, the sign in front of the padding.
-    auto magnitude = levelTotal < 0 ? -static_cast<long long>(levelTotal) : static_cast<long long>(levelTotal);
+    auto magnitude =
+        levelTotal < 0 ? -static_cast<long long>(levelTotal) : static_cast<long long>(levelTotal);
     return fmt::format("Level {}{:02}", levelTotal < 0 ? "-" : "", magnitude);
 }
 

@@ -7,9 +7,15 @@
 
 namespace Zorel {
 
-std::string MoneyConverter::MoneyFormat(double money) { return AbbreviatedNumber(money); }
-std::string MoneyConverter::MoneyFormat(float money) { return AbbreviatedNumber(static_cast<double>(money)); }
-std::string MoneyConverter::MoneyFormat(std::int32_t money) { return AbbreviatedNumber(static_cast<double>(money)); }
+std::string MoneyConverter::MoneyFormat(double money) {
+    return AbbreviatedNumber(money);
+}
+std::string MoneyConverter::MoneyFormat(float money) {
+    return AbbreviatedNumber(static_cast<double>(money));
+}
+std::string MoneyConverter::MoneyFormat(std::int32_t money) {
+    return AbbreviatedNumber(static_cast<double>(money));
+}
 
 std::string MoneyConverter::AbbreviatedNumber(double number) {
     const auto& culture = Engine::CultureInfo::CurrentCulture();

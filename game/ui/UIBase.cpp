@@ -2,8 +2,12 @@
 
 namespace Zorel {
 
-Engine::Task<> UIBase::Show() { co_return; }
+Engine::Task<> UIBase::Show() {
+    co_return;
+}
 
-Engine::Task<> UIBase::Hide() { co_return; }
+Engine::Task<> UIBase::Hide() {
+    co_return;
+}
 
 }  // namespace Zorel

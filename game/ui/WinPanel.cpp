@@ -20,7 +20,9 @@ Engine::Task<> WinPanel::Show() {
     co_await PanelBase::Show();
 }
 
-Engine::Task<> WinPanel::Hide() { co_await PanelBase::Hide(); }
+Engine::Task<> WinPanel::Hide() {
+    co_await PanelBase::Hide();
+}
 
 void WinPanel::OnContinueButtonClick() {
     if (!isAnimationEnded || _clicked) return;

@@ -46,8 +46,8 @@ struct Everything {
     bool operator==(const Everything&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(Everything, (),
-                      (Flag, Small, Byte, Negative, Big, Single, Double, Name, Hue, Code, Unit, Numbers, Inners,
-                       Bits, Holes, Grid, Maybe, Missing, Nested))
+                      (Flag, Small, Byte, Negative, Big, Single, Double, Name, Hue, Code, Unit, Numbers,
+                       Inners, Bits, Holes, Grid, Maybe, Missing, Nested))
 
 struct Base {
     int Id = 0;

@@ -11,7 +11,9 @@
 namespace Engine {
 namespace {
 
-const CultureInfo& Invariant() { return CultureInfo::InvariantCulture(); }
+const CultureInfo& Invariant() {
+    return CultureInfo::InvariantCulture();
+}
 
 CultureInfo CommaDecimal() {
     CultureInfo c;
@@ -42,12 +44,12 @@ TEST(CultureInfo, TheNumberFormRoundsTheExactValueAndGroups) {
         int Decimals;
         const char* Text;
     };
-    for (auto c : {Case{0.125, 2, "0.12"},  // an exact tie: to the even digit
-                   Case{0.375, 2, "0.38"}, Case{1.005, 2, "1.00"},  // just under the tie in binary
-                   Case{1.0050000000000001, 2, "1.01"}, Case{-0.125, 2, "-0.12"}, Case{2.5, 0, "2"},
-                   Case{3.5, 0, "4"}, Case{999.999, 2, "1,000.00"},
-                   Case{1234567.891, 2, "1,234,567.89"}, Case{-0.001, 2, "0.00"}, Case{100, 0, "100"},
-                   Case{1e21, 0, "1,000,000,000,000,000,000,000"}}) {
+    for (auto c :
+         {Case{0.125, 2, "0.12"},                          // an exact tie: to the even digit
+          Case{0.375, 2, "0.38"}, Case{1.005, 2, "1.00"},  // just under the tie in binary
+          Case{1.0050000000000001, 2, "1.01"}, Case{-0.125, 2, "-0.12"}, Case{2.5, 0, "2"}, Case{3.5, 0, "4"},
+          Case{999.999, 2, "1,000.00"}, Case{1234567.891, 2, "1,234,567.89"}, Case{-0.001, 2, "0.00"},
+          Case{100, 0, "100"}, Case{1e21, 0, "1,000,000,000,000,000,000,000"}}) {
         EXPECT_EQ(Invariant().FormatNumber(c.Value, c.Decimals), c.Text) << c.Value;
     }
     EXPECT_EQ(CommaDecimal().FormatNumber(1234.5, 2), "1.234,50");
@@ -58,15 +60,15 @@ TEST(CultureInfo, ParsesTheFloatStyle) {
         const char* Text;
         double Value;
     };
-    for (auto c : {Case{"3.5", 3.5}, Case{"  -3.5e2\t", -350}, Case{"+.5", 0.5}, Case{"5.", 5}, Case{"1E-3", 0.001},
-                   Case{"007", 7}, Case{"1e-400", 0}}) {
+    for (auto c : {Case{"3.5", 3.5}, Case{"  -3.5e2\t", -350}, Case{"+.5", 0.5}, Case{"5.", 5},
+                   Case{"1E-3", 0.001}, Case{"007", 7}, Case{"1e-400", 0}}) {
         EXPECT_EQ(Invariant().ParseDouble(c.Text), c.Value) << c.Text;
     }
     EXPECT_TRUE(std::isinf(Invariant().ParseDouble("-infinity")));
     EXPECT_TRUE(std::isnan(Invariant().ParseFloat("nan")));
     EXPECT_EQ(CommaDecimal().ParseDouble("3,5"), 3.5);
-    for (const char* bad : {"", " ", "1,000.5", "1.000.5", "1 000", "$5", "(5)", "5-", "e5", "1e", "1e+", ".", "- 5",
-                            "0x10", "five"})
+    for (const char* bad : {"", " ", "1,000.5", "1.000.5", "1 000", "$5", "(5)", "5-", "e5", "1e", "1e+", ".",
+                            "- 5", "0x10", "five"})
         EXPECT_THROW(Invariant().ParseDouble(bad), FormatError) << "'" << bad << "'";
     EXPECT_THROW(Invariant().ParseDouble("1e400"), OverflowError);
     EXPECT_THROW(Invariant().ParseFloat("1e39"), OverflowError);
@@ -78,8 +80,9 @@ TEST(CultureInfo, ParsesWholeInt32ValuesOnTheirDigits) {
         const char* Text;
         std::int32_t Value;
     };
-    for (auto c : {Case{"12", 12}, Case{"12.00", 12}, Case{"1e3", 1000}, Case{"7.0", 7}, Case{"-2147483648", INT32_MIN},
-                   Case{"2147483647", INT32_MAX}, Case{"0.0e9", 0}, Case{"1200e-2", 12}, Case{"-0", 0}}) {
+    for (auto c : {Case{"12", 12}, Case{"12.00", 12}, Case{"1e3", 1000}, Case{"7.0", 7},
+                   Case{"-2147483648", INT32_MIN}, Case{"2147483647", INT32_MAX}, Case{"0.0e9", 0},
+                   Case{"1200e-2", 12}, Case{"-0", 0}}) {
         EXPECT_EQ(Invariant().ParseInt32(c.Text), c.Value) << c.Text;
     }
     for (const char* fraction : {"12.5", "7.5", "12.0000000000000001", "1e-1"})

@@ -48,8 +48,9 @@ TEST(EnabledList, HierarchyOrderPutsParentsFirstThenSiblingsThenRootsThenThePers
     auto* b = GameObject::Create("B");
     auto* b1 = GameObject::Create("B1", b);
     // Each row: the earlier object, then the later one.
-    const std::pair<GameObject*, GameObject*> order[] = {
-        {a, a1}, {a, a1x}, {a1, a1x}, {a1, a2}, {a1x, a2}, {a2, b}, {a1x, b1}, {b, b1}, {b1, kept}, {a, kept}};
+    const std::pair<GameObject*, GameObject*> order[] = {{a, a1},    {a, a1x}, {a1, a1x}, {a1, a2},
+                                                         {a1x, a2},  {a2, b},  {a1x, b1}, {b, b1},
+                                                         {b1, kept}, {a, kept}};
     for (auto [earlier, later] : order) {
         EXPECT_TRUE(HierarchyBefore(*earlier, *later)) << earlier->Name() << " before " << later->Name();
         EXPECT_FALSE(HierarchyBefore(*later, *earlier)) << later->Name() << " after " << earlier->Name();

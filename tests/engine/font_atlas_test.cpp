@@ -12,7 +12,9 @@ using Engine::FontAtlas;
 
 class FontAtlasTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { atlas = FontAtlas::Load(std::filesystem::path(ZOREL_CONTENT_DIR) / "fonts/DejaVuSans.ttf"); }
+    static void SetUpTestSuite() {
+        atlas = FontAtlas::Load(std::filesystem::path(ZOREL_CONTENT_DIR) / "fonts/DejaVuSans.ttf");
+    }
     static void TearDownTestSuite() { atlas.reset(); }
     static std::vector<std::string> Wrap(const std::string& text, float maxWidth) {
         std::vector<std::string_view> lines;
@@ -43,13 +45,24 @@ TEST_F(FontAtlasTest, BreaksAtSpacesWhereALineWouldNotFit) {
     };
     const Case cases[] = {
         {"fits on one line", "Tap a cube", tapACube + 1.0f, {"Tap a cube"}},
-        {"breaks before the word that overflows", "Tap a cube to slide it", tapACube + 1.0f, {"Tap a cube", "to slide it"}},
-        {"the spaces at a break are dropped", "Tap a cube    to go", tapACube + 1.0f, {"Tap a cube", "to go"}},
-        {"a word wider than the line keeps a line", "a Level01Level01 b", Width("a b"), {"a", "Level01Level01", "b"}},
+        {"breaks before the word that overflows",
+         "Tap a cube to slide it",
+         tapACube + 1.0f,
+         {"Tap a cube", "to slide it"}},
+        {"the spaces at a break are dropped",
+         "Tap a cube    to go",
+         tapACube + 1.0f,
+         {"Tap a cube", "to go"}},
+        {"a word wider than the line keeps a line",
+         "a Level01Level01 b",
+         Width("a b"),
+         {"a", "Level01Level01", "b"}},
         {"newlines always break", "one\ntwo three", 10000.0f, {"one", "two three"}},
         {"an empty line stays", "one\n\ntwo", 10000.0f, {"one", "", "two"}},
         {"empty text is one empty line", "", 100.0f, {""}},
-        {"multi-byte letters are measured whole", "\xC3\xA9t\xC3\xA9 \xC3\xA0 Paris", Width("\xC3\xA9t\xC3\xA9 \xC3\xA0") + 1.0f,
+        {"multi-byte letters are measured whole",
+         "\xC3\xA9t\xC3\xA9 \xC3\xA0 Paris",
+         Width("\xC3\xA9t\xC3\xA9 \xC3\xA0") + 1.0f,
          {"\xC3\xA9t\xC3\xA9 \xC3\xA0", "Paris"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Wrap(c.Text, c.MaxWidth), c.Lines) << c.Name;

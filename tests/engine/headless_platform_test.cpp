@@ -21,8 +21,10 @@ class QuitAfter : public Component {
     bool QuitStepRun = false;
     void Update() override {
         if (++Frames < QuitAt) return;
-        if (Stop) *Stop = true;
-        else Application::Quit();
+        if (Stop)
+            *Stop = true;
+        else
+            Application::Quit();
     }
     void OnApplicationQuit() override { QuitStepRun = true; }
 };

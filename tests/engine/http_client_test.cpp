@@ -36,7 +36,8 @@ class HttpClientTest : public ::testing::Test {
         if (target.starts_with("/status/")) r.Status = std::stoi(target.substr(8));
         r.Held = target.starts_with("/slow");
         r.Body = "answer to " + target;
-        if (target.starts_with("/bytes/")) r.Body.assign(std::stoul(target.substr(7, target.find('/', 7) - 7)), 'x');
+        if (target.starts_with("/bytes/"))
+            r.Body.assign(std::stoul(target.substr(7, target.find('/', 7) - 7)), 'x');
         r.Unsized = target.ends_with("/unsized");
         return r;
     }};
@@ -48,10 +49,11 @@ TEST_F(HttpClientTest, OutcomeFollowsTheAnswerStatus) {
         HttpResult Result;
         long Status;
     };
-    for (const auto& c : {Case{"/status/200", HttpResult::Success, 200}, Case{"/status/204", HttpResult::Success, 204},
-                          Case{"/status/399", HttpResult::Success, 399}, Case{"/status/400", HttpResult::ProtocolError, 400},
-                          Case{"/status/404", HttpResult::ProtocolError, 404},
-                          Case{"/status/500", HttpResult::ProtocolError, 500}}) {
+    for (const auto& c :
+         {Case{"/status/200", HttpResult::Success, 200}, Case{"/status/204", HttpResult::Success, 204},
+          Case{"/status/399", HttpResult::Success, 399}, Case{"/status/400", HttpResult::ProtocolError, 400},
+          Case{"/status/404", HttpResult::ProtocolError, 404},
+          Case{"/status/500", HttpResult::ProtocolError, 500}}) {
         auto request = HttpClient::Get(server.BaseAddress() + c.Path);
         ASSERT_TRUE(RunUntil([&] { return request->IsDone(); })) << c.Path;
         EXPECT_EQ(request->Result(), c.Result) << c.Path;
@@ -80,7 +82,8 @@ TEST_F(HttpClientTest, AnAwaitingRoutineResumesInTheUpdateStepWithTheAnswer) {
 }
 
 TEST_F(HttpClientTest, NoListenerIsAConnectionError) {
-    auto request = HttpClient::Get("http://127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort()) + "/x");
+    auto request =
+        HttpClient::Get("http://127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort()) + "/x");
     ASSERT_TRUE(RunUntil([&] { return request->IsDone(); }));
     EXPECT_EQ(request->Result(), HttpResult::ConnectionError);
     EXPECT_EQ(request->StatusCode(), 0);
@@ -123,9 +126,10 @@ TEST_F(HttpClientTest, AnAnswerOverTheSizeCapIsAConnectionErrorWithoutItsBody) {
         HttpResult Result;
     };
     // A declared length is refused before reading; an undeclared one is cut off while it streams in.
-    for (const auto& c : {Case{"/bytes/1000/sized", HttpResult::Success}, Case{"/bytes/1000/unsized", HttpResult::Success},
-                          Case{"/bytes/1001/sized", HttpResult::ConnectionError},
-                          Case{"/bytes/500000/unsized", HttpResult::ConnectionError}}) {
+    for (const auto& c :
+         {Case{"/bytes/1000/sized", HttpResult::Success}, Case{"/bytes/1000/unsized", HttpResult::Success},
+          Case{"/bytes/1001/sized", HttpResult::ConnectionError},
+          Case{"/bytes/500000/unsized", HttpResult::ConnectionError}}) {
         auto request = HttpClient::Get(server.BaseAddress() + c.Path);
         ASSERT_TRUE(RunUntil([&] { return request->IsDone(); })) << c.Path;
         EXPECT_EQ(request->Result(), c.Result) << c.Path;

@@ -45,13 +45,15 @@ class SelfSignedServer {
         _acceptor.async_accept([this](boost::system::error_code error, asio::ip::tcp::socket socket) {
             if (error) return;
             auto stream = std::make_shared<Stream>(std::move(socket), _context);
-            stream->async_handshake(asio::ssl::stream_base::server, [this, stream](boost::system::error_code e) {
-                if (e) return;
-                ++_handshakes;
-                static const std::string answer =
-                    "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-                asio::async_write(*stream, asio::buffer(answer), [stream](boost::system::error_code, std::size_t) {});
-            });
+            stream->async_handshake(
+                asio::ssl::stream_base::server, [this, stream](boost::system::error_code e) {
+                    if (e) return;
+                    ++_handshakes;
+                    static const std::string answer =
+                        "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+                    asio::async_write(*stream, asio::buffer(answer),
+                                      [stream](boost::system::error_code, std::size_t) {});
+                });
             Accept();
         });
     }
@@ -68,9 +70,10 @@ TEST(HttpTls, ACertificateNoAuthoritySignedIsRefused) {
     fs::create_directories(dir);
     auto cert = dir / "cert.pem", key = dir / "key.pem";
     // A certificate for the very address asked for, so that only the missing signature can fail it.
-    std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
-                          "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-                          key.string() + "' -out '" + cert.string() + "' 2> /dev/null";
+    std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key.string() + "' -out '" + cert.string() + "' 2> /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     {
         SelfSignedServer server(cert, key);

@@ -35,7 +35,8 @@ struct Step {
     glm::vec2 Position;
 };
 
-FrameGestures Recognise(const std::vector<Step>& steps, const GestureSettings& settings = {}, float pixelRatio = 1.0f) {
+FrameGestures Recognise(const std::vector<Step>& steps, const GestureSettings& settings = {},
+                        float pixelRatio = 1.0f) {
     GestureRecognizer recognizer(settings);
     recognizer.SetPixelRatio(pixelRatio);
     for (auto& s : steps) recognizer.Feed({s.Phase, s.Id, s.Position}, s.At);
@@ -54,33 +55,59 @@ TEST(GestureRecognition, TapsAndDragsAreToldApartBySlopAndDuration) {
     std::vector<Case> cases = {
         {"still press", {{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {100, 100}}}, 1, {0, 0}},
         {"wobble inside the slop",
-         {{0, P::Down, 0, {100, 100}}, {0.05, P::Move, 0, {108, 104}}, {0.1, P::Up, 0, {111, 100}}}, 1, {0, 0}},
+         {{0, P::Down, 0, {100, 100}}, {0.05, P::Move, 0, {108, 104}}, {0.1, P::Up, 0, {111, 100}}},
+         1,
+         {0, 0}},
         {"exactly at the slop", {{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {112, 100}}}, 1, {0, 0}},
         {"just past the slop", {{0, P::Down, 0, {100, 100}}, {0.1, P::Up, 0, {112.5f, 100}}}, 0, {12.5f, 0}},
         {"out and back is still a drag",
-         {{0, P::Down, 0, {100, 100}}, {0.05, P::Move, 0, {130, 100}}, {0.1, P::Up, 0, {100, 100}}}, 0, {0, 0}},
+         {{0, P::Down, 0, {100, 100}}, {0.05, P::Move, 0, {130, 100}}, {0.1, P::Up, 0, {100, 100}}},
+         0,
+         {0, 0}},
         {"drag counts from the press point",
-         {{0, P::Down, 0, {0, 0}}, {0.05, P::Move, 0, {5, 0}}, {0.06, P::Move, 0, {20, -10}}, {0.2, P::Up, 0, {25, -10}}},
-         0, {25, -10}},
+         {{0, P::Down, 0, {0, 0}},
+          {0.05, P::Move, 0, {5, 0}},
+          {0.06, P::Move, 0, {20, -10}},
+          {0.2, P::Up, 0, {25, -10}}},
+         0,
+         {25, -10}},
         {"held at the limit", {{0, P::Down, 0, {100, 100}}, {0.5, P::Up, 0, {100, 100}}}, 1, {0, 0}},
         {"held too long", {{0, P::Down, 0, {100, 100}}, {0.51, P::Up, 0, {100, 100}}}, 0, {0, 0}},
-        {"cancelled", {{0, P::Down, 0, {100, 100}}, {0.1, P::Cancel, 0, {}}, {0.1, P::Up, 0, {100, 100}}}, 0, {0, 0}},
+        {"cancelled",
+         {{0, P::Down, 0, {100, 100}}, {0.1, P::Cancel, 0, {}}, {0.1, P::Up, 0, {100, 100}}},
+         0,
+         {0, 0}},
         {"up without down", {{0.1, P::Up, 3, {100, 100}}}, 0, {0, 0}},
         {"two taps one after the other",
-         {{0, P::Down, 0, {1, 1}}, {0.1, P::Up, 0, {1, 1}}, {0.2, P::Down, 0, {50, 50}}, {0.3, P::Up, 0, {50, 50}}}, 2, {0, 0}},
+         {{0, P::Down, 0, {1, 1}},
+          {0.1, P::Up, 0, {1, 1}},
+          {0.2, P::Down, 0, {50, 50}},
+          {0.3, P::Up, 0, {50, 50}}},
+         2,
+         {0, 0}},
         {"a second finger spoils the tap",
-         {{0, P::Down, 0, {100, 100}}, {0.05, P::Down, 1, {300, 100}}, {0.1, P::Up, 1, {300, 100}}, {0.15, P::Up, 0, {100, 100}}},
-         0, {0, 0}},
+         {{0, P::Down, 0, {100, 100}},
+          {0.05, P::Down, 1, {300, 100}},
+          {0.1, P::Up, 1, {300, 100}},
+          {0.15, P::Up, 0, {100, 100}}},
+         0,
+         {0, 0}},
         {"the finger left after a pinch does not drag",
-         {{0, P::Down, 0, {100, 100}}, {0.05, P::Down, 1, {300, 100}}, {0.1, P::Up, 1, {300, 100}},
-          {0.2, P::Move, 0, {200, 300}}, {0.3, P::Up, 0, {200, 300}}},
-         0, {0, 0}},
+         {{0, P::Down, 0, {100, 100}},
+          {0.05, P::Down, 1, {300, 100}},
+          {0.1, P::Up, 1, {300, 100}},
+          {0.2, P::Move, 0, {200, 300}},
+          {0.3, P::Up, 0, {200, 300}}},
+         0,
+         {0, 0}},
     };
     for (auto& c : cases) {
         auto g = Recognise(c.Steps);
         EXPECT_EQ(g.Taps.size(), c.Taps) << c.Name;
         EXPECT_EQ(g.Drag, c.Drag) << c.Name;
-        EXPECT_EQ(g.Dragged, c.Drag != glm::vec2(0.0f) || std::string(c.Name) == "out and back is still a drag") << c.Name;
+        EXPECT_EQ(g.Dragged,
+                  c.Drag != glm::vec2(0.0f) || std::string(c.Name) == "out and back is still a drag")
+            << c.Name;
         EXPECT_EQ(g.Zoom, 1.0f) << c.Name;
     }
 }
@@ -101,7 +128,8 @@ TEST(GestureRecognition, ATapIsWhereItWentDownAndSettingsMoveTheThresholds) {
 TEST(GestureRecognition, TheTapSlopIsMeasuredInDensityIndependentPixels) {
     using P = PointerPhase;
     // A 20-pixel wobble: past the 12-unit slop on a screen of pixel ratio 1, within it at ratio 3.
-    std::vector<Step> wobble{{0, P::Down, 0, {100, 100}}, {0.05, P::Move, 0, {120, 100}}, {0.1, P::Up, 0, {120, 100}}};
+    std::vector<Step> wobble{
+        {0, P::Down, 0, {100, 100}}, {0.05, P::Move, 0, {120, 100}}, {0.1, P::Up, 0, {120, 100}}};
     auto plain = Recognise(wobble, {}, 1.0f);
     EXPECT_TRUE(plain.Taps.empty());
     EXPECT_TRUE(plain.Dragged);
@@ -112,13 +140,16 @@ TEST(GestureRecognition, TheTapSlopIsMeasuredInDensityIndependentPixels) {
 
 TEST(GestureRecognition, PinchZoomsByTheChangeOfDistanceAndTheWheelByStepFactors) {
     using P = PointerPhase;
-    auto apart = Recognise({{0, P::Down, 0, {100, 500}}, {0, P::Down, 1, {200, 500}},
-                            {0.1, P::Move, 0, {50, 500}}, {0.1, P::Move, 1, {250, 500}}});
+    auto apart = Recognise({{0, P::Down, 0, {100, 500}},
+                            {0, P::Down, 1, {200, 500}},
+                            {0.1, P::Move, 0, {50, 500}},
+                            {0.1, P::Move, 1, {250, 500}}});
     EXPECT_FLOAT_EQ(apart.Zoom, 2.0f);  // 100 px -> 200 px
     EXPECT_FALSE(apart.Dragged);
     EXPECT_TRUE(apart.Taps.empty());
 
-    auto together = Recognise({{0, P::Down, 0, {0, 0}}, {0, P::Down, 1, {0, 400}}, {0.1, P::Move, 1, {0, 100}}});
+    auto together =
+        Recognise({{0, P::Down, 0, {0, 0}}, {0, P::Down, 1, {0, 400}}, {0.1, P::Move, 1, {0, 100}}});
     EXPECT_FLOAT_EQ(together.Zoom, 0.25f);
 
     GestureSettings s;
@@ -139,18 +170,24 @@ TEST(CameraProjection, PickingRaysPassThroughWhereAPointIsSeen) {
     auto* camera = go->AddComponent<Camera>();
     glm::vec2 screen(720, 1280);
 
-    auto centre = WorldToScreenPoint(*camera, go->GetTransform().Position() + go->GetTransform().Forward() * 5.0f, screen);
+    auto centre = WorldToScreenPoint(
+        *camera, go->GetTransform().Position() + go->GetTransform().Forward() * 5.0f, screen);
     ASSERT_TRUE(centre);
     EXPECT_NEAR(centre->x, 360.0f, 1e-3f);
     EXPECT_NEAR(centre->y, 640.0f, 1e-3f);
     // +X of the camera is right on the screen, +Y up (so smaller pixel y).
-    auto right = WorldToScreenPoint(*camera, go->GetTransform().Position() + go->GetTransform().Forward() * 5.0f +
-                                                 go->GetTransform().Right(), screen);
-    auto up = WorldToScreenPoint(*camera, go->GetTransform().Position() + go->GetTransform().Forward() * 5.0f +
-                                              go->GetTransform().Up(), screen);
+    auto right = WorldToScreenPoint(
+        *camera,
+        go->GetTransform().Position() + go->GetTransform().Forward() * 5.0f + go->GetTransform().Right(),
+        screen);
+    auto up = WorldToScreenPoint(
+        *camera,
+        go->GetTransform().Position() + go->GetTransform().Forward() * 5.0f + go->GetTransform().Up(),
+        screen);
     EXPECT_GT(right->x, 360.0f);
     EXPECT_LT(up->y, 640.0f);
-    EXPECT_FALSE(WorldToScreenPoint(*camera, go->GetTransform().Position() - go->GetTransform().Forward(), screen));
+    EXPECT_FALSE(
+        WorldToScreenPoint(*camera, go->GetTransform().Position() - go->GetTransform().Forward(), screen));
 
     for (glm::vec3 p : {glm::vec3(1, 0, 0), glm::vec3(-2, 1, 3), glm::vec3(0.5f, -1, -4)}) {
         auto seen = WorldToScreenPoint(*camera, p, screen);
@@ -175,7 +212,7 @@ struct DragSum : Component {
 };
 
 class InputRouting : public ::testing::Test {
-protected:
+  protected:
     InputRouting() {
         Input::Install(rt);
         TapReceivers::Register<TapLog>([](TapLog& t) { t.Out->push_back(t.Label); });

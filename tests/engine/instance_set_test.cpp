@@ -15,7 +15,9 @@
 namespace Engine {
 namespace {
 
-constexpr std::uint8_t Bit(CubeFace f) { return static_cast<std::uint8_t>(1u << f); }
+constexpr std::uint8_t Bit(CubeFace f) {
+    return static_cast<std::uint8_t>(1u << f);
+}
 
 class InstanceSetTest : public ::testing::Test {
   protected:

@@ -69,7 +69,7 @@ TEST(Instantiate, CopiesTheSubTreeWithItsPlacementFlagsAndAuthoredFields) {
     EXPECT_EQ(copiedChildProbe->Target.Get(), &object);  // inside: the copy's own
     EXPECT_EQ(copy->Peers[0].Get(), copiedChildProbe);
     EXPECT_EQ(copy->Peers[1].Get(), copy);
-    EXPECT_EQ(copiedChildProbe->Awakes, 0);  // inactive, so not awoken yet
+    EXPECT_EQ(copiedChildProbe->Awakes, 0);        // inactive, so not awoken yet
     EXPECT_EQ(probe->Peers[0].Get(), childProbe);  // the original is untouched
 }
 

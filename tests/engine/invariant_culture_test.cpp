@@ -13,8 +13,8 @@ namespace {
 using namespace std::chrono;
 
 LocalDateTime At(int y, unsigned mo, unsigned d, int h, int mi, int s) {
-    return LocalDateTime{local_days{year{y} / month{mo} / day{d}}.time_since_epoch() + hours{h} + minutes{mi} +
-                         seconds{s}};
+    return LocalDateTime{local_days{year{y} / month{mo} / day{d}}.time_since_epoch() + hours{h} +
+                         minutes{mi} + seconds{s}};
 }
 
 TEST(InvariantCultureIntegers, ParseRules) {
@@ -65,11 +65,11 @@ TEST(InvariantCultureDates, FormatAndParse) {
 }
 
 TEST(InvariantCultureDates, RejectsOtherFormsAndImpossibleDates) {
-    for (const char* bad : {"", "02/29/2023 00:00:00", "13/01/2024 00:00:00", "00/10/2024 00:00:00",
-                            "01/32/2024 00:00:00", "01/01/2024 24:00:00", "01/01/2024 00:60:00",
-                            "01/01/2024 00:00:60", "01/01/0000 00:00:00", "01/01/24 00:00:00",
-                            "2024-01-01 00:00:00", "01/01/2024", "01/01/2024 00:00", "01/01/2024 00:00:00 PM",
-                            "001/01/2024 00:00:00", "01.01.2024 00:00:00", "01/01/2024T00:00:00"})
+    for (const char* bad :
+         {"", "02/29/2023 00:00:00", "13/01/2024 00:00:00", "00/10/2024 00:00:00", "01/32/2024 00:00:00",
+          "01/01/2024 24:00:00", "01/01/2024 00:60:00", "01/01/2024 00:00:60", "01/01/0000 00:00:00",
+          "01/01/24 00:00:00", "2024-01-01 00:00:00", "01/01/2024", "01/01/2024 00:00",
+          "01/01/2024 00:00:00 PM", "001/01/2024 00:00:00", "01.01.2024 00:00:00", "01/01/2024T00:00:00"})
         EXPECT_THROW(InvariantCulture::ParseDateTime(bad), FormatError) << '"' << bad << '"';
 }
 

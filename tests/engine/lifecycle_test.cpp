@@ -14,13 +14,13 @@ namespace {
 std::vector<std::string>* gRecord = nullptr;
 
 class Recorder : public Component {
-public:
+  public:
     std::string Tag;
     void Note(const char* hook) {
         if (gRecord) gRecord->push_back(Tag + "." + hook);
     }
 
-protected:
+  protected:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -39,7 +39,7 @@ Recorder* AddRecorder(GameObject* go, std::string tag) {
 }
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     LifecycleTest() { gRecord = &record; }
     ~LifecycleTest() override { gRecord = nullptr; }
     std::vector<std::string> Take() { return std::exchange(record, {}); }
@@ -107,7 +107,7 @@ TEST_F(LifecycleTest, InactiveObjectsWaitForActivationAndDisabledComponentsForTh
 
 TEST_F(LifecycleTest, ComponentsAddedDuringAFrameStartOnTheNextOne) {
     class Spawner : public Component {
-    protected:
+      protected:
         void Update() override {
             if (!_done) AddRecorder(GameObject::Create("Late"), "late");
             _done = true;
@@ -165,8 +165,9 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
 
 TEST_F(LifecycleTest, HookFailuresAreLoggedAndTheFrameGoesOn) {
     class Broken : public Component {
-    protected:
-        void Update() override { Handle<GameObject>{}->Name(); }
+      protected:
+        void Update() override {
+            Handle<GameObject> { } -> Name(); }
     };
     LogCapture log;
     GameObject::Create("Bad")->AddComponent<Broken>();

@@ -37,7 +37,7 @@ TEST(Physics, TheNearestBoxAlongTheRayIsHitAtItsNearFace) {
     near->SetEnabled(true);
     EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), 4.0f));  // limit short of the face
     EXPECT_TRUE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), 4.6f));
-    EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, -1)));        // behind the origin
+    EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, -1)));  // behind the origin
     EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0)));
 }
 

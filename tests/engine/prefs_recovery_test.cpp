@@ -238,13 +238,14 @@ TEST(PrefsUnwritableLocation, ReadsTheSavedEntriesAndKeepsChangesInMemory) {
     struct Case {
         const char* Name;
         std::function<void(const fs::path& dir, const fs::path& file)> Prepare;  // in the parent
-        std::function<void()> Restrict;                                           // in the child
+        std::function<void()> Restrict;                                          // in the child
     };
     constexpr uid_t NOBODY = 65534;
     const Case cases[] = {
         {"read-only folder",
          [](const fs::path& dir, const fs::path& file) {
-             // Root writes anywhere: the child then runs as another user, who owns the file but not the folder.
+             // Root writes anywhere: the child then runs as another user, who owns the file but not the
+             // folder.
              if (geteuid() == 0)
                  ASSERT_EQ(chown(file.c_str(), NOBODY, NOBODY), 0);
              else
@@ -253,8 +254,7 @@ TEST(PrefsUnwritableLocation, ReadsTheSavedEntriesAndKeepsChangesInMemory) {
          [] {
              if (geteuid() == 0 && setuid(NOBODY) != 0) _exit(90);
          }},
-        {"full disk",
-         [](const fs::path&, const fs::path&) {},
+        {"full disk", [](const fs::path&, const fs::path&) {},
          [] {
              signal(SIGXFSZ, SIG_IGN);
              rlimit none{0, 0};

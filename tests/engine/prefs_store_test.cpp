@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/prefs/DefaultPreferencesFile.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"

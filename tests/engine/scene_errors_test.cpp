@@ -13,8 +13,8 @@
 
 #include <boost/describe.hpp>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene_io/SceneError.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/scene_io/TypeRegistry.h"

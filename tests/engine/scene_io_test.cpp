@@ -13,8 +13,8 @@
 #include <boost/describe.hpp>
 
 #include "engine/core/Asset.h"
-#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/scene_io/TypeRegistry.h"
 

@@ -47,7 +47,8 @@ struct Format {
 
 std::vector<Format> Formats() {
     return {
-        {"xml", [](const Everything& e) { return ToXml(e); }, [](const std::string& s) { return FromXml<Everything>(s); }},
+        {"xml", [](const Everything& e) { return ToXml(e); },
+         [](const std::string& s) { return FromXml<Everything>(s); }},
         {"json", [](const Everything& e) { return ToJson(e); },
          [](const std::string& s) { return FromJson<Everything>(s); }},
         {"cbor",
@@ -88,7 +89,8 @@ TEST(SerializeFormats, NonFiniteFloatsRoundTrip) {
 }
 
 TEST(SerializeFormats, WrittenForms) {
-    EXPECT_EQ(ToXml(Inner{1, "a<b"}), R"(<?xml version="1.0" encoding="utf-8"?><Inner><A>1</A><B>a&lt;b</B></Inner>)");
+    EXPECT_EQ(ToXml(Inner{1, "a<b"}),
+              R"(<?xml version="1.0" encoding="utf-8"?><Inner><A>1</A><B>a&lt;b</B></Inner>)");
     EXPECT_EQ(ToJson(Inner{1, "a"}), R"({"A":1,"B":"a"})");
     EXPECT_EQ(FromCbor<Inner>(ToCbor(Inner{3, "c"})), (Inner{3, "c"}));
     EXPECT_EQ(nlohmann::json::from_cbor(ToCbor(Inner{3, "c"})), nlohmann::json::parse(R"({"A":3,"B":"c"})"));
@@ -166,16 +168,15 @@ TEST(SerializeFormats, XmlRefusesMalformedOrMismatchedInput) {
         const char* Xml;
         const char* Reason;
     };
-    for (Case c : {Case{"", "malformed"},
-                   Case{"<Inner><A>1</A>", "malformed"},
-                   Case{"<Inner><A>1</B></Inner>", "malformed"},
-                   Case{"just text", "malformed"},
-                   Case{"<Other><A>1</A></Other>", "<Other>, not <Inner>"},
-                   Case{"<Inner><A>abc</A></Inner>", "Inner.A: expected an integer, found 'abc'"},
-                   Case{"<Inner><A>1.5</A></Inner>", "Inner.A"},
-                   Case{"<Inner><A>2147483648</A></Inner>", "Inner.A: expected an integer in the range of int"},
-                   Case{"<Inner><A><x/></A></Inner>", "Inner.A: expected text, found child elements"},
-                   Case{"<Inner>5</Inner>", "Inner: expected child elements"}}) {
+    for (Case c :
+         {Case{"", "malformed"}, Case{"<Inner><A>1</A>", "malformed"},
+          Case{"<Inner><A>1</B></Inner>", "malformed"}, Case{"just text", "malformed"},
+          Case{"<Other><A>1</A></Other>", "<Other>, not <Inner>"},
+          Case{"<Inner><A>abc</A></Inner>", "Inner.A: expected an integer, found 'abc'"},
+          Case{"<Inner><A>1.5</A></Inner>", "Inner.A"},
+          Case{"<Inner><A>2147483648</A></Inner>", "Inner.A: expected an integer in the range of int"},
+          Case{"<Inner><A><x/></A></Inner>", "Inner.A: expected text, found child elements"},
+          Case{"<Inner>5</Inner>", "Inner: expected child elements"}}) {
         SCOPED_TRACE(c.Xml);
         try {
             FromXml<Inner>(c.Xml);
@@ -187,7 +188,8 @@ TEST(SerializeFormats, XmlRefusesMalformedOrMismatchedInput) {
     EXPECT_THROW(FromXml<Everything>("<Everything><Byte>256</Byte></Everything>"), SerializeError);
     EXPECT_THROW(FromXml<Everything>("<Everything><Flag>yes</Flag></Everything>"), SerializeError);
     EXPECT_THROW(FromXml<Everything>("<Everything><Hue>Purple</Hue></Everything>"), SerializeError);
-    EXPECT_THROW(FromXml<Everything>("<Everything><Numbers><int>1</int></Numbers></Everything>"), SerializeError);
+    EXPECT_THROW(FromXml<Everything>("<Everything><Numbers><int>1</int></Numbers></Everything>"),
+                 SerializeError);
     EXPECT_THROW(FromXml<Everything>("<Everything><Single>1e39</Single></Everything>"), SerializeError);
     // A string that XML cannot carry is refused instead of being cut short.
     EXPECT_THROW(ToXml(Inner{0, std::string("a\0b", 3)}), SerializeError);

@@ -21,8 +21,12 @@ enum class Reader { Xml, Json, Cbor };
 bool ReadsOrRefuses(Reader reader, const std::string& input) {
     try {
         switch (reader) {
-            case Reader::Xml: FromXml<Everything>(input); break;
-            case Reader::Json: FromJson<Everything>(input); break;
+            case Reader::Xml:
+                FromXml<Everything>(input);
+                break;
+            case Reader::Json:
+                FromJson<Everything>(input);
+                break;
             case Reader::Cbor: {
                 std::vector<std::uint8_t> bytes(input.begin(), input.end());
                 FromCbor<Everything>(bytes);
@@ -55,8 +59,10 @@ Everything Sample() {
 
 std::string Valid(Reader reader) {
     switch (reader) {
-        case Reader::Xml: return ToXml(Sample());
-        case Reader::Json: return ToJson(Sample());
+        case Reader::Xml:
+            return ToXml(Sample());
+        case Reader::Json:
+            return ToJson(Sample());
         case Reader::Cbor: {
             auto bytes = ToCbor(Sample());
             return std::string(bytes.begin(), bytes.end());
@@ -87,10 +93,18 @@ TEST_P(SerializeFuzz, DamagedDocumentsNeverCrash) {
         for (int e = 0; e < edits && !input.empty(); ++e) {
             std::size_t at = std::uniform_int_distribution<std::size_t>(0, input.size() - 1)(random);
             switch (random() % 4) {
-                case 0: input[at] = static_cast<char>(random()); break;
-                case 1: input.erase(at, 1); break;
-                case 2: input.insert(at, 1, static_cast<char>(random())); break;
-                case 3: input.resize(at); break;  // truncation
+                case 0:
+                    input[at] = static_cast<char>(random());
+                    break;
+                case 1:
+                    input.erase(at, 1);
+                    break;
+                case 2:
+                    input.insert(at, 1, static_cast<char>(random()));
+                    break;
+                case 3:
+                    input.resize(at);
+                    break;  // truncation
             }
         }
         if (!ReadsOrRefuses(GetParam(), input)) ++refused;
@@ -106,11 +120,16 @@ TEST_P(SerializeFuzz, DeepNestingNeverCrashes) {
             // Well-formed, inside an element the reader ignores: the parser must not recurse on it.
             std::string open, close;
             for (int i = 0; i < depth; ++i) open += "<a>", close += "</a>";
-            EXPECT_TRUE(ReadsOrRefuses(GetParam(), "<Everything><Other>" + open + close + "</Other></Everything>"));
+            EXPECT_TRUE(
+                ReadsOrRefuses(GetParam(), "<Everything><Other>" + open + close + "</Other></Everything>"));
             return;
         }
-        case Reader::Json: input = std::string(depth, '[') + std::string(depth, ']'); break;
-        case Reader::Cbor: input = std::string(depth, '\x81') + '\x01'; break;  // arrays of one array
+        case Reader::Json:
+            input = std::string(depth, '[') + std::string(depth, ']');
+            break;
+        case Reader::Cbor:
+            input = std::string(depth, '\x81') + '\x01';
+            break;  // arrays of one array
     }
     EXPECT_FALSE(ReadsOrRefuses(GetParam(), input));
 }
@@ -118,9 +137,12 @@ TEST_P(SerializeFuzz, DeepNestingNeverCrashes) {
 INSTANTIATE_TEST_SUITE_P(Readers, SerializeFuzz, ::testing::Values(Reader::Xml, Reader::Json, Reader::Cbor),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case Reader::Xml: return std::string("Xml");
-                                 case Reader::Json: return std::string("Json");
-                                 case Reader::Cbor: return std::string("Cbor");
+                                 case Reader::Xml:
+                                     return std::string("Xml");
+                                 case Reader::Json:
+                                     return std::string("Json");
+                                 case Reader::Cbor:
+                                     return std::string("Cbor");
                              }
                              return std::string();
                          });

@@ -16,7 +16,7 @@ namespace {
 constexpr double DT = 1.0 / 60.0;
 
 class TaskTest : public ::testing::Test {
-protected:
+  protected:
     // Runs frames until `done` or the bound; returns the frames run.
     int RunUntil(const std::function<bool()>& done, int bound = 10000) {
         int n = 0;
@@ -131,7 +131,7 @@ TEST_F(TaskTest, FireAndForgetFailuresAndCancellationsAreLoggedAndEndOnlyThatRou
 
 TEST_F(TaskTest, DestroyTokenEndsARoutineWithoutTouchingTheDestroyedComponent) {
     class Slider : public Component {
-    public:
+      public:
         int Steps = 0;
         Task<> Slide() {
             auto token = DestroyToken();
@@ -157,7 +157,7 @@ TEST_F(TaskTest, DestroyTokenEndsARoutineWithoutTouchingTheDestroyedComponent) {
 
 TEST_F(TaskTest, ASceneLoadTaskFinishesTheFrameAfterTheLoad) {
     class TwoScenes : public SceneSource {
-    public:
+      public:
         int SceneCount() const override { return 2; }
         std::string SceneName(int i) const override { return "S" + std::to_string(i); }
         void Build(int i, Scene& scene) override { scene.CreateRoot("Root" + std::to_string(i)); }

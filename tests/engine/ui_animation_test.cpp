@@ -28,14 +28,14 @@ AnimationTrack Track(std::string path, AnimatedProperty property, std::vector<Ke
 
 TEST(AnimationTrackTest, InterpolatesLinearlyAndHoldsBeyondItsKeys) {
     auto track = Track("", AnimatedProperty::Alpha, {{0.5f, 0.0f}, {1.0f, 1.0f}, {1.0f, 5.0f}, {2.0f, 3.0f}});
-    const std::pair<float, float> cases[] = {
-        {0.0f, 0.0f}, {0.5f, 0.0f}, {0.75f, 0.5f}, {1.5f, 4.0f}, {2.0f, 3.0f}, {9.0f, 3.0f}};
+    const std::pair<float, float> cases[] = {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.75f, 0.5f},
+                                             {1.5f, 4.0f}, {2.0f, 3.0f}, {9.0f, 3.0f}};
     for (auto [time, value] : cases) EXPECT_FLOAT_EQ(track.Evaluate(time), value) << "at " << time;
     EXPECT_FLOAT_EQ(track.Evaluate(1.0f), 5.0f) << "two keys at one time: the later one holds from then on";
 }
 
 class AnimationTest : public ::testing::Test {
-protected:
+  protected:
     AnimationTest() {
         show.Name = "Clips/Panel/Show";
         show.Tracks = {Track("", AnimatedProperty::Alpha, {{0.0f, 0.0f}, {1.0f, 1.0f}}),
@@ -139,7 +139,7 @@ TEST_F(AnimationTest, PlayAutomaticallyStartsOnTheFirstFrame) {
 }
 
 class ClipFileTest : public ::testing::Test {
-protected:
+  protected:
     ClipFileTest() {
         dir = fs::temp_directory_path() / ("zorel_ui_clips_" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -165,10 +165,12 @@ TEST_F(ClipFileTest, ClipsAreCheckedWhenTheirFileLoads) {
          "/fields/Tracks/0/Keys/1/Time: keys must be in time order"},
         {R"({"Tracks": [{"Keys": [{"Time": -1, "Value": 0}]}]})",
          "/fields/Tracks/0/Keys/0/Time: a key's time cannot be negative"},
-        {R"({"Tracks": [{"Path": "A", "Keys": []}]})", "/fields/Tracks/0/Keys: a track needs at least one key"},
+        {R"({"Tracks": [{"Path": "A", "Keys": []}]})",
+         "/fields/Tracks/0/Keys: a track needs at least one key"},
         {R"({"Length": -2})", "/fields/Length: a length cannot be negative"},
         {R"({"Tracks": [{"Property": "Rotation", "Keys": []}]})",
-         "/fields/Tracks/0/Property: 'Rotation' is not one of PositionX, PositionY, Scale, ScaleX, ScaleY, ScaleZ, "
+         "/fields/Tracks/0/Property: 'Rotation' is not one of PositionX, PositionY, Scale, ScaleX, ScaleY, "
+         "ScaleZ, "
          "Alpha"},
     };
     for (auto& [fields, message] : bad) {

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 std::vector<std::string>* gCalls = nullptr;
 
 class Counter : public Component {
-public:
+  public:
     std::string Label;
     void Bump() { gCalls->push_back(Label + ".Bump"); }
     virtual void Greet() { gCalls->push_back(Label + ".Greet"); }
@@ -37,7 +37,7 @@ ZOREL_REGISTER_METHOD(Counter, Bump);
 ZOREL_REGISTER_METHOD(Counter, Greet);
 
 class LoudCounter : public Counter {
-public:
+  public:
     void Greet() override { gCalls->push_back(Label + ".LoudGreet"); }
     BOOST_DESCRIBE_CLASS(LoudCounter, (Counter), (), (), ())
 };
@@ -47,7 +47,7 @@ class Bystander : public Component {};
 ZOREL_REGISTER_COMPONENT(Bystander);
 
 class ContentDir {
-public:
+  public:
     ContentDir() {
         static int counter = 0;
         dir = fs::temp_directory_path() /
@@ -68,13 +68,14 @@ std::string SceneWith(const std::string& listener, const std::string& label = "o
     return R"({"objects": [
       {"name": "Canvas", "children": [{"name": "Button", "components": [{"type": "Button", "fields": {"OnClick": [)" +
            listener + R"(]}}]}]},
-      {"name": "Controller", "components": [{"type": "Counter", "fields": {"Label": ")" + label + R"("}}]},
+      {"name": "Controller", "components": [{"type": "Counter", "fields": {"Label": ")" +
+           label + R"("}}]},
       {"name": "Loud", "components": [{"type": "LoudCounter", "fields": {"Label": "loud"}}]},
       {"name": "Other", "components": [{"type": "Bystander"}]}]})";
 }
 
 class ClickListenerTest : public ::testing::Test {
-protected:
+  protected:
     ClickListenerTest() { gCalls = &calls; }
     ~ClickListenerTest() override { gCalls = nullptr; }
 
@@ -156,7 +157,8 @@ const BadListener kBadListeners[] = {
 
 INSTANTIATE_TEST_SUITE_P(UI, BadListenerTest, ::testing::ValuesIn(kBadListeners), [](const auto& info) {
     std::string name;
-    for (const char* p = info.param.What; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    for (const char* p = info.param.What; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
 

@@ -20,7 +20,7 @@ namespace Engine::UI {
 namespace {
 
 class UIInputTest : public ::testing::Test {
-protected:
+  protected:
     // A square of `size` canvas units centred on (x, y) of the canvas (y up), with an image.
     GameObject* Square(GameObject* parent, const char* name, glm::vec2 at, float size) {
         auto* go = GameObject::Create(name, parent);
@@ -86,14 +86,17 @@ TEST_F(UIInputTest, OnlyActiveEnabledTargetsOutsideBlockingGroupsAreHit) {
     off->GetComponent<Canvas>()->SetEnabled(false);
 
     EXPECT_TRUE(HitNames(Screen(100, 100)).empty()) << "a group that does not block lets the pointer through";
-    EXPECT_TRUE(HitNames(Screen(400, 400)).empty()) << "a rect scaled to nothing covers no point, nor a disabled canvas";
+    EXPECT_TRUE(HitNames(Screen(400, 400)).empty())
+        << "a rect scaled to nothing covers no point, nor a disabled canvas";
     cg->BlocksRaycasts = true;
     cg->Alpha = 0.0f;  // invisible but still blocking, as groups are
     EXPECT_EQ(HitNames(Screen(100, 100)), (std::vector<std::string>{"Group"}));
-    EXPECT_EQ(HitNames(Screen(-75, -75)), (std::vector<std::string>{"InGroup"})) << "children may lie outside";
+    EXPECT_EQ(HitNames(Screen(-75, -75)), (std::vector<std::string>{"InGroup"}))
+        << "children may lie outside";
     cg->BlocksRaycasts = false;
     cg->SetEnabled(false);
-    EXPECT_EQ(HitNames(Screen(-75, -75)), (std::vector<std::string>{"InGroup"})) << "a disabled group does nothing";
+    EXPECT_EQ(HitNames(Screen(-75, -75)), (std::vector<std::string>{"InGroup"}))
+        << "a disabled group does nothing";
 }
 
 TEST_F(UIInputTest, ATapPressesTheNearestInteractableButtonAtOrAboveTheTopmostHit) {

@@ -26,7 +26,7 @@ struct ScaleCase {
 };
 
 class UILayoutTest : public ::testing::Test {
-protected:
+  protected:
     RectTransform* AddRect(GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                            glm::vec2 position, glm::vec2 size) {
         auto* rt = go->AddComponent<RectTransform>();
@@ -46,18 +46,19 @@ protected:
 
 TEST_F(UILayoutTest, CanvasScaleMatchesWidthHeightOrABlendInLogSpace) {
     const ScaleCase cases[] = {
-        {720, 1280, 0.5f, 1.0f},          // the reference
-        {1080, 1920, 0.5f, 1.5f},         // same aspect, larger
-        {360, 640, 0.0f, 0.5f},           // same aspect, smaller
-        {1440, 1280, 0.0f, 2.0f},         // twice as wide: width decides
-        {1440, 1280, 1.0f, 1.0f},         // height decides
+        {720, 1280, 0.5f, 1.0f},   // the reference
+        {1080, 1920, 0.5f, 1.5f},  // same aspect, larger
+        {360, 640, 0.0f, 0.5f},    // same aspect, smaller
+        {1440, 1280, 0.0f, 2.0f},  // twice as wide: width decides
+        {1440, 1280, 1.0f, 1.0f},  // height decides
         {1440, 1280, 0.5f, std::sqrt(2.0f)},
-        {1280, 720, 0.5f, 1.0f},          // landscape: 16/9 wider, 9/16 lower, they cancel out
+        {1280, 720, 0.5f, 1.0f},  // landscape: 16/9 wider, 9/16 lower, they cancel out
     };
     for (const auto& c : cases) {
         Screen::SetSize(c.Width, c.Height);
         canvas->MatchWidthOrHeight = c.Match;
-        EXPECT_NEAR(canvas->ScaleFactor(), c.Expected, 1e-5f) << c.Width << "x" << c.Height << " match " << c.Match;
+        EXPECT_NEAR(canvas->ScaleFactor(), c.Expected, 1e-5f)
+            << c.Width << "x" << c.Height << " match " << c.Match;
         EXPECT_NEAR(canvas->Size().x * canvas->ScaleFactor(), static_cast<float>(c.Width), 1e-2f);
         EXPECT_NEAR(canvas->Size().y * canvas->ScaleFactor(), static_cast<float>(c.Height), 1e-2f);
     }

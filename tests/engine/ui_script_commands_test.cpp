@@ -18,7 +18,7 @@ namespace Engine::UI {
 namespace {
 
 class UIScriptCommandsTest : public ::testing::Test {
-protected:
+  protected:
     UIScriptCommandsTest() {
         canvas->AddComponent<Canvas>();
         label->AddComponent<Text>()->SetText("Level 01");
@@ -51,12 +51,14 @@ protected:
 using Errors = std::vector<std::string>;
 
 TEST_F(UIScriptCommandsTest, ClickRunsTheListenersAndExpectTextReadsTheLabel) {
-    auto result = Run("expect-text Canvas/Label Level 01\n"
-                      "click Canvas/Start Button\n"
-                      "expect-text //Label Level 02 # part of the text\n"
-                      "expect-text //Label Level 02\n");
-    EXPECT_EQ(result.second, (Errors{"script:3: expect-text: '//Label' reads 'Level 02', not 'Level 02 # part of the "
-                                     "text'"}));
+    auto result =
+        Run("expect-text Canvas/Label Level 01\n"
+            "click Canvas/Start Button\n"
+            "expect-text //Label Level 02 # part of the text\n"
+            "expect-text //Label Level 02\n");
+    EXPECT_EQ(result.second,
+              (Errors{"script:3: expect-text: '//Label' reads 'Level 02', not 'Level 02 # part of the "
+                      "text'"}));
     EXPECT_EQ(presses, 1);
 }
 
@@ -69,14 +71,16 @@ TEST_F(UIScriptCommandsTest, RefusesWhatAPlayerCouldNotPress) {
     const Case cases[] = {
         {"click Canvas/Nothing", [] {}, "script:1: click: no object at 'Canvas/Nothing'"},
         {"click Canvas/Label", [] {}, "script:1: click: 'Canvas/Label' has no Button"},
-        {"click //Start Button", [this] { canvas->SetActive(false); }, "script:1: click: '//Start Button' is inactive"},
+        {"click //Start Button", [this] { canvas->SetActive(false); },
+         "script:1: click: '//Start Button' is inactive"},
         {"click //Start Button", [this] { button->SetEnabled(false); },
          "script:1: click: the Button of '//Start Button' is disabled"},
         {"click //Start Button", [this] { canvas->AddComponent<CanvasGroup>()->Interactable = false; },
          "script:1: click: the Button of '//Start Button' is not interactable"},
         // A path with spaces is quoted unless it is the last argument.
         {"expect-text Canvas/Start Button Go", [] {}, "script:1: expect-text: no object at 'Canvas/Start'"},
-        {"expect-text \"Canvas/Start Button\" Go", [] {}, "script:1: expect-text: 'Canvas/Start Button' has no Text"},
+        {"expect-text \"Canvas/Start Button\" Go", [] {},
+         "script:1: expect-text: 'Canvas/Start Button' has no Text"},
     };
     for (const auto& c : cases) {
         c.Setup();

@@ -12,9 +12,9 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
-#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/haptics/HapticBackend.h"
+#include "engine/scene_io/Resources.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "game/feedback/ZorelHaptic.h"
 #include "game/publisher/SDKEventHandler.h"
@@ -25,7 +25,9 @@
 
 namespace Zorel::Testing {
 
-inline std::filesystem::path TestGameContent() { return std::filesystem::path(ZOREL_TEST_DATA_DIR) / "game"; }
+inline std::filesystem::path TestGameContent() {
+    return std::filesystem::path(ZOREL_TEST_DATA_DIR) / "game";
+}
 
 class PlayFixture : public ::testing::Test {
   protected:

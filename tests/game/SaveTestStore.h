@@ -29,9 +29,15 @@ class SaveTestStore {
         std::map<std::string, Value> entries;
         for (auto& e : _store->Entries()) {
             switch (e.Type) {
-                case Engine::PrefType::Int: entries.emplace(e.Key, e.Int); break;
-                case Engine::PrefType::Float: entries.emplace(e.Key, e.Float); break;
-                case Engine::PrefType::String: entries.emplace(e.Key, e.String); break;
+                case Engine::PrefType::Int:
+                    entries.emplace(e.Key, e.Int);
+                    break;
+                case Engine::PrefType::Float:
+                    entries.emplace(e.Key, e.Float);
+                    break;
+                case Engine::PrefType::String:
+                    entries.emplace(e.Key, e.String);
+                    break;
             }
         }
         return entries;

@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene_io/Resources.h"
 #include "game/save/Cryptography.h"
 
@@ -31,7 +31,9 @@ struct Undescribed {
 };
 
 struct CryptographyTestAccess {
-    static std::string EncryptString(const Cryptography& c, std::string_view text) { return c.EncryptString(text); }
+    static std::string EncryptString(const Cryptography& c, std::string_view text) {
+        return c.EncryptString(text);
+    }
 };
 
 namespace {
@@ -82,8 +84,8 @@ class OpensslCommandLine : public ::testing::Test {
         auto passwordFile = Write("password", asciiPassword);
         auto textFile = Write("text", text);
         std::string md5 = Shell("openssl dgst -md5 -r < '" + passwordFile.string() + "' | cut -c1-32");
-        return Shell("openssl enc -des-ede-cbc -K " + md5 + " -iv " + md5.substr(0, 16) + " -base64 -A -in '" +
-                     textFile.string() + "'");
+        return Shell("openssl enc -des-ede-cbc -K " + md5 + " -iv " + md5.substr(0, 16) +
+                     " -base64 -A -in '" + textFile.string() + "'");
     }
     fs::path dir;
 };
@@ -203,7 +205,9 @@ TEST(Cryptography, ValueFailuresAreLoggedAndAnsweredWithDefaults) {
     EXPECT_EQ(c.Decrypt<std::optional<int>>("%%%"), std::nullopt);
     EXPECT_EQ(c.Encrypt(Undescribed{}), "");
     ASSERT_EQ(log.Lines().size(), 2u);
-    EXPECT_EQ(log.Lines()[1].Text.rfind("Error while encrypting: Read ERRORS-file.\nEngine::SerializeError: ", 0), 0u)
+    EXPECT_EQ(
+        log.Lines()[1].Text.rfind("Error while encrypting: Read ERRORS-file.\nEngine::SerializeError: ", 0),
+        0u)
         << log.Lines()[1].Text;
 }
 

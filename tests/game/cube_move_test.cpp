@@ -20,7 +20,9 @@ class CubeMoveTest : public PlayFixture {
         Boot();
         Controller()->GameStarted();
     }
-    glm::vec3 At(const char* cube) { return Object(std::string("Levels/Row/") + cube)->GetTransform().LocalPosition(); }
+    glm::vec3 At(const char* cube) {
+        return Object(std::string("Levels/Row/") + cube)->GetTransform().LocalPosition();
+    }
     bool Listed(const char* cube) {
         for (auto& c : Controller()->CubeList)
             if (c.Get() == Cube(std::string("Levels/Row/") + cube)) return true;

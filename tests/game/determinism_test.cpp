@@ -79,12 +79,14 @@ struct OneGame : PlayFixture {
             // The offline stamp is the wall clock's local time, the one input that is not the seed's.
             if (key.starts_with("OfflineTime")) continue;
             hash.Text(key);
-            std::visit([&](const auto& v) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-                    hash.Text(v);
-                else
-                    hash.Value(v);
-            }, value);
+            std::visit(
+                [&](const auto& v) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                        hash.Text(v);
+                    else
+                        hash.Value(v);
+                },
+                value);
         }
         return hash.Result();
     }

@@ -39,9 +39,8 @@ const SaveData SAMPLE{7, "Zörel", {1, 2, 3}, 12.5};
 class FileSaveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zorel_file_save_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("zorel_file_save_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -108,16 +107,18 @@ TEST_F(FileSaveTest, AnUnreadableFileGivesTheTypesDefaultAndOneLine) {
         FileFormat Format;
         std::string File;
     };
-    for (const auto& c : {Case{FileFormat::Binary, "empty"}, Case{FileFormat::Xml, "empty"}, Case{FileFormat::Json, "empty"},
-                          Case{FileFormat::Binary, "garbage"}, Case{FileFormat::Xml, "garbage"},
-                          Case{FileFormat::Json, "garbage"}, Case{FileFormat::Xml, "json"},
-                          Case{FileFormat::Binary, "json"}}) {
+    for (const auto& c : {Case{FileFormat::Binary, "empty"}, Case{FileFormat::Xml, "empty"},
+                          Case{FileFormat::Json, "empty"}, Case{FileFormat::Binary, "garbage"},
+                          Case{FileFormat::Xml, "garbage"}, Case{FileFormat::Json, "garbage"},
+                          Case{FileFormat::Xml, "json"}, Case{FileFormat::Binary, "json"}}) {
         Engine::LogCapture log;
         // The caller's default stands in only for a missing file.
         EXPECT_EQ(ZorelFileSave(c.Format).ReadFromFile<SaveData>(Path(c.File), SAMPLE), SaveData{}) << c.File;
         ASSERT_EQ(log.Lines().size(), 1u) << c.File;
         EXPECT_EQ(log.Lines()[0].Level, Engine::LogLevel::Error);
-        EXPECT_EQ(log.Lines()[0].Text.rfind("Error while loading: Read ERRORS-file.\nEngine::SerializeError: ", 0), 0u)
+        EXPECT_EQ(
+            log.Lines()[0].Text.rfind("Error while loading: Read ERRORS-file.\nEngine::SerializeError: ", 0),
+            0u)
             << log.Lines()[0].Text;
     }
 }
@@ -127,7 +128,8 @@ TEST_F(FileSaveTest, AWriteIntoAMissingDirectoryCreatesNothing) {
         Engine::LogCapture log;
         ZorelFileSave(format).WriteToFile(Path("no/such/dir/file"), SAMPLE);
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].Text.rfind("Error while saving: Read ERRORS-file.\nstd::system_error: ", 0), 0u)
+        EXPECT_EQ(log.Lines()[0].Text.rfind("Error while saving: Read ERRORS-file.\nstd::system_error: ", 0),
+                  0u)
             << log.Lines()[0].Text;
     }
     EXPECT_TRUE(Files().empty());

@@ -15,7 +15,9 @@ using Engine::HapticPreset;
 
 class HapticsTest : public PlayFixture {
   protected:
-    const std::deque<Engine::RecordingHapticBackend::Played>& Played() { return Engine::Haptics::Recording().Plays(); }
+    const std::deque<Engine::RecordingHapticBackend::Played>& Played() {
+        return Engine::Haptics::Recording().Plays();
+    }
     // Runs frames until `count` pulses have been played (the real-time pauses end on a timer thread and
     // continue in a later frame's update step), giving up after ten seconds.
     void FramesUntil(std::size_t count) {
@@ -29,11 +31,12 @@ TEST_F(HapticsTest, EachCallPlaysItsPreset) {
         void (*Call)();
         HapticPreset Preset;
     };
-    const Case cases[] = {{ZorelHaptic::Selection, HapticPreset::Selection}, {ZorelHaptic::Success, HapticPreset::Success},
-                          {ZorelHaptic::Warning, HapticPreset::Warning},     {ZorelHaptic::Failure, HapticPreset::Failure},
-                          {ZorelHaptic::Light, HapticPreset::LightImpact},   {ZorelHaptic::Medium, HapticPreset::MediumImpact},
-                          {ZorelHaptic::Heavy, HapticPreset::HeavyImpact},   {ZorelHaptic::Rigid, HapticPreset::RigidImpact},
-                          {ZorelHaptic::Soft, HapticPreset::SoftImpact}};
+    const Case cases[] = {
+        {ZorelHaptic::Selection, HapticPreset::Selection}, {ZorelHaptic::Success, HapticPreset::Success},
+        {ZorelHaptic::Warning, HapticPreset::Warning},     {ZorelHaptic::Failure, HapticPreset::Failure},
+        {ZorelHaptic::Light, HapticPreset::LightImpact},   {ZorelHaptic::Medium, HapticPreset::MediumImpact},
+        {ZorelHaptic::Heavy, HapticPreset::HeavyImpact},   {ZorelHaptic::Rigid, HapticPreset::RigidImpact},
+        {ZorelHaptic::Soft, HapticPreset::SoftImpact}};
     for (auto& c : cases) {
         Engine::Haptics::Recording().Clear();
         c.Call();

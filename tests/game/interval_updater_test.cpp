@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/scene_io/SceneManager.h"
 #include "game/services/IntervalUpdater.h"
 
 namespace Zorel {

@@ -33,13 +33,13 @@ namespace fs = std::filesystem;
 class LevelBuilderTest : public ::testing::Test {
   protected:
     LevelBuilderTest() {
-        dir = fs::temp_directory_path() /
-              ("zorel_level_builder_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("zorel_level_builder_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "build.json") << R"({"scenes": ["s.json"]})";
-        std::ofstream(dir / "s.json") << R"({"objects": [{"name": "Tutorial", "components": [{"type": "Tut"}]},
+        std::ofstream(dir / "s.json")
+            << R"({"objects": [{"name": "Tutorial", "components": [{"type": "Tut"}]},
             {"expand": "levels", "files": ["a.json", "b.json"], "tutorial": "Tutorial"}]})";
         WriteLevelFile(dir / "a.json", Level({"5 0 0 0 +z"}));
     }
@@ -81,7 +81,8 @@ TEST_F(LevelBuilderTest, ALevelIsMadeWhenFirstPlayedAndOnlyThen) {
     ASSERT_EQ(root->Children().size(), 3u);
     auto* late = At("Levels/Level 2/Cube 3");
     ASSERT_NE(late, nullptr);
-    EXPECT_EQ(late->GetTransform().LocalPosition(), glm::vec3(1.0f, 2.0f, 0.0f)) << "centred on the arrangement";
+    EXPECT_EQ(late->GetTransform().LocalPosition(), glm::vec3(1.0f, 2.0f, 0.0f))
+        << "centred on the arrangement";
     EXPECT_NE(late->GetComponent<Engine::BoxCollider>(), nullptr);
     EXPECT_FALSE(Move("Levels/Level 2/Cube 3")->Enabled()) << "the late cube waits for the tutorial";
     EXPECT_TRUE(Move("Levels/Level 2/Cube 1")->Enabled());
@@ -95,7 +96,8 @@ TEST_F(LevelBuilderTest, ALevelIsMadeWhenFirstPlayedAndOnlyThen) {
 
     EXPECT_FLOAT_EQ(At("Cameras/Camera 2")->GetTransform().LocalPosition().z, -10.0f);
     EXPECT_FALSE(At("Cameras/Camera 2")->ActiveSelf()) << "the controller switches the rig on";
-    EXPECT_EQ(At("Cameras/Camera 1")->GetTransform().LocalPosition(), glm::vec3(0.0f)) << "level 1 was not played";
+    EXPECT_EQ(At("Cameras/Camera 1")->GetTransform().LocalPosition(), glm::vec3(0.0f))
+        << "level 1 was not played";
 
     // Off and on again: made once.
     root->SetActive(false);
@@ -109,17 +111,20 @@ TEST_F(LevelBuilderTest, ABadLevelFileIsRefusedWhenPlayedWithItsPlaceAndLeavesTh
         std::string Level;
         std::string Message;  // after the folder
     };
-    for (auto& c : {
-             Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x", "blockers": [4]}]})",
-                  "b.json: /cubes/0/blockers/0: no cube 4 in the level"},
-             Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"},
+    for (
+        auto& c : {
+            Case{
+                R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x", "blockers": [4]}]})",
+                "b.json: /cubes/0/blockers/0: no cube 4 in the level"},
+            Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"},
                                              {"id": 1, "position": [1, 0, 0], "direction": "+x"}]})",
-                  "b.json: /cubes/1/id: cube 1 is listed twice"},
-             Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+w"}]})",
-                  "b.json: /cubes/0/direction: '+w' is not a direction (+x, -x, +y, -y, +z or -z)"},
-             Case{R"({"name": "x", "tutorial": {"lateCube": 9}, "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})",
-                  "b.json: /tutorial/lateCube: no cube 9 in the level"},
-         }) {
+                 "b.json: /cubes/1/id: cube 1 is listed twice"},
+            Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+w"}]})",
+                 "b.json: /cubes/0/direction: '+w' is not a direction (+x, -x, +y, -y, +z or -z)"},
+            Case{
+                R"({"name": "x", "tutorial": {"lateCube": 9}, "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})",
+                "b.json: /tutorial/lateCube: no cube 9 in the level"},
+        }) {
         std::ofstream(dir / "b.json") << c.Level;
         Load();
         log.Clear();
@@ -134,7 +139,8 @@ TEST_F(LevelBuilderTest, AListedFileThatIsMissingIsStillRefusedAtLoad) {
         Load();
         ADD_FAILURE() << "accepted a missing level file";
     } catch (const Engine::SceneError& e) {
-        EXPECT_EQ(std::string(e.what()), (dir / "s.json: /objects/1/files/1: no level file 'b.json'").string());
+        EXPECT_EQ(std::string(e.what()),
+                  (dir / "s.json: /objects/1/files/1: no level file 'b.json'").string());
     }
 }
 

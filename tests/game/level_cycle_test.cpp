@@ -41,8 +41,8 @@ TEST_F(LevelCycleTest, AnyStoredCountShowsALevelAndAWinNeverWrapsIt) {
         int After;
     };
     const int MAX = std::numeric_limits<int>::max(), MIN = std::numeric_limits<int>::min();
-    for (const auto& c : {Case{-1, "Pair", 0}, Case{-3, "Row", -2}, Case{MIN, "Single", MIN + 1},
-                          Case{MAX, "Single", MAX}}) {
+    for (const auto& c :
+         {Case{-1, "Pair", 0}, Case{-3, "Row", -2}, Case{MIN, "Single", MIN + 1}, Case{MAX, "Single", MAX}}) {
         SaveController::SetLevelTotal(c.Total);
         SaveController::SetLevel(MAX);
         rt.LoadSceneNow(1);
@@ -153,7 +153,8 @@ TEST_F(LevelCycleTest, ColoursAreDealtWithoutRepetitionThenAgain) {
     Boot();  // the Row's three cubes have taken the three colours
     std::set<Engine::Material*> dealt;
     for (const char* c : {"A", "B", "C"}) {
-        auto* renderer = Object(std::string("Levels/Row/") + c + "/Mesh")->GetComponent<Engine::MeshRenderer>();
+        auto* renderer =
+            Object(std::string("Levels/Row/") + c + "/Mesh")->GetComponent<Engine::MeshRenderer>();
         ASSERT_NE(renderer->SharedMaterial, nullptr);
         dealt.insert(renderer->SharedMaterial);
     }
@@ -172,7 +173,9 @@ TEST_F(LevelCycleTest, ALevelKeepsItsColoursWhenItIsPlayedAgain) {
     auto colours = [&] {
         std::vector<Engine::Material*> out;
         for (const char* c : {"A", "B", "C"})
-            out.push_back(Object(std::string("Levels/Row/") + c + "/Mesh")->GetComponent<Engine::MeshRenderer>()->SharedMaterial);
+            out.push_back(Object(std::string("Levels/Row/") + c + "/Mesh")
+                              ->GetComponent<Engine::MeshRenderer>()
+                              ->SharedMaterial);
         return out;
     };
     // Whatever the engine's generator holds, as after a restart or on another run.
@@ -190,7 +193,8 @@ TEST_F(LevelCycleTest, GoldIsRoundedHalfToEven) {
         float Amount;
         int Added;
     };
-    for (auto [amount, added] : {Case{2.5f, 2}, Case{3.5f, 4}, Case{-2.5f, -2}, Case{-0.5f, 0}, Case{0.4f, 0}, Case{7.6f, 8}}) {
+    for (auto [amount, added] :
+         {Case{2.5f, 2}, Case{3.5f, 4}, Case{-2.5f, -2}, Case{-0.5f, 0}, Case{0.4f, 0}, Case{7.6f, 8}}) {
         SaveController::SetMoney(100);
         GameController::AddGold(amount);
         EXPECT_EQ(SaveController::Money(), 100 + added) << amount;

@@ -102,11 +102,13 @@ TEST(LevelGenerate, GivesSoundSolvableLevelsOfEveryShapeFromTheSeedAlone) {
     };
     // Hollow: the 5x5x4 box without its 3x3x2 core. Bridge: piers 2 wide, 3 high and 3 deep at both ends
     // of a span of 9, and the deck across their tops. Mask: the 24 cells of the diamond, 3 deep.
-    for (auto& c : {Case{Shape::Box, {6, 5, 4}, 120}, Case{Shape::Pyramid, {7}, 84}, Case{Shape::Ring, {5, 2}, 104},
-                    Case{Shape::Random, {150}, 150}, Case{Shape::Hollow, {5, 5, 4}, 82},
-                    Case{Shape::Bridge, {9, 3, 3}, 63}, Case{Shape::Mask, {3}, 72}}) {
+    for (auto& c :
+         {Case{Shape::Box, {6, 5, 4}, 120}, Case{Shape::Pyramid, {7}, 84}, Case{Shape::Ring, {5, 2}, 104},
+          Case{Shape::Random, {150}, 150}, Case{Shape::Hollow, {5, 5, 4}, 82},
+          Case{Shape::Bridge, {9, 3, 3}, 63}, Case{Shape::Mask, {3}, 72}}) {
         auto o = Options(c.Form, c.Size, 42, "G");
-        if (c.Form == Shape::Mask) o.Mask = ParseMask("\n   #\n  ###\n #####\n###.###\n #####\n  ###\n   #  \n\n");
+        if (c.Form == Shape::Mask)
+            o.Mask = ParseMask("\n   #\n  ###\n #####\n###.###\n #####\n  ###\n   #  \n\n");
         auto level = Generate(o);
         SCOPED_TRACE(WriteLevel(level).substr(0, 200));
         ASSERT_EQ(level.Cubes.size(), c.Cubes);
@@ -129,8 +131,7 @@ TEST(LevelGenerate, GivesSoundSolvableLevelsOfEveryShapeFromTheSeedAlone) {
 
     for (auto& bad : {Options(Shape::Box, {3, 3}, 1, ""), Options(Shape::Hollow, {2, 3, 3}, 1),
                       Options(Shape::Bridge, {4, 2, 2}, 1), Options(Shape::Mask, {2}, 1),
-                      Options(Shape::Ring, {1}, 1, ""),
-                      Options(Shape::Random, {0}, 1, ""),
+                      Options(Shape::Ring, {1}, 1, ""), Options(Shape::Random, {0}, 1, ""),
                       // Within the cube cap, but one line of blockers quadratic in its length.
                       Options(Shape::Box, {100000, 1, 1}, 1),
                       // A ring's cubes follow from its radii: 126,800 here, above the cap.

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/CultureInfo.h"
+#include "engine/core/Runtime.h"
 #include "game/ui/MoneyConverter.h"
 
 namespace Zorel {

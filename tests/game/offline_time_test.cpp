@@ -8,9 +8,9 @@
 
 #include "engine/core/InvariantCulture.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/scene_io/SceneManager.h"
 #include "game/services/OfflineTime.h"
 #include "tests/game/SaveTestStore.h"
 

@@ -26,8 +26,12 @@ class PanelsTest : public PlayFixture {
     PanelsTest() : PlayFixture(ZOREL_CONTENT_DIR) {}
     void SetUp() override { Boot(); }
     bool Active(const std::string& path) { return Object(path)->ActiveInHierarchy(); }
-    void Press(const std::string& path) { ASSERT_TRUE(Object(path)->GetComponent<Engine::UI::Button>()->Press()); }
-    std::string Label(const std::string& path) { return Object(path)->GetComponent<Engine::UI::Text>()->GetText(); }
+    void Press(const std::string& path) {
+        ASSERT_TRUE(Object(path)->GetComponent<Engine::UI::Button>()->Press());
+    }
+    std::string Label(const std::string& path) {
+        return Object(path)->GetComponent<Engine::UI::Text>()->GetText();
+    }
     WinPanel& Win() { return *Object("//WinPanel")->GetComponent<WinPanel>(); }
     // Wins the level on screen: the start tap, then the win opened by the game controller.
     void WinLevel() {
@@ -118,7 +122,8 @@ TEST_F(PanelsTest, TheGoldCountRoundsHalvesToEven) {
 }
 
 TEST_F(PanelsTest, TheGoldCountReachesTheEndsOfTheRange) {
-    for (std::int32_t total : {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+    for (std::int32_t total :
+         {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
         SaveController::SetMoney(0);
         UIController::Instance()->ReAssign();
         SaveController::SetMoney(total);
@@ -138,7 +143,8 @@ TEST_F(PanelsTest, TheHapticsToggleFlipsTheSettingAndItsImages) {
     EXPECT_EQ(std::get<std::string>(prefs.Entries().at("SettingsHapticbool")), "0");
     EXPECT_FALSE(on->Enabled());
     EXPECT_TRUE(off->Enabled());
-    EXPECT_TRUE(Object("Canvas/InGamePanel/HapticFrame/HapticToggle/On")->ActiveSelf()) << "the images' objects stay active";
+    EXPECT_TRUE(Object("Canvas/InGamePanel/HapticFrame/HapticToggle/On")->ActiveSelf())
+        << "the images' objects stay active";
     Press("//HapticToggle");
     EXPECT_TRUE(SaveController::Haptic());
     EXPECT_TRUE(on->Enabled());
@@ -157,8 +163,8 @@ TEST_F(PanelsTest, TheSoundToggleReachesThisLoadsController) {
 }
 
 TEST_F(PanelsTest, TheLevelLabelHasAtLeastTwoDigits) {
-    for (auto [count, label] : {std::pair{1, "Level 01"}, {7, "Level 07"}, {9, "Level 09"}, {10, "Level 10"},
-                                {123, "Level 123"}})
+    for (auto [count, label] :
+         {std::pair{1, "Level 01"}, {7, "Level 07"}, {9, "Level 09"}, {10, "Level 10"}, {123, "Level 123"}})
         EXPECT_EQ(LevelFrame::Label(count), label);
     EXPECT_EQ(Label("//LevelLabel"), "Level 01");
 }

@@ -9,9 +9,9 @@
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene_io/SceneManager.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene_io/SceneLibrary.h"
+#include "engine/scene_io/SceneManager.h"
 #include "game/pool/ParticlePoolItem.h"
 #include "game/pool/Pool.h"
 #include "game/pool/PoolController.h"
@@ -172,7 +172,8 @@ TEST_F(ParticleItemTest, ALatePlayEndAfterReleaseAllDoesNotReleaseTheItemAgain) 
     Frames(4);
     pool->ReleaseAllItems();
     // Handed out again, to a user who has not enabled it yet: the old play's end must leave it alone.
-    while (pool->GetItem() != item) {}
+    while (pool->GetItem() != item) {
+    }
     Frames(10);
     auto used = pool->UsingItems();
     EXPECT_NE(std::find(used.begin(), used.end(), item), used.end());

@@ -1,8 +1,8 @@
 // The publisher bridge's events and log lines, the analytics file, and the interstitial pacing.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -22,10 +22,12 @@ TEST_F(PublisherTest, LevelEventsGoToThePublisherThenToTheLog) {
     SDKEventHandler::Win(4);
     SDKEventHandler::Lose(3);
     SDKEventHandler::Restart(3);
-    EXPECT_EQ(events.Events(), (std::vector<Event>{{true, 7, false, 0.0}, {false, 4, true, 0.0}, {false, 3, false, 0.0}}))
+    EXPECT_EQ(events.Events(),
+              (std::vector<Event>{{true, 7, false, 0.0}, {false, 4, true, 0.0}, {false, 3, false, 0.0}}))
         << "a restart is only logged";
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"SDKEventController.Start(7)", "SDKEventController.Win(4)",
-                                                     "SDKEventController.Lose(3)", "SDKEventController.Restart(3)"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"SDKEventController.Start(7)", "SDKEventController.Win(4)",
+                                        "SDKEventController.Lose(3)", "SDKEventController.Restart(3)"}));
 }
 
 TEST_F(PublisherTest, SendEventOnlyLogs) {
@@ -35,14 +37,16 @@ TEST_F(PublisherTest, SendEventOnlyLogs) {
     SDKEventHandler::SendEvent("speed", 1.5f);
     SDKEventHandler::SendEvent("data", std::map<std::string, std::any>{{"a", 1}});
     EXPECT_TRUE(events.Events().empty());
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
-                               "SDKEventController.SendEvent(open)", "SDKEventController.SendEvent(shop, coins)",
-                               "SDKEventController.SendEvent(gold, 12)", "SDKEventController.SendEvent(speed, 1.5)",
-                               "SDKEventController.SendEvent(data, std::map<std::string, std::any>)"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{
+                  "SDKEventController.SendEvent(open)", "SDKEventController.SendEvent(shop, coins)",
+                  "SDKEventController.SendEvent(gold, 12)", "SDKEventController.SendEvent(speed, 1.5)",
+                  "SDKEventController.SendEvent(data, std::map<std::string, std::any>)"}));
 }
 
 TEST_F(PublisherTest, TheAnalyticsFileGetsOneJsonLinePerEvent) {
-    auto file = std::filesystem::temp_directory_path() / ("zorel_analytics_" + std::to_string(::getpid())) / "a.jsonl";
+    auto file = std::filesystem::temp_directory_path() / ("zorel_analytics_" + std::to_string(::getpid())) /
+                "a.jsonl";
     std::filesystem::remove_all(file.parent_path());
     {
         JsonlPublisherBackend backend(file);
@@ -99,7 +103,8 @@ TEST_F(PublisherTest, TheAdControllerOutlivesSceneLoadsAndAReplacementIsRemoved)
     rt.LoadSceneNow(1);
     Frames(1);
     EXPECT_EQ(ADSController::Instance(), ads);
-    Engine::Handle<ADSController> second = Engine::GameObject::Create("Another")->AddComponent<ADSController>();
+    Engine::Handle<ADSController> second =
+        Engine::GameObject::Create("Another")->AddComponent<ADSController>();
     Frames(1);
     EXPECT_EQ(second, nullptr);
     EXPECT_EQ(ADSController::Instance(), ads);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/save/ZorelSave.h"
 #include "engine/core/Runtime.h"
+#include "game/save/ZorelSave.h"
 #include "tests/game/SaveTestStore.h"
 
 namespace Zorel::Save {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/serialize/Xml.h"
 #include "game/save/ZorelSave.h"
-#include "engine/core/Runtime.h"
 #include "tests/game/SaveTestStore.h"
 
 namespace SaveObjectsTest {
@@ -142,7 +142,8 @@ TEST_F(SaveObjects, UnreadableXmlGivesTheTypesDefaultNotTheCallers) {
         EXPECT_EQ(ZorelSave::Load<std::optional<Progress>>("k", callers), std::nullopt);
         ASSERT_EQ(_log.Lines().size(), 2u);
         for (auto& line : _log.Lines()) {
-            EXPECT_TRUE(line.Text.starts_with(std::string(LOAD_ERROR) + "Engine::SerializeError: ")) << line.Text;
+            EXPECT_TRUE(line.Text.starts_with(std::string(LOAD_ERROR) + "Engine::SerializeError: "))
+                << line.Text;
         }
     }
 }

@@ -58,8 +58,8 @@ TEST(SaveProcesses, WhatOneRunWritesTheNextRunReads) {
 
     std::vector<std::string> keys;
     for (auto& entry : store.Entries()) keys.push_back(entry.Key);
-    std::vector<std::string> expected = {"Biglong0byte", "Biglong1byte", "Biglong2byte", "Biglong3byte",
-                                         "Biglong4byte", "Biglong5byte", "Biglong6byte", "Biglong7byte",
+    std::vector<std::string> expected = {"Biglong0byte",   "Biglong1byte", "Biglong2byte", "Biglong3byte",
+                                         "Biglong4byte",   "Biglong5byte", "Biglong6byte", "Biglong7byte",
                                          "Level_Totalint", "Moneyint"};
     for (int d = 0; d < 8; ++d) expected.push_back("Ratiodoublelong" + std::to_string(d) + "byte");
     expected.push_back("SettingsHapticbool");

@@ -1,9 +1,9 @@
 // SaveController: the six progress and settings values, their keys, defaults and stored entries.
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.h"
 #include "game/save/SaveController.h"
 #include "game/save/SaveDataName.h"
-#include "engine/core/Runtime.h"
 #include "tests/game/SaveTestStore.h"
 
 namespace Zorel {

@@ -15,9 +15,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/scene_io/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene_io/Resources.h"
 #include "game/sheets/SheetConnect.h"
 #include "game/sheets/SheetConnectorManager.h"
 #include "game/sheets/SheetDemo.h"
@@ -53,13 +53,15 @@ class SheetConnectorTest : public ::testing::Test {
             {"Typed", R"({"values":[["N","Q"],[10,"say \"hi\""],[true,null],[1.5,"z"]]})"},
             {"NoValues", R"({"range":"Empty!A1:Z1000","majorDimension":"ROWS"})"},
             {"Other", R"({"values":[["Price","Weight"],["99","5"]]})"},
-            {"Demo", R"({"values":[["Test_1","Test_2","Test_3","Test_4"],["a1","b1","c1","d1"],["a2","b2"]]})"},
+            {"Demo",
+             R"({"values":[["Test_1","Test_2","Test_3","Test_4"],["a1","b1","c1","d1"],["a2","b2"]]})"},
             {"NotJson", "<html><body>Service Unavailable</body></html>"},
             {"Array", R"([["Name"],["Sword"]])"},
             {"Sheet 1", R"({"values":[["Spaced"],["yes"]]})"},
         };
-        content = fs::temp_directory_path() / ("zorel_sheets_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        content =
+            fs::temp_directory_path() / ("zorel_sheets_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(content / "assets");
         std::ofstream(content / "assets" / "GoogleSheetConnectorSettings.json")
             << R"({"type": "SheetConnectorData", "fields": {"apiKey": ")" << KEY
@@ -128,8 +130,8 @@ TEST_F(SheetConnectorTest, APageBecomesColumnsEndingAtTheFirstMissingCell) {
     EXPECT_EQ(server.Targets(), (std::vector<std::string>{PREFIX + "Shop?key=" + KEY}));
     EXPECT_EQ(Table(), (std::vector<Column>{{"Name", {"Sword", "Shield"}}, {"Price", {"10"}}}));
     // Success first, then each cell taken in its JSON form, column by column.
-    EXPECT_EQ(log.Texts(),
-              (std::vector<std::string>{"ZOREL: Sheet Load : Connection Success", "\"Sword\"", "\"Shield\"", "\"10\""}));
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"ZOREL: Sheet Load : Connection Success", "\"Sword\"",
+                                                     "\"Shield\"", "\"10\""}));
     EXPECT_EQ(log.Lines()[0].Level, Engine::LogLevel::Info);
     ASSERT_NE(SheetConnectorManager::Instance()->data, nullptr);
     for (const auto& line : log.Texts()) EXPECT_EQ(line.find(KEY), std::string::npos) << line;
@@ -141,8 +143,8 @@ TEST_F(SheetConnectorTest, ColumnShapes) {
         std::vector<Column> Columns;
     };
     const Case cases[] = {
-        {"Gap", {{"Col", {"a"}}}},                                 // an empty cell ends a column
-        {"Holes", {{"Left", {"l1", "l2"}}, {"Right", {"r1"}}}},   // an empty header is no column
+        {"Gap", {{"Col", {"a"}}}},                                         // an empty cell ends a column
+        {"Holes", {{"Left", {"l1", "l2"}}, {"Right", {"r1"}}}},            // an empty header is no column
         {"Typed", {{"N", {"10", "true", "1.5"}}, {"Q", {"say \"hi\""}}}},  // null counts as empty
         {"NoValues", {}},
         {"Sheet 1", {{"Spaced", {"yes"}}}},  // the page name is escaped into one path segment
@@ -177,12 +179,15 @@ TEST_F(SheetConnectorTest, LoadingAPageAgainReplacesColumnsInPlace) {
     Fetch("Shop");
     Fetch("Versions");
     // A, B keep their first places; B takes the newer cells; A's newer column is empty below its header.
-    EXPECT_EQ(Table(), (std::vector<Column>{{"A", {}}, {"B", {"new b"}}, {"Name", {"Sword", "Shield"}},
-                                            {"Price", {"10"}}}));
+    EXPECT_EQ(Table(), (std::vector<Column>{
+                           {"A", {}}, {"B", {"new b"}}, {"Name", {"Sword", "Shield"}}, {"Price", {"10"}}}));
     // A header on two pages holds the cells of the page fetched later, where it first appeared.
     Fetch("Other");
-    EXPECT_EQ(Table(), (std::vector<Column>{{"A", {}}, {"B", {"new b"}}, {"Name", {"Sword", "Shield"}},
-                                            {"Price", {"99"}}, {"Weight", {"5"}}}));
+    EXPECT_EQ(Table(), (std::vector<Column>{{"A", {}},
+                                            {"B", {"new b"}},
+                                            {"Name", {"Sword", "Shield"}},
+                                            {"Price", {"99"}},
+                                            {"Weight", {"5"}}}));
 }
 
 TEST_F(SheetConnectorTest, FailuresLeaveTableAndDocumentAsTheyWere) {
@@ -232,8 +237,9 @@ TEST_F(SheetConnectorTest, ASilentServerEndsAsAConnectionErrorSayingWhy) {
     Engine::HttpClient::Current().SetLimits(limits);
     Engine::LogCapture log;
     Fetch("Slow");  // never released: only the timeout ends it
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"ZOREL: Sheet Load : Connection Error",
-                                                     "ZOREL: Sheet Load : " + Engine::HttpTotalTimeoutText(limits)}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"ZOREL: Sheet Load : Connection Error",
+                                        "ZOREL: Sheet Load : " + Engine::HttpTotalTimeoutText(limits)}));
     EXPECT_TRUE(Table().empty());
 }
 

@@ -33,7 +33,8 @@ TEST_F(SingletonTest, AMissingServiceIsReportedAtEveryAccess) {
 
 TEST_F(SingletonTest, TheGameControllersLineStartsWithItsName) {
     EXPECT_EQ(GameController::Instance(), nullptr);
-    EXPECT_EQ(log.Texts().at(0), "GameController is not found in scene. Please add ZInstance typed object to scene.");
+    EXPECT_EQ(log.Texts().at(0),
+              "GameController is not found in scene. Please add ZInstance typed object to scene.");
 }
 
 TEST_F(SingletonTest, ACreatableServiceIsMadeOnFirstUseOnAnObjectNamedAfterIt) {

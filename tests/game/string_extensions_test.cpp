@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/InvariantCulture.h"
+#include "engine/core/Runtime.h"
 #include "game/extensions/StringExtensions.h"
 
 namespace Zorel {
@@ -46,11 +46,14 @@ TEST(StringExtensions, TheCultureSettingIsUsedForEveryParse) {
 TEST(StringExtensions, SplitsAtEverySeparatorAndConvertsEachPiece) {
     Engine::Runtime world;  // the culture, generator and assets the code reads are the world's
     EXPECT_EQ(StringExtensions::ZoToArray<std::int32_t>("1;2;3", ";"), (std::vector<std::int32_t>{1, 2, 3}));
-    EXPECT_EQ(StringExtensions::ZoToArray<std::string>("a;;b", ";"), (std::vector<std::string>{"a", "", "b"}));
-    EXPECT_EQ(StringExtensions::ZoToArray<std::string>("a--b--", "--"), (std::vector<std::string>{"a", "b", ""}));
+    EXPECT_EQ(StringExtensions::ZoToArray<std::string>("a;;b", ";"),
+              (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(StringExtensions::ZoToArray<std::string>("a--b--", "--"),
+              (std::vector<std::string>{"a", "b", ""}));
     EXPECT_EQ(StringExtensions::ZoToArray<std::string>("a;b", ""), (std::vector<std::string>{"a;b"}));
     EXPECT_EQ(StringExtensions::ZoToArray<float>("0,5|2", "|"), (std::vector<float>{0.5f, 2.0f}));
-    EXPECT_THROW(StringExtensions::ZoToArray<std::int32_t>("1;;3", ";"), Engine::FormatError);  // an empty piece
+    EXPECT_THROW(StringExtensions::ZoToArray<std::int32_t>("1;;3", ";"),
+                 Engine::FormatError);  // an empty piece
 }
 
 }  // namespace

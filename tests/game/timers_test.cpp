@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene_io/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/scene_io/SceneManager.h"
 #include "game/services/TimeController.h"
 #include "game/services/TimeExtensionMethods.h"
 
@@ -71,7 +71,8 @@ TEST(TimerTicks, AOneTimeTimerRunsOnceAtTheCeilingOfItsSecondsInTicks) {
         int Frame;
     };
     // Next ticks after frame 1: 6, 11, 16.
-    for (auto c : {Case{1.0f, 6}, Case{0.5f, 6}, Case{0.0f, 6}, Case{-3.0f, 6}, Case{2.5f, 16}, Case{2.0f, 11}}) {
+    for (auto c :
+         {Case{1.0f, 6}, Case{0.5f, 6}, Case{0.0f, 6}, Case{-3.0f, 6}, Case{2.5f, 16}, Case{2.0f, 11}}) {
         Engine::Runtime local;
         Engine::LogCapture quiet;
         auto* o = Engine::GameObject::Create("Owner")->AddComponent<Owner>();
@@ -95,7 +96,9 @@ TEST(TimerTicks, AOneTimeTimerRunsOnceAtTheCeilingOfItsSecondsInTicks) {
 TEST(TimerTicks, ATimerAskedForWhileTheFirstSceneIsCreatedRuns) {
     struct AsksInAwake : Engine::Component {
         int* Fired = nullptr;
-        void Awake() override { TimeExtensionMethods::ZoCreateTimeData(*this, 1.0f, [this] { ++*Fired; }); }
+        void Awake() override {
+            TimeExtensionMethods::ZoCreateTimeData(*this, 1.0f, [this] { ++*Fired; });
+        }
     };
     struct BootScene : Engine::SceneSource {
         int* Fired = nullptr;
@@ -150,7 +153,8 @@ TEST_F(TimersTest, AGoneOwnerIsLoggedAndItsTimerDroppedWithoutItsAction) {
     auto* shortLived = Engine::GameObject::Create("ShortLived")->AddComponent<Owner>();
     auto* oneTime = Engine::GameObject::Create("OneTime")->AddComponent<Owner>();
     int everyRuns = 0, onceRuns = 0;
-    TimeExtensionMethods::ZoCreateTimeData(*shortLived, 5.0f, [&] { ++everyRuns; }, true);
+    TimeExtensionMethods::ZoCreateTimeData(
+        *shortLived, 5.0f, [&] { ++everyRuns; }, true);
     TimeExtensionMethods::ZoCreateTimeData(*oneTime, 3.0f, [&] { ++onceRuns; });
     RunTo(6);  // first tick: the every-second timer ran once
     ASSERT_EQ(everyRuns, 1);
@@ -167,8 +171,8 @@ TEST_F(TimersTest, AGoneOwnerIsLoggedAndItsTimerDroppedWithoutItsAction) {
     EXPECT_EQ(onceRuns, 0);
     EXPECT_EQ(log.Count(OWNER_GONE), 2u);
     EXPECT_TRUE(controller->TimeDataArray().empty());
-    auto line = std::find_if(log.Lines().begin(), log.Lines().end(),
-                             [](auto& l) { return l.Text == OWNER_GONE; });
+    auto line =
+        std::find_if(log.Lines().begin(), log.Lines().end(), [](auto& l) { return l.Text == OWNER_GONE; });
     EXPECT_EQ(line->Level, Engine::LogLevel::Info);
 }
 
@@ -183,7 +187,8 @@ TEST_F(TimersTest, ALiveOwnerWithoutAnActionRunsOutQuietly) {
 TEST_F(TimersTest, TimersDueAtOneTickRunInOrderAndRemovalSkipsNoSuccessor) {
     std::vector<std::string> order;
     auto add = [&](std::string name, float seconds, bool every = false) {
-        TimeExtensionMethods::ZoCreateTimeData(*owner, seconds, [&order, name] { order.push_back(name); }, every);
+        TimeExtensionMethods::ZoCreateTimeData(
+            *owner, seconds, [&order, name] { order.push_back(name); }, every);
     };
     add("a", 1.0f);
     add("keep", 5.0f);  // stays between removed neighbours

@@ -55,7 +55,8 @@ TEST_F(TutorialTest, StepsThroughItsHintsAsCubesLeave) {
     Rotation().RotateAB({40.0f, 0.0f});
     EXPECT_NE(Turn(), before);
     Frames(8);
-    EXPECT_EQ(Object("Tutorial/Arrow 1")->GetTransform().LocalScale(), arrow1) << "its pulse stopped where it stood";
+    EXPECT_EQ(Object("Tutorial/Arrow 1")->GetTransform().LocalScale(), arrow1)
+        << "its pulse stopped where it stood";
 
     auto* third = Cube("Levels/Level 1/Cube 3");
     EXPECT_FALSE(third->Enabled());

@@ -83,13 +83,14 @@ TEST_F(UIControllerTest, DiscoversEveryElementInHierarchyOrderThenInitialisesAll
     EXPECT_TRUE(Take().empty()) << "discovery waits for the first frame";
     rt.Frame(0.25);
     EXPECT_EQ(Take(), (Lines{"onCanvas.Initialize", "pre.Initialize", "win.Initialize", "emoji.Initialize",
-                             "hud.Initialize", "onCanvas.ReAssign", "pre.ReAssign", "win.ReAssign", "emoji.ReAssign",
-                             "hud.ReAssign"}));
+                             "hud.Initialize", "onCanvas.ReAssign", "pre.ReAssign", "win.ReAssign",
+                             "emoji.ReAssign", "hud.ReAssign"}));
 
     // Elements that join later are never registered.
     Element(canvas, "late", &preGame);
     controller->ReAssign();
-    EXPECT_EQ(Take(), (Lines{"onCanvas.ReAssign", "pre.ReAssign", "win.ReAssign", "emoji.ReAssign", "hud.ReAssign"}));
+    EXPECT_EQ(Take(),
+              (Lines{"onCanvas.ReAssign", "pre.ReAssign", "win.ReAssign", "emoji.ReAssign", "hud.ReAssign"}));
     controller->Open("PreGame");
     EXPECT_EQ(Take(), (Lines{"pre.Show"}));
 }

@@ -3,9 +3,9 @@
 // the do-nothing bases, and ZoFade. Frames are 0.25 s, so the default 1 s waits take four frames.
 #include <gtest/gtest.h>
 
+#include "engine/core/CancellationToken.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/CancellationToken.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ui/CanvasExtensions.h"

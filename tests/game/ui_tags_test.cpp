@@ -64,17 +64,17 @@ TEST_F(ContainsTagTest, ComparesNamesCaseSensitivelyInBothForms) {
         bool Expected;
     };
     const Case cases[] = {
-        {bare, &enemy, {&enemy}, false},                  // no TagComponent
-        {empty, &enemy, {&enemy}, false},                 // an empty list
-        {tagged, &enemy, {&other, &enemy}, true},         // found past a non-matching entry
-        {tagged, &enemyCopy, {&enemyCopy}, true},         // another asset of the same name
-        {tagged, &lower, {&lower, &other}, false},        // case matters
-        {tagged, &other, {}, false},                      // an empty array
+        {bare, &enemy, {&enemy}, false},            // no TagComponent
+        {empty, &enemy, {&enemy}, false},           // an empty list
+        {tagged, &enemy, {&other, &enemy}, true},   // found past a non-matching entry
+        {tagged, &enemyCopy, {&enemyCopy}, true},   // another asset of the same name
+        {tagged, &lower, {&lower, &other}, false},  // case matters
+        {tagged, &other, {}, false},                // an empty array
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TagUtils::ContainsTag(*c.Object, *c.Single), c.Expected) << c.Object->Name() << " " << c.Single->Value();
-        EXPECT_EQ(TagUtils::ContainsTag(*c.Object, c.Any), c.Expected)
-            << c.Object->Name() << " array";
+        EXPECT_EQ(TagUtils::ContainsTag(*c.Object, *c.Single), c.Expected)
+            << c.Object->Name() << " " << c.Single->Value();
+        EXPECT_EQ(TagUtils::ContainsTag(*c.Object, c.Any), c.Expected) << c.Object->Name() << " array";
     }
 
     // The list is the component's own: changing it changes the answer.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "game/extensions/ListExtensions.h"
 #include "game/extensions/VariableExtensions.h"
 #include "game/extensions/VectorExtensions.h"

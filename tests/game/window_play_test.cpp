@@ -38,7 +38,9 @@ struct Picture {
 
 // Shading scales all three channels alike, so a lit face, its bevel and its arrow keep the hue of the
 // colour they were drawn with.
-glm::vec3 Hue(glm::vec3 c) { return c / std::max(c.r + c.g + c.b, 1e-4f); }
+glm::vec3 Hue(glm::vec3 c) {
+    return c / std::max(c.r + c.g + c.b, 1e-4f);
+}
 
 class WindowPlayTest : public PlayFixture {
   protected:
@@ -65,10 +67,12 @@ class WindowPlayTest : public PlayFixture {
         EXPECT_EQ(desktop->Screenshot(file), std::nullopt);
         Picture p;
         int channels = 0;
-        std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file.c_str(), &p.Width, &p.Height, &channels, 3),
-                                                        stbi_image_free);
-        if (!data) ADD_FAILURE() << "the screenshot does not read back";
-        else p.Rgb.assign(data.get(), data.get() + static_cast<std::size_t>(p.Width) * p.Height * 3);
+        std::unique_ptr<stbi_uc, void (*)(void*)> data(
+            stbi_load(file.c_str(), &p.Width, &p.Height, &channels, 3), stbi_image_free);
+        if (!data)
+            ADD_FAILURE() << "the screenshot does not read back";
+        else
+            p.Rgb.assign(data.get(), data.get() + static_cast<std::size_t>(p.Width) * p.Height * 3);
         return p;
     }
     glm::vec2 SeenAt(const std::string& path) {
@@ -88,7 +92,8 @@ class WindowPlayTest : public PlayFixture {
         return mesh && mesh->SharedMaterial ? glm::vec3(mesh->SharedMaterial->Color) : glm::vec3(1.0f);
     }
     /// Pixels of `rect` within a step of `color`.
-    static int PixelsNear(const Picture& p, const Engine::UI::Rect& rect, glm::vec3 color, float step = 0.06f) {
+    static int PixelsNear(const Picture& p, const Engine::UI::Rect& rect, glm::vec3 color,
+                          float step = 0.06f) {
         int n = 0;
         for (int y = static_cast<int>(rect.Min.y); y < static_cast<int>(rect.Max.y); ++y)
             for (int x = static_cast<int>(rect.Min.x); x < static_cast<int>(rect.Max.x); ++x)
@@ -127,7 +132,8 @@ TEST_F(WindowPlayTest, TheFirstLevelShowsEachCubeInItsColourOverTheSky) {
         std::string path = std::string(LEVEL) + cube->GetGameObject().Name();
         glm::vec3 seen = picture.At(SeenAt(path));
         EXPECT_GT(glm::distance(seen, Background()), 0.1f) << path << " is not drawn";
-        EXPECT_LT(glm::distance(Hue(seen), Hue(CubeColor(path))), 0.03f) << path << " is drawn in another colour";
+        EXPECT_LT(glm::distance(Hue(seen), Hue(CubeColor(path))), 0.03f)
+            << path << " is drawn in another colour";
     }
     // Beside the arrangement, at the height of its centre: the sky.
     glm::vec2 centre = SeenAt(std::string(LEVEL) + "Cube 2");
@@ -187,7 +193,8 @@ TEST_F(WindowPlayTest, TheWinPanelShowsItsCardAndContinueButton) {
     // Its corners are rounded: the middle of its top edge is the card's own white.
     glm::vec2 cardTop((card.Min.x + card.Max.x) * 0.5f, card.Min.y + 10.0f);
     EXPECT_LT(glm::distance(picture.At(cardTop), glm::vec3(1.0f)), 0.02f) << "the card";
-    EXPECT_GT(glm::distance(picture.At(card.Min + glm::vec2(2.0f)), glm::vec3(1.0f)), 0.1f) << "a rounded corner";
+    EXPECT_GT(glm::distance(picture.At(card.Min + glm::vec2(2.0f)), glm::vec3(1.0f)), 0.1f)
+        << "a rounded corner";
     glm::vec2 buttonEdge(button.Min.x + 10.0f, (button.Min.y + button.Max.y) * 0.5f);
     EXPECT_LT(glm::distance(picture.At(buttonEdge), glm::vec3(1.0f, 0.62f, 0.26f)), 0.02f) << "the button";
     EXPECT_GT(PixelsNear(picture, button, glm::vec3(1.0f), 0.1f), 300) << "its label";

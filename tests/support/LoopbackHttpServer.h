@@ -22,7 +22,7 @@ class LoopbackHttpServer {
         int Status = 200;
         std::string Body;
         std::string ContentType = "application/json";
-        bool Held = false;  // sent only after ReleaseHeld()
+        bool Held = false;     // sent only after ReleaseHeld()
         bool Unsized = false;  // no Content-Length: the body ends where the connection closes
     };
     using Handler = std::function<Response(const std::string& target)>;
@@ -92,25 +92,25 @@ class LoopbackHttpServer {
 
     void Read(SocketPtr socket) {
         auto buffer = std::make_shared<boost::asio::streambuf>();
-        boost::asio::async_read_until(
-            *socket, *buffer, "\r\n\r\n", [this, socket, buffer](boost::system::error_code error, std::size_t) {
-                if (error) return;
-                std::istream in(buffer.get());
-                std::string method, target;
-                in >> method >> target;
-                {
-                    std::lock_guard lock(_mutex);
-                    _targets.push_back(target);
-                }
-                Response answer = _handler(target);
-                if (answer.Held) {
-                    _held.push_back({socket, answer});
-                    std::lock_guard lock(_mutex);
-                    ++_heldCount;
-                } else {
-                    Send(socket, answer);
-                }
-            });
+        boost::asio::async_read_until(*socket, *buffer, "\r\n\r\n",
+                                      [this, socket, buffer](boost::system::error_code error, std::size_t) {
+                                          if (error) return;
+                                          std::istream in(buffer.get());
+                                          std::string method, target;
+                                          in >> method >> target;
+                                          {
+                                              std::lock_guard lock(_mutex);
+                                              _targets.push_back(target);
+                                          }
+                                          Response answer = _handler(target);
+                                          if (answer.Held) {
+                                              _held.push_back({socket, answer});
+                                              std::lock_guard lock(_mutex);
+                                              ++_heldCount;
+                                          } else {
+                                              Send(socket, answer);
+                                          }
+                                      });
     }
 
     static void Send(SocketPtr socket, const Response& answer) {

@@ -17,7 +17,8 @@ class TempDir {
   public:
     explicit TempDir(std::string_view label) {
         static std::atomic<int> counter{0};
-        _path = std::filesystem::temp_directory_path() / fmt::format("zorel-{}-{}-{}", label, getpid(), counter++);
+        _path = std::filesystem::temp_directory_path() /
+                fmt::format("zorel-{}-{}-{}", label, getpid(), counter++);
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
     }

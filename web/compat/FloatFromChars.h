@@ -22,7 +22,8 @@ inline from_chars_result ZoFromCharsFloat(const char* first, const char* last, T
         return {first, errc::invalid_argument};
     string text(first, last);
     // strtod would read "0x1p3" as hexadecimal; the general format stops after the "0".
-    if (last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) text.resize(static_cast<size_t>(p - first) + 1);
+    if (last - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+        text.resize(static_cast<size_t>(p - first) + 1);
     errno = 0;
     char* end = nullptr;
     T parsed;

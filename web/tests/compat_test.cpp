@@ -77,7 +77,8 @@ int main() {
     ExpectText(0.0, "0e+00", true);
     ExpectText(1e100, "1e+100", true);
     char tiny[3];
-    Check(std::to_chars(tiny, tiny + sizeof tiny, 0.125).ec == std::errc::value_too_large, "to_chars into too small a buffer");
+    Check(std::to_chars(tiny, tiny + sizeof tiny, 0.125).ec == std::errc::value_too_large,
+          "to_chars into too small a buffer");
 
     // The general format: no leading '+' or space, no hexadecimal, out of range reported.
     ExpectParse("1.5", 1.5, 3);

@@ -21,7 +21,9 @@ EM_JS(void, zorel_vibrate, (int milliseconds), {
 
 }  // namespace
 
-bool VibrationMotor::Available() { return zorel_vibration_available() != 0; }
+bool VibrationMotor::Available() {
+    return zorel_vibration_available() != 0;
+}
 
 void VibrationMotor::Rumble(float strength, int milliseconds) {
     if (strength <= 0.0f || milliseconds <= 0) {
@@ -31,6 +33,8 @@ void VibrationMotor::Rumble(float strength, int milliseconds) {
     zorel_vibrate(milliseconds);
 }
 
-void VibrationMotor::Halt() { zorel_vibrate(0); }
+void VibrationMotor::Halt() {
+    zorel_vibrate(0);
+}
 
 }  // namespace Engine

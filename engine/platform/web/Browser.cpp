@@ -200,7 +200,9 @@ void Browser::Resize() {
 // The pixel ratio and the safe area (notches, rounded corners), which a turned phone changes too.
 void Browser::TellScreenDensity() {
     Screen::SetPixelRatio(static_cast<float>(_pixelRatio));
-    auto inset = [this](int side) { return static_cast<float>(zorel_browser_safe_inset(side) * _pixelRatio); };
+    auto inset = [this](int side) {
+        return static_cast<float>(zorel_browser_safe_inset(side) * _pixelRatio);
+    };
     Screen::SetSafeArea({inset(3), inset(0), inset(1), inset(2)});
 }
 

@@ -12,7 +12,7 @@ namespace {
 EM_JS(char*, zorel_storage_get, (const char* key), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key));
-        if (value === null) return 0;
+        if (value == = null) return 0;
         var size = lengthBytesUTF8(value) + 1;
         var out = _malloc(size);
         stringToUTF8(value, out, size);
@@ -69,7 +69,9 @@ bool LocalStorageArea::SetItem(const std::string& key, const std::string& value)
     return zorel_storage_set(key.c_str(), value.c_str()) != 0;
 }
 
-void LocalStorageArea::RemoveItem(const std::string& key) { zorel_storage_remove(key.c_str()); }
+void LocalStorageArea::RemoveItem(const std::string& key) {
+    zorel_storage_remove(key.c_str());
+}
 
 std::vector<std::string> LocalStorageArea::Keys() {
     // Keys of other pages' items may hold newlines; ours never do, and a split one is skipped as not ours.

@@ -10,7 +10,9 @@ namespace Engine {
 
 RealTimer::RealTimer() = default;
 
-RealTimer::~RealTimer() { Stop(); }
+RealTimer::~RealTimer() {
+    Stop();
+}
 
 void RealTimer::Schedule(Clock::time_point deadline, Expired onExpired) {
     if (_stopped) return;
