@@ -33,13 +33,17 @@ constexpr const char* CONTENT_ROOT = "/content";
 std::unique_ptr<Zorel::App::GameApp> gGame;
 Engine::Platform::Browser* gBrowser = nullptr;
 
+// clang-format off
 EM_JS(void, zorel_page_ready, (), {
     if (Module.zorelReady) Module.zorelReady();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zorel_page_failed, (const char* reason), {
     if (Module.zorelFailed) Module.zorelFailed(UTF8ToString(reason));
 });
+// clang-format on
 
 int Fail(const std::string& reason) {
     Engine::Log::Error(reason);

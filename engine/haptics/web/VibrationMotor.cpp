@@ -8,15 +8,19 @@ namespace {
 // A browser may refuse (no user gesture yet, a permissions policy) by returning false or throwing: the
 // pulse is then simply not felt.
 // clang-format off
+// clang-format off
 EM_JS(int, zorel_vibration_available, (), {
     return typeof navigator.vibrate === "function" ? 1 : 0;
 });
+// clang-format on
+// clang-format off
 EM_JS(void, zorel_vibrate, (int milliseconds), {
     try {
         navigator.vibrate(milliseconds);
     } catch (e) {
     }
 });
+// clang-format on
 // clang-format on
 
 }  // namespace

@@ -27,6 +27,7 @@ constexpr int TOUCH_ID_MASK = 0x3FFFFFFF;
 // through its touch events, so pointer events of type "touch" are left to those. Only presses of the
 // primary button count, and a move counts only while it is held, as on the desktop.
 // clang-format off
+// clang-format off
 EM_JS(void, zorel_browser_listen, (const char* selector, void* self), {
     var canvas = document.querySelector(UTF8ToString(selector));
     function send(phase, e) {
@@ -48,9 +49,11 @@ EM_JS(void, zorel_browser_listen, (const char* selector, void* self), {
     // A page kept in the back-forward cache has run its quit step: coming back starts it afresh.
     window.addEventListener("pageshow", function(e) { if (e.persisted) location.reload(); });
 });
+// clang-format on
 
 // The safe area's inset on one side (0 top, 1 right, 2 bottom, 3 left) in CSS pixels, as the page's CSS
 // reports it through env(safe-area-inset-*) on a probe element made once.
+// clang-format off
 EM_JS(double, zorel_browser_safe_inset, (int side), {
     var probe = document.getElementById("zorel-safe-area");
     if (!probe) {
@@ -65,6 +68,7 @@ EM_JS(double, zorel_browser_safe_inset, (int side), {
     var names = ["paddingTop", "paddingRight", "paddingBottom", "paddingLeft"];
     return parseFloat(style[names[side]]) || 0;
 });
+// clang-format on
 // clang-format on
 
 }  // namespace

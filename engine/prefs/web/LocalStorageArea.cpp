@@ -9,10 +9,11 @@ namespace {
 
 // Strings cross as UTF-8; the backend only ever stores printable ASCII, so nothing is lost either way.
 // A page with storage disabled throws on every access: then reads find nothing and writes fail.
+// clang-format off
 EM_JS(char*, zorel_storage_get, (const char* key), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key));
-        if (value == = null) return 0;
+        if (value === null) return 0;
         var size = lengthBytesUTF8(value) + 1;
         var out = _malloc(size);
         stringToUTF8(value, out, size);
@@ -21,7 +22,9 @@ EM_JS(char*, zorel_storage_get, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, zorel_storage_set, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -30,14 +33,18 @@ EM_JS(int, zorel_storage_set, (const char* key, const char* value), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zorel_storage_remove, (const char* key), {
     try {
         window.localStorage.removeItem(UTF8ToString(key));
     } catch (e) {
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, zorel_storage_keys, (), {
     var keys = [];
     try {
@@ -50,6 +57,7 @@ EM_JS(char*, zorel_storage_keys, (), {
     stringToUTF8(text, out, size);
     return out;
 });
+// clang-format on
 
 std::string TakeString(char* text) {
     std::string out(text);
