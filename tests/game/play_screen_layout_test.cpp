@@ -101,15 +101,19 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
                         e.Max.y <= h - margin)
                 << when << ": " << Describe(e) << " is cut off";
     }
+    /// The boot scene on a screen of this shape, two frames in.
+    void BootAt(const ScreenCase& s) {
+        rt.LoadSceneNow(0);
+        Engine::Screen::SetSize(s.Width, s.Height);
+        Engine::Screen::SetPixelRatio(s.PixelRatio);
+        Engine::Screen::SetSafeArea(s.SafeArea);
+        Frames(2);
+    }
 };
 
 TEST_P(PlayScreenLayoutTest, EveryLevelFitsAndTheTitleLeavesAtTheStart) {
     const auto& s = GetParam();
-    rt.LoadSceneNow(0);
-    Engine::Screen::SetSize(s.Width, s.Height);
-    Engine::Screen::SetPixelRatio(s.PixelRatio);
-    Engine::Screen::SetSafeArea(s.SafeArea);
-    Frames(2);
+    BootAt(s);
     auto count = static_cast<int>(Controller()->Levels().size());
     for (int level = 1; level <= count; ++level) {
         // LevelTotal k plays level k; the count itself plays the last level.
@@ -133,11 +137,7 @@ TEST_P(PlayScreenLayoutTest, EveryLevelFitsAndTheTitleLeavesAtTheStart) {
 // level again, with nothing to notify.
 TEST_P(PlayScreenLayoutTest, TurningTheScreenLaysItOutAgain) {
     const auto& s = GetParam();
-    rt.LoadSceneNow(0);
-    Engine::Screen::SetSize(s.Width, s.Height);
-    Engine::Screen::SetPixelRatio(s.PixelRatio);
-    Engine::Screen::SetSafeArea(s.SafeArea);
-    Frames(2);
+    BootAt(s);
     Controller()->GameStarted();
     Frames(1);
     // A turned phone's safe area is the platform's to report afresh (a notch moves to a side, a home bar
