@@ -177,6 +177,9 @@ class Checker {
     void Outline(std::uint64_t at, std::uint64_t length, int depth, const std::string& place) {
         const std::string cut = "its outline is cut short";
         Need(length >= 10, place, cut);
+        // The box sizes the glyph's bitmap: one turned inside out would be a bitmap of negative width.
+        Need(S16(at + 2) <= S16(at + 6) && S16(at + 4) <= S16(at + 8), place,
+             "its bounding box is inside out");
         int contours = S16(at);
         if (contours > 0) {
             std::uint64_t p = 10 + 2 * static_cast<std::uint64_t>(contours);

@@ -51,7 +51,11 @@ class SheetConnect {
     static std::string AnswerSummary(const Engine::HttpRequest& request);
 
   private:
-    static void EnterColumns(SheetPage page);
+    static void LogCells(const SheetPage& page);
+    /// Enters the page's columns `first` to `last` - 1 into the manager's table.
+    static void EnterColumns(SheetPage& page, std::size_t first, std::size_t last);
+    // Columns walked (in the browser) and entered per frame: a few milliseconds' work.
+    static constexpr std::size_t COLUMNS_PER_FRAME = 20'000;
     static void SetData(std::shared_ptr<const SheetDocument> document);
     static SheetConnectorData* LoadSettingsAsset();
 

@@ -21,11 +21,13 @@ namespace fs = std::filesystem;
 
 // The shipped content with the level a fresh start plays cut short.
 fs::path ContentWithAnUnreadableLevel() {
-    fs::path dir = fs::temp_directory_path() / ("zorel_unreadable_level_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("zorel_unreadable_level_" + std::to_string(::getpid()) + "_" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::copy(ZOREL_CONTENT_DIR, dir, fs::copy_options::recursive);
-    std::ofstream(dir / "levels" / "001-three-in-a-row.json", std::ios::trunc) << R"({"name": "cut", "cubes": [{"id")";
+    std::ofstream(dir / "levels" / "001-three-in-a-row.json", std::ios::trunc)
+        << R"({"name": "cut", "cubes": [{"id")";
     return dir;
 }
 
@@ -45,8 +47,9 @@ TEST_F(UnreadableLevelTest, TheSkipButtonMovesOnWithoutAWin) {
     EXPECT_TRUE(level->Children().empty()) << "nothing is made of a file that cannot be read";
     EXPECT_TRUE(log.Contains("001-three-in-a-row.json: 1:"));
     ASSERT_TRUE(PanelShown());
-    EXPECT_EQ(Object("Canvas/UnreadableLevel/Panel/Card/Message")->GetComponent<Engine::UI::Text>()->GetText(),
-              "This level could not be loaded");
+    EXPECT_EQ(
+        Object("Canvas/UnreadableLevel/Panel/Card/Message")->GetComponent<Engine::UI::Text>()->GetText(),
+        "This level could not be loaded");
 
     auto* skip = Object("Canvas/UnreadableLevel/Panel/Card/SkipButton")->GetComponent<Engine::UI::Button>();
     ASSERT_TRUE(skip->Press());
