@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Version.h"
 #include "app/game_main/OptionChecks.h"
 #include "engine/scene_io/JsonFile.h"
 #include "game/levels/LevelTool.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     // One line per refusal, as the game's own tools print.
     app.failure_message([](const CLI::App*, const CLI::Error& e) { return std::string(e.what()) + "\n"; });
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string(ZOREL_VERSION));
 
     std::vector<std::string> files;
     auto* blockers = app.add_subcommand("blockers", "write each cube's blockers from the geometry");
