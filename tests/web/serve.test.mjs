@@ -155,9 +155,10 @@ function getWhileChanging(agent, target, change) {
         change();
         setTimeout(() => res.resume(), 50);
       });
+      const socket = res.socket;
       const done = (complete) => {
         clearTimeout(timer);
-        resolve({ complete, length: Number(res.headers["content-length"]), body: Buffer.concat(chunks) });
+        resolve({ complete, socket, length: Number(res.headers["content-length"]), body: Buffer.concat(chunks) });
       };
       res.on("end", () => done(res.complete));
       res.on("aborted", () => done(false));
@@ -202,8 +203,17 @@ test("a file that grows or shrinks while it is sent goes out at the length annou
     const shrunk = await getWhileChanging(agent, "/changing.data", () => fs.truncateSync(file, 1024 * 1024));
     // Either it was all read before the cut, or the connection ends early: never a short answer taken
     // as whole, and never one left waiting.
-    if (shrunk.complete) assert.equal(shrunk.body.length, size);
-    else assert.ok(shrunk.body.length < size);
+    if (shrunk.complete) {
+      assert.equal(shrunk.body.length, size);
+    } else {
+      assert.ok(shrunk.body.length < size);
+      // Cut short, the connection is closed by the server, not kept for the next answer.
+      const closed = shrunk.socket.destroyed || (await Promise.race([
+        new Promise((resolve) => shrunk.socket.once("close", () => resolve(true))),
+        new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+      ]));
+      assert.ok(closed, "the connection of a short answer is left open");
+    }
     await nextIsWhole(agent);
   } finally {
     agent.destroy();
