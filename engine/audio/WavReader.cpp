@@ -99,7 +99,7 @@ std::variant<PcmClip, std::string> ReadWav(std::span<const std::uint8_t> bytes) 
     PcmClip clip;
     clip.Channels = channels;
     clip.SampleRate = rate;
-    const std::size_t frameBytes = static_cast<std::size_t>(bits / 8 * channels);
+    const std::size_t frameBytes = static_cast<std::size_t>(bits / 8) * static_cast<std::size_t>(channels);
     const std::size_t frames = dataChunk->size() / frameBytes;
     clip.Samples.reserve(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < frames * static_cast<std::size_t>(channels); ++i)

@@ -58,7 +58,7 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, st
     std::ifstream in(file, std::ios::binary);
     if (!in) return refuse("file: cannot open the file");
     std::vector<unsigned char> data;
-    std::array<char, 64 * 1024> block;
+    std::array<char, std::size_t{64} * 1024> block;
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         data.insert(data.end(), block.begin(), block.begin() + in.gcount());

@@ -62,7 +62,7 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string
     if (!in) throw SceneError(shownAs, "", "cannot open the file");
     // Read in blocks up to the limit: a device or a pipe has no size to check beforehand.
     std::string text;
-    std::array<char, 64 * 1024> block;
+    std::array<char, std::size_t{64} * 1024> block;
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
         text.append(block.data(), static_cast<std::size_t>(in.gcount()));
