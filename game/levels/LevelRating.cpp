@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
+
+#include <glm/common.hpp>
 
 #include "game/levels/LevelGraph.h"
 #include "game/levels/SeededDraw.h"
@@ -35,6 +38,7 @@ class PickSet {
     }
     bool Empty() const { return _items.empty(); }
     int Pick(SeededDraw& draw) const { return _items[static_cast<std::size_t>(draw.Below(_items.size()))]; }
+    const std::vector<int>& Items() const { return _items; }
 
   private:
     std::vector<int> _at;
@@ -43,7 +47,23 @@ class PickSet {
 
 }  // namespace
 
-ModelPlayer::ModelPlayer(const LevelData& level) {
+std::string_view NameOf(Player player) {
+    switch (player) {
+        case Player::Looking:
+            return "looking";
+        case Player::Hasty:
+            return "hasty";
+        case Player::Careful:
+            return "careful";
+    }
+    return "";
+}
+
+double PlaySeconds(int cubes, double bumps) {
+    return 1.2 * cubes + 2.0 + 0.8 * bumps;
+}
+
+ModelPlayer::ModelPlayer(const LevelData& level, Player kind) : _kind(kind), _sight(level) {
     Solve(level);  // refuses what cannot be played, with its reason
     auto& cubes = level.Cubes;
     std::size_t n = cubes.size();
@@ -70,9 +90,11 @@ ModelPlayer::ModelPlayer(const LevelData& level) {
         _waiting[i] = static_cast<int>(blockers.size());
         for (int b : blockers) _unblocks[b].push_back(i);
     }
+    if (kind == Player::Careful) _views = TurnViews(level);
 }
 
 PlayCount ModelPlayer::Play(std::uint64_t seed) const {
+    if (_kind == Player::Careful) return PlayCareful(seed);
     std::size_t n = _ahead.size();
     SeededDraw draw(seed);
     std::vector<int> waiting = _waiting;
@@ -82,9 +104,10 @@ PlayCount ModelPlayer::Play(std::uint64_t seed) const {
         inPlay.Insert(i);
         if (_ahead[i] < 0) looksFree.Insert(i);
     }
+    bool hasty = _kind == Player::Hasty;
     PlayCount count;
     for (std::size_t left = n; left > 0;) {
-        int i = looksFree.Empty() ? inPlay.Pick(draw) : looksFree.Pick(draw);
+        int i = hasty || looksFree.Empty() ? inPlay.Pick(draw) : looksFree.Pick(draw);
         ++count.Taps;
         if (waiting[i] > 0) {
             ++count.Bumps;
@@ -101,31 +124,81 @@ PlayCount ModelPlayer::Play(std::uint64_t seed) const {
     return count;
 }
 
+PlayCount ModelPlayer::PlayCareful(std::uint64_t seed) const {
+    std::size_t n = _ahead.size(), views = _views.size();
+    SeededDraw draw(seed);
+    std::vector<int> waiting = _waiting;
+    Sightlines sight = _sight;
+    PickSet free(n);
+    for (int i = 0; i < static_cast<int>(n); ++i)
+        if (waiting[i] == 0) free.Insert(i);
+    // Cubes only leave, so a cube once seen from a view stays seen from it.
+    std::vector<char> seen(n * views, 0);
+    std::size_t view = 0;
+    std::vector<int> shown;
+    PlayCount count;
+    for (std::size_t left = n; left > 0; --left) {
+        for (std::size_t tried = 0;; ++tried) {
+            shown.clear();
+            for (int i : free.Items()) {
+                char& known = seen[static_cast<std::size_t>(i) * views + view];
+                if (!known && sight.Seen(i, _views[view])) known = 1;
+                if (known) shown.push_back(i);
+            }
+            if (!shown.empty()) break;
+            if (tried + 1 == views) {
+                // Hidden from every view (inside a shell): found by feeling along, after the turns.
+                shown = free.Items();
+                break;
+            }
+            view = (view + 1) % views;
+            ++count.Turns;
+        }
+        int i = shown[static_cast<std::size_t>(draw.Below(shown.size()))];
+        ++count.Taps;
+        free.Erase(i);
+        sight.Remove(i);
+        for (int j : _unblocks[i])
+            if (--waiting[j] == 0) free.Insert(j);
+    }
+    return count;
+}
+
 LevelRating Rate(const LevelData& level, const RateOptions& options) {
-    ModelPlayer player(level);
     auto solution = Solve(level);
     LevelRating r;
     r.Cubes = static_cast<int>(level.Cubes.size());
     r.Depth = solution.Depth;
     r.Free = solution.Free;
+    glm::ivec3 lo = level.Cubes.front().Position;
+    for (auto& c : level.Cubes) lo = glm::min(lo, c.Position);
+    for (auto& c : level.Cubes) r.Arrangement.push_back(c.Position - lo);
+    std::sort(r.Arrangement.begin(), r.Arrangement.end(),
+              [](auto& a, auto& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); });
     int seeds = std::max(1, options.Seeds);
-    std::vector<PlayCount> plays;
-    for (int s = 0; s < seeds; ++s)
-        plays.push_back(player.Play(options.FirstSeed + static_cast<std::uint64_t>(s)));
-    auto meanAndSpread = [&](auto value, double& mean, double& spread) {
-        double sum = 0, squares = 0;
-        for (auto& p : plays) sum += value(p);
-        mean = sum / seeds;
-        for (auto& p : plays) squares += (value(p) - mean) * (value(p) - mean);
-        spread = std::sqrt(squares / seeds);
-    };
-    meanAndSpread([](const PlayCount& p) { return double(p.Taps); }, r.Taps, r.TapsSpread);
-    meanAndSpread([](const PlayCount& p) { return double(p.Bumps); }, r.Bumps, r.BumpsSpread);
-    auto [lo, hi] =
-        std::minmax_element(plays.begin(), plays.end(), [](auto& a, auto& b) { return a.Taps < b.Taps; });
-    r.TapsMin = lo->Taps;
-    r.TapsMax = hi->Taps;
-    r.Score = (r.Taps + 2 * r.Bumps) / 10;
+    for (Player kind : PLAYERS) {
+        ModelPlayer player(level, kind);
+        std::vector<PlayCount> plays;
+        for (int s = 0; s < seeds; ++s)
+            plays.push_back(player.Play(options.FirstSeed + static_cast<std::uint64_t>(s)));
+        auto meanAndSpread = [&](auto value, double& mean, double& spread) {
+            double sum = 0, squares = 0;
+            for (auto& p : plays) sum += value(p);
+            mean = sum / seeds;
+            for (auto& p : plays) squares += (value(p) - mean) * (value(p) - mean);
+            spread = std::sqrt(squares / seeds);
+        };
+        auto& f = r.Of(kind);
+        meanAndSpread([](const PlayCount& p) { return double(p.Taps); }, f.Taps, f.TapsSpread);
+        meanAndSpread([](const PlayCount& p) { return double(p.Bumps); }, f.Bumps, f.BumpsSpread);
+        meanAndSpread([](const PlayCount& p) { return double(p.Turns); }, f.Turns, f.TurnsSpread);
+        auto [least, most] =
+            std::minmax_element(plays.begin(), plays.end(), [](auto& a, auto& b) { return a.Taps < b.Taps; });
+        f.TapsMin = least->Taps;
+        f.TapsMax = most->Taps;
+        f.Score = (f.Taps + 2 * f.Bumps + 2 * f.Turns) / 10;
+        f.Seconds = PlaySeconds(r.Cubes, f.Bumps);
+    }
     return r;
 }
 
