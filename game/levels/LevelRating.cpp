@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "game/levels/LevelGraph.h"
 #include "game/levels/SeededDraw.h"
@@ -90,7 +91,10 @@ ModelPlayer::ModelPlayer(const LevelData& level, Player kind) : _kind(kind), _si
         _waiting[i] = static_cast<int>(blockers.size());
         for (int b : blockers) _unblocks[b].push_back(i);
     }
-    if (kind == Player::Careful) _views = TurnViews(level);
+    if (kind == Player::Careful) {
+        _views = TurnViews(level);
+        for (auto& c : cubes) _positions.emplace_back(c.Position);
+    }
 }
 
 PlayCount ModelPlayer::Play(std::uint64_t seed) const {
@@ -124,6 +128,23 @@ PlayCount ModelPlayer::Play(std::uint64_t seed) const {
     return count;
 }
 
+namespace {
+
+// Whether the cube at `p` could hide a point of the cube at `from` from `eye`: its centre near the
+// segment between them. A cube's corner is 0.87 from its centre and a face's sample point 0.66 from
+// its cube's, so a cube whose centre is 1.75 or more from the segment (or 1.5 behind its start) is
+// clear of every sight line.
+bool MayHide(glm::vec3 p, glm::vec3 from, glm::vec3 eye) {
+    glm::vec3 line = eye - from, rel = p - from;
+    float length = glm::length(line);
+    float along = glm::dot(rel, line) / length;
+    if (along < -1.5f) return false;
+    glm::vec3 off = rel - line * (std::clamp(along, 0.0f, length) / length);
+    return glm::dot(off, off) < 1.75f * 1.75f;
+}
+
+}  // namespace
+
 PlayCount ModelPlayer::PlayCareful(std::uint64_t seed) const {
     std::size_t n = _ahead.size(), views = _views.size();
     SeededDraw draw(seed);
@@ -132,19 +153,34 @@ PlayCount ModelPlayer::PlayCareful(std::uint64_t seed) const {
     PickSet free(n);
     for (int i = 0; i < static_cast<int>(n); ++i)
         if (waiting[i] == 0) free.Insert(i);
-    // Cubes only leave, so a cube once seen from a view stays seen from it.
+    // Cubes only leave, so a cube once seen from a view stays seen from it; one not seen needs another
+    // look only when a cube that may have hidden it has left since (`checked`: the removals looked at).
     std::vector<char> seen(n * views, 0);
+    std::vector<int> checked(n * views, -1), removed;
+    removed.reserve(n);
+    auto seenFrom = [&](int i, std::size_t view) {
+        auto at = static_cast<std::size_t>(i) * views + view;
+        if (seen[at]) return true;
+        auto& since = checked[at];
+        if (since >= 0) {
+            bool changed = false;
+            for (auto k = static_cast<std::size_t>(since); k < removed.size() && !changed; ++k)
+                changed = MayHide(_positions[removed[k]], _positions[i], _views[view]);
+            since = static_cast<int>(removed.size());
+            if (!changed) return false;
+        }
+        since = static_cast<int>(removed.size());
+        seen[at] = sight.Seen(i, _views[view]) ? 1 : 0;
+        return seen[at] != 0;
+    };
     std::size_t view = 0;
     std::vector<int> shown;
     PlayCount count;
     for (std::size_t left = n; left > 0; --left) {
         for (std::size_t tried = 0;; ++tried) {
             shown.clear();
-            for (int i : free.Items()) {
-                char& known = seen[static_cast<std::size_t>(i) * views + view];
-                if (!known && sight.Seen(i, _views[view])) known = 1;
-                if (known) shown.push_back(i);
-            }
+            for (int i : free.Items())
+                if (seenFrom(i, view)) shown.push_back(i);
             if (!shown.empty()) break;
             if (tried + 1 == views) {
                 // Hidden from every view (inside a shell): found by feeling along, after the turns.
@@ -158,6 +194,7 @@ PlayCount ModelPlayer::PlayCareful(std::uint64_t seed) const {
         ++count.Taps;
         free.Erase(i);
         sight.Remove(i);
+        removed.push_back(i);
         for (int j : _unblocks[i])
             if (--waiting[j] == 0) free.Insert(j);
     }

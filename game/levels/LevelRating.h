@@ -84,6 +84,7 @@ class ModelPlayer {
 
     Player _kind;
     std::vector<glm::vec3> _views;  // the careful player's eyes, the start view first
+    std::vector<glm::vec3> _positions;
     Sightlines _sight;
     std::vector<int> _ahead;                   // the cube on the neighbouring cell of the arrow side, or -1
     std::vector<std::vector<int>> _lookingAt;  // the cubes whose ahead cube this is

@@ -28,7 +28,8 @@ glm::vec2 ShiftRange(const std::vector<glm::vec3>& corners, int axis, float d, f
     return {from, to};
 }
 
-float CentredShift(const std::vector<glm::vec3>& corners, int axis, float d, float lo, float hi, glm::vec2 r) {
+float CentredShift(const std::vector<glm::vec3>& corners, int axis, float d, float lo, float hi,
+                   glm::vec2 r) {
     auto room = [&](float shift) {
         float least = std::numeric_limits<float>::max(), most = -std::numeric_limits<float>::max();
         for (auto& p : corners) {
@@ -51,18 +52,21 @@ std::vector<glm::vec3> TurnViews(const LevelData& level) {
     glm::vec3 centre = Centre(level);
     glm::quat root(glm::radians(glm::vec3(0.0f, START_YAW_DEGREES, 0.0f)));
     glm::quat rig(glm::radians(glm::vec3(CAMERA_PITCH_DEGREES, 0.0f, 0.0f)));
-    glm::vec3 right = rig * glm::vec3(1, 0, 0), up = rig * glm::vec3(0, 1, 0), forward = rig * glm::vec3(0, 0, 1);
+    glm::vec3 right = rig * glm::vec3(1, 0, 0), up = rig * glm::vec3(0, 1, 0),
+              forward = rig * glm::vec3(0, 0, 1);
     // The corners of the cubes as the rig sees them, from the arrangement's centre (the root's origin).
     std::vector<glm::vec3> corners;
     corners.reserve(level.Cubes.size() * 8);
     for (auto& c : level.Cubes)
         for (int k = 0; k < 8; ++k) {
-            glm::vec3 corner = glm::vec3(c.Position) - centre +
-                               glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
+            glm::vec3 corner =
+                glm::vec3(c.Position) - centre +
+                glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
             glm::vec3 rel = root * corner;
             corners.emplace_back(glm::dot(rel, right), glm::dot(rel, up), glm::dot(rel, forward));
         }
-    float tanY = std::tan(glm::radians(CAMERA_FIELD_OF_VIEW) * 0.5f), tanX = tanY * PHONE_WIDTH / PHONE_HEIGHT;
+    float tanY = std::tan(glm::radians(CAMERA_FIELD_OF_VIEW) * 0.5f),
+          tanX = tanY * PHONE_WIDTH / PHONE_HEIGHT;
     float x0 = (MARGIN * 2.0f - 1.0f) * tanX, x1 = -x0, y0 = (MARGIN * 2.0f - 1.0f) * tanY, y1 = -y0;
     auto fits = [&](float d) {
         glm::vec2 sx = ShiftRange(corners, 0, d, x0, x1), sy = ShiftRange(corners, 1, d, y0, y1);
