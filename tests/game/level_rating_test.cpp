@@ -208,7 +208,7 @@ TEST(CurveRules, NameTheLevelThePlayerAndTheRuleItBreaks) {
          {"level 34: the same cube positions as level 30"}},
         {"no turn for ten levels",
          [](auto& l) {
-             for (std::size_t k : {24u, 29u}) l[k].Of(Player::Careful).Turns = 0.9;
+             for (std::size_t k : {19u, 24u}) l[k].Of(Player::Careful).Turns = 0.9;
          },
          {"level 29: careful: no level from 20 to 29 needs a turn"}},
     };
