@@ -121,7 +121,7 @@ std::string CurveChart(const std::vector<LevelRating>& levels, const CurveRules&
 
     Panel minutes{
         svg, TOP + PANEL + GAP,
-        highOf([](auto& r) { return r.Of(Player::Hasty).Seconds / 60; }, rules.HastyMaxSeconds / 60),
+        highOf([](auto& r) { return r.Of(Player::Hasty).Seconds / 60; }, rules.HastyMaxSeconds / 60 + 1),
         levels.size()};
     minutes.Frame("Estimated minutes (1.2 s a cube + 2 s, 0.8 s a bump)", "#333");
     legend(TOP + PANEL + GAP);
