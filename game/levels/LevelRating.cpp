@@ -216,6 +216,7 @@ LevelRating Rate(const LevelData& level, const RateOptions& options) {
     for (Player kind : PLAYERS) {
         ModelPlayer player(level, kind);
         std::vector<PlayCount> plays;
+        plays.reserve(static_cast<std::size_t>(seeds));
         for (int s = 0; s < seeds; ++s)
             plays.push_back(player.Play(options.FirstSeed + static_cast<std::uint64_t>(s)));
         auto meanAndSpread = [&](auto value, double& mean, double& spread) {

@@ -126,6 +126,7 @@ int RunCurve(const std::string& folder, const std::string& svgFile, int seeds, s
         return 1;
     }
     std::vector<std::string> files;
+    files.reserve(paths.size());
     for (auto& p : paths) files.push_back(p.string());
     std::vector<LevelRating> ratings;
     if (!RateAll(files, seeds, ratings, err)) return 1;

@@ -87,7 +87,8 @@ std::vector<glm::vec3> TurnViews(const LevelData& level) {
     std::vector<glm::vec3> views;
     for (float below : {1.0f, -1.0f})
         for (int quarter = 0; quarter < 4; ++quarter) {
-            glm::vec3 turned = glm::angleAxis(glm::radians(90.0f * quarter), glm::vec3(0, 1, 0)) * eye;
+            glm::vec3 turned =
+                glm::angleAxis(glm::radians(90.0f * static_cast<float>(quarter)), glm::vec3(0, 1, 0)) * eye;
             turned.y *= below;
             views.push_back(turned + centre);
         }

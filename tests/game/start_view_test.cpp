@@ -40,9 +40,9 @@ TEST_F(StartViewTest, IsWhereTheGamesCameraLooksFromOnAPhone) {
         // the centre.
         auto& root = Object(fmt::format("Levels/Level {}", n))->GetTransform();
         glm::vec3 centre = Levels::Centre(level);
-        glm::vec3 game =
-            root.InverseTransformPoint(Object(fmt::format("Cameras/Camera {}", n))->GetTransform().Position()) +
-            centre;
+        glm::vec3 game = root.InverseTransformPoint(
+                             Object(fmt::format("Cameras/Camera {}", n))->GetTransform().Position()) +
+                         centre;
         glm::vec3 model = Levels::TurnViews(level).front();
         float cosine = glm::dot(glm::normalize(game - centre), glm::normalize(model - centre));
         EXPECT_GT(cosine, std::cos(glm::radians(2.0f))) << "within 2 degrees";
