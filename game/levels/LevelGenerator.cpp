@@ -246,6 +246,7 @@ LevelData Generate(const GenerateOptions& o) {
 
     LevelData level;
     level.Name = o.Name.empty() ? "Generated" : o.Name;
+    level.Hearts = o.Hearts;
     level.Cubes.reserve(cells.size());
     for (int i = 0; i < n; ++i) {
         LevelCube c;
