@@ -37,7 +37,9 @@ Text* Label(GameObject* parent, std::string text, int size) {
 int main(int argc, char** argv) {
     std::string content = argc > 1 ? argv[1] : "content";  // fonts come from its fonts/
     Runtime world;
-    auto window = Platform::Desktop::Open({.Width = 480, .Height = 640, .Title = "UI panel", .ContentRoot = content});
+    auto gl = [&] { return CreateGlRenderer(content); };  // the host picks the renderer
+    auto window =
+        Platform::Desktop::Open({.Width = 480, .Height = 640, .Title = "UI panel", .MakeRenderer = gl});
     if (!window) return 1;
     window->Attach(world);
     GameObject::Create("Camera")->AddComponent<Camera>();  // the sky behind the UI

@@ -78,7 +78,7 @@ class WindowFrameAllocationTest : public PlayFixture {
         Engine::Platform::WindowOptions options;
         options.Width = 390;
         options.Height = 844;
-        options.ContentRoot = ZOREL_CONTENT_DIR;
+        options.MakeRenderer = [] { return Engine::CreateGlRenderer(ZOREL_CONTENT_DIR); };
         desktop = Engine::Platform::Desktop::Open(options);
     }
     static void TearDownTestSuite() { desktop.reset(); }
