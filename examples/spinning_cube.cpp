@@ -1,6 +1,7 @@
 // A cube that spins, and turns the other way when tapped: a component with a per-frame update, a mesh
 // with a material, a box collider for the tap's ray, a camera, and the desktop window's loop.
-//   examples/spinning_cube [FRAMES [PICTURE.png]]   (quit after FRAMES frames, 0: when closed; then a picture)
+//   examples/spinning_cube [FRAMES [PICTURE.png]]   (quit after FRAMES frames, 0: when closed; then a
+//   picture)
 #include <atomic>
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // A rounded panel with a label and a button that counts its clicks: a canvas, rect transforms anchored in
 // it, images, texts and a button's click listener, drawn by the desktop window's UI pass.
-//   examples/ui_panel [CONTENT_DIR [PICTURE.png]]   (with a picture: three clicks, then the picture, then quit)
+//   examples/ui_panel [CONTENT_DIR [PICTURE.png]]   (with a picture: three clicks, the picture, quit)
 #include <string>
 
 #include "engine/core/GameObject.h"
