@@ -13,12 +13,12 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/host/InputScriptCommands.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Desktop.h"
 #include "engine/ui/RectTransform.h"
 #include "game/puzzle/PuzzleInput.h"
