@@ -16,6 +16,7 @@
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/SdlRumbleMotor.h"
 #include "engine/host/InputScriptCommands.h"
@@ -56,7 +57,7 @@ std::unique_ptr<Engine::Platform::Platform> OpenPlatform(const HostOptions& o,
     if (o.Headless) return std::make_unique<Engine::Platform::Headless>();
     Engine::Platform::WindowOptions window;
     if (auto size = ParseSize(o.Size)) std::tie(window.Width, window.Height) = *size;
-    window.ContentRoot = content;
+    window.MakeRenderer = [content] { return Engine::CreateGlRenderer(content); };
     return Engine::Platform::Desktop::Open(window);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/web/VibrationMotor.h"
 #include "engine/host/InputScriptCommands.h"
@@ -127,7 +128,9 @@ Zorel::App::GameParts PageParts() {
 }
 
 int main() {
-    auto browser = Engine::Platform::Browser::Open({});
+    Engine::Platform::BrowserOptions page;
+    page.MakeRenderer = [] { return Engine::CreateGlRenderer("/content"); };  // the packed content's folder
+    auto browser = Engine::Platform::Browser::Open(page);
     if (!browser) return Fail("This browser cannot draw the game: it gives the page no WebGL2.");
     gBrowser = browser.get();
     gGame = std::make_unique<Zorel::App::GameApp>(std::move(browser));
