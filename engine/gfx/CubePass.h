@@ -14,13 +14,13 @@
 #include <glm/vec4.hpp>
 
 #include "engine/gfx/FrameView.h"
+#include "engine/gfx/GlObjects.h"
 
 namespace Engine {
 
 class CubePass {
   public:
     CubePass();
-    ~CubePass();
     CubePass(const CubePass&) = delete;
     CubePass& operator=(const CubePass&) = delete;
 
@@ -29,6 +29,9 @@ class CubePass {
         std::size_t Faces = 0;      // faces sent
     };
     Drawn Draw(const FrameView& frame);
+    /// Draws one face with the frame's state so the driver builds its program before play (the face is
+    /// cleared away by the first frame).
+    void WarmUp();
 
   private:
     // What the cube program draws of one face. Arrow: the marker as this face shows it, worked out once
@@ -42,9 +45,18 @@ class CubePass {
         std::uint32_t Face;
     };
 
-    GLuint _program = 0, _vao = 0, _instanceVbo = 0;
+    void SetState(const FrameView& frame);
+
+    GlProgramObject _program;
+    GlBuffer _instances;
+    GlVertexInput _input;
     GLint _viewProj = -1, _lightDir = -1;
     std::vector<FaceInstance> _faces;
+    std::size_t _bufferFaces = 0;  // the GPU buffer's room, in faces
+    bool _uploaded = false;        // the buffer holds _faces
+    std::uint64_t _builtVersion = ~std::uint64_t{0};
+    glm::vec3 _builtEye{0.0f};
+    std::size_t _builtInstances = 0;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/gfx/InstanceSet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -41,11 +42,37 @@ std::size_t InstanceSet::CellHash::operator()(const CellKey& k) const noexcept {
 void InstanceSet::Add(MeshRenderer& renderer) {
     if (_index.contains(&renderer)) return;
     _index.emplace(&renderer, _entries.size());
+    _cells.reserve(_entries.size() + 1);
     Entry entry;
     entry.Renderer = &renderer;
     _entries.push_back(std::move(entry));
     Queue(&renderer);
     MarkDirty(&renderer);
+    _changed = true;
+}
+
+void InstanceSet::Refresh(const MeshRenderer& renderer) {
+    if (_index.contains(&renderer)) _changed = true;
+}
+
+void InstanceSet::ReleaseFrame(const Entry& entry) {
+    if (!entry.Seen) return;
+    auto old = std::find_if(_frames.begin(), _frames.end(),
+                            [&](const FrameUse& u) { return u.Frame == entry.Frame; });
+    if (old != _frames.end() && --old->Users == 0) _frames.erase(old);
+}
+
+void InstanceSet::SetFrame(Entry& entry, const GameObject* frame) {
+    if (entry.Seen && entry.Frame == frame) return;
+    ReleaseFrame(entry);
+    entry.Frame = frame;
+    auto now =
+        std::find_if(_frames.begin(), _frames.end(), [&](const FrameUse& u) { return u.Frame == frame; });
+    if (now != _frames.end()) {
+        ++now->Users;
+    } else {
+        _frames.push_back({frame, frame ? frame->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f), 1});
+    }
 }
 
 void InstanceSet::Remove(MeshRenderer& renderer) {
@@ -54,7 +81,9 @@ void InstanceSet::Remove(MeshRenderer& renderer) {
     std::size_t at = it->second;
     Unwatch(_entries[at]);
     Vacate(_entries[at]);
+    ReleaseFrame(_entries[at]);
     _index.erase(it);
+    _changed = true;
     if (at + 1 != _entries.size()) {
         _entries[at] = std::move(_entries.back());
         _index[_entries[at].Renderer] = at;
@@ -99,10 +128,10 @@ glm::mat4 InstanceSet::InFrameMatrix(const MeshRenderer& renderer, const GameObj
 }
 
 const glm::mat4& InstanceSet::FrameMatrix(const GameObject* frame) {
-    for (const auto& [f, m] : _frameMatrices)
-        if (f == frame) return m;
-    _frameMatrices.emplace_back(frame, frame ? frame->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f));
-    return _frameMatrices.back().second;
+    for (const auto& use : _frames)
+        if (use.Frame == frame) return use.Matrix;
+    static const glm::mat4 identity(1.0f);
+    return identity;
 }
 
 void InstanceSet::MarkDirty(MeshRenderer* renderer) {
@@ -260,9 +289,10 @@ const std::vector<DrawInstance>& InstanceSet::Collect() {
         if (samePlace && m.Scale == entry.Scale) continue;
         entry.InFrame = InFrameMatrix(*entry.Renderer, m.Frame);
         entry.Scale = m.Scale;
+        _changed = true;
         if (samePlace) continue;  // only rescaled: the lattice does not look at scale
+        SetFrame(entry, m.Frame);
         entry.Seen = true;
-        entry.Frame = m.Frame;
         entry.Position = m.Position;
         entry.Rotation = m.Rotation;
         Place(entry);
@@ -276,13 +306,23 @@ const std::vector<DrawInstance>& InstanceSet::Collect() {
         if (it == _index.end()) continue;
         auto& entry = _entries[it->second];
         entry.Queued = false;
+        std::uint8_t hidden = entry.Hidden;
         Recompute(entry);
+        _changed = _changed || hidden != entry.Hidden;
         ++_lastRecomputed;
     }
     _queued.clear();
 
+    for (auto& use : _frames) {
+        glm::mat4 matrix = use.Frame ? use.Frame->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f);
+        if (matrix == use.Matrix) continue;
+        use.Matrix = matrix;
+        _changed = true;
+    }
+    if (!_changed) return _instances;
+    _changed = false;
+    ++_version;
     _instances.clear();
-    _frameMatrices.clear();
     for (const auto& entry : _entries) {
         if (entry.Hidden == ALL_FACES) continue;
         const auto* renderer = entry.Renderer;

@@ -17,8 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
+
+#include <boost/unordered/unordered_flat_map.hpp>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -49,8 +50,14 @@ class InstanceSet : public RuntimeService {
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
 
-    /// Updates the culling and returns this frame's instances to draw, in listing order.
+    /// Updates the culling and returns this frame's instances to draw, in listing order. When nothing
+    /// changed since the last call (no renderer came, went, moved, was hidden or shown, or told of a new
+    /// look, and no arrangement turned) it returns the same list without visiting a renderer.
     const std::vector<DrawInstance>& Collect();
+    /// Counts the lists Collect made anew: the same number means the same instances.
+    std::uint64_t Version() const { return _version; }
+    /// A renderer's material, its colour or its marker changed: its instance is made again.
+    void Refresh(const MeshRenderer& renderer);
 
     std::size_t Count() const { return _entries.size(); }
     /// Faces of `renderer` hidden by neighbours as of the last Collect (ALL_FACES: not drawn).
@@ -122,16 +129,31 @@ class InstanceSet : public RuntimeService {
     void Unwatch(Entry& entry);
 
     std::vector<Entry> _entries;
-    std::unordered_map<const MeshRenderer*, std::size_t> _index;
-    std::unordered_map<CellKey, MeshRenderer*, CellHash> _cells;
+    // Open-addressing maps, sized as renderers are added: a cube taking or leaving its cell in play
+    // allocates nothing (a node-based map would make a node for each).
+    boost::unordered_flat_map<const MeshRenderer*, std::size_t> _index;
+    boost::unordered_flat_map<CellKey, MeshRenderer*, CellHash> _cells;
     // Renderers aligned on a held cell, in arrival order: the first takes the cell when it is vacated.
-    std::unordered_map<CellKey, std::vector<MeshRenderer*>, CellHash> _waiting;
+    boost::unordered_flat_map<CellKey, std::vector<MeshRenderer*>, CellHash> _waiting;
     std::vector<MeshRenderer*> _queued;
     std::vector<MeshRenderer*> _dirty;
-    std::unordered_map<ObjectId, std::vector<MeshRenderer*>, IdHash> _watchers;
+    boost::unordered_flat_map<ObjectId, std::vector<MeshRenderer*>, IdHash> _watchers;
     std::size_t _lastMeasured = 0;
+    /// Moves an entry to another arrangement, keeping the count of renderers in each.
+    void SetFrame(Entry& entry, const GameObject* frame);
+    void ReleaseFrame(const Entry& entry);
+
     std::vector<DrawInstance> _instances;
-    std::vector<std::pair<const GameObject*, glm::mat4>> _frameMatrices;  // this Collect's
+    // The arrangements the entries sit in, with their world matrices as of the last Collect and how many
+    // entries each holds: a turned arrangement moves all of its instances.
+    struct FrameUse {
+        const GameObject* Frame;
+        glm::mat4 Matrix;
+        std::size_t Users;
+    };
+    std::vector<FrameUse> _frames;
+    bool _changed = true;
+    std::uint64_t _version = 0;
     std::size_t _lastRecomputed = 0;
 };
 

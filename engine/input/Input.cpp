@@ -29,13 +29,27 @@ struct Entry {
 class InputService final : public RuntimeService {
   public:
     // The receivers the game registered with this world.
-    std::vector<Entry<TapReceivers::Handler>> Taps;
+    // Shared, so that a tap's calls hold their handlers without copying them (a handler may change the
+    // registry).
+    std::vector<std::shared_ptr<const Entry<TapReceivers::Handler>>> Taps;
     std::vector<Entry<DragReceivers::Handler>> Drags;
     GestureSettings Settings;
     GestureRecognizer Recognizer{Settings};
     std::vector<PointerEvent> Queue;
+    std::vector<PointerEvent> Feeding;  // the queue being fed, traded with Queue so both keep capacity
+    // What tap delivery calls on an object, kept so that a tap allocates nothing.
+    std::vector<std::pair<Component*, std::shared_ptr<const Entry<TapReceivers::Handler>>>> TapCalls;
     float WheelSteps = 0.0f;
     FrameGestures Last;
+
+    InputService() {
+        // Room for a frame's pointer events and taps, so that play allocates nothing for them.
+        Queue.reserve(64);
+        Feeding.reserve(64);
+        TapCalls.reserve(8);
+        Last.Taps.reserve(10);
+        Last.EmptyTaps.reserve(10);
+    }
 
     void OnFocus(bool hasFocus) override {
         // Pointers held while the app lost focus never see their release; drop them.
@@ -57,7 +71,7 @@ void Put(std::vector<Entry<HandlerT>>& list, std::type_index type, HandlerT hand
     list.push_back(Entry<HandlerT>{type, std::move(handler), std::move(is)});
 }
 
-std::vector<Entry<TapReceivers::Handler>>& TapList() {
+std::vector<std::shared_ptr<const Entry<TapReceivers::Handler>>>& TapList() {
     return Service().Taps;
 }
 
@@ -112,19 +126,20 @@ const FrameGestures& Input::LastFrame() {
     return Service().Last;
 }
 
-FrameGestures Input::RunInputPhase() {
+const FrameGestures& Input::RunInputPhase() {
     auto& s = Service();
     double now = Time::UnscaledTimeSinceStart();
-    auto queue = std::exchange(s.Queue, {});
+    s.Feeding.clear();
+    s.Feeding.swap(s.Queue);
     s.Recognizer.SetPixelRatio(Screen::PixelRatio());
-    for (const auto& event : queue) s.Recognizer.Feed(event, now);
+    for (const auto& event : s.Feeding) s.Recognizer.Feed(event, now);
     if (s.WheelSteps != 0.0f) s.Recognizer.Wheel(std::exchange(s.WheelSteps, 0.0f));
-    FrameGestures frame = s.Recognizer.TakeFrame();
+    FrameGestures& frame = s.Last;
+    s.Recognizer.TakeFrame(frame);
     for (auto point : frame.Taps)
         if (!RouteTap(point)) frame.EmptyTaps.push_back(point);
     if (frame.Dragged) DragReceivers::Deliver(frame.Drag);
     if (frame.Zoom != 1.0f) Zoom(frame.Zoom, s.Settings);
-    s.Last = frame;
     return frame;
 }
 
@@ -138,27 +153,33 @@ void Input::Install(Runtime& rt, std::function<void()> platformPoll) {
 // --- receivers --------------------------------------------------------------------------------------
 
 void TapReceivers::Register(std::type_index type, Handler handler, std::function<bool(const Component&)> is) {
-    Put(TapList(), type, std::move(handler), std::move(is));
+    std::erase_if(TapList(), [&](const auto& e) { return e->Type == type; });
+    TapList().push_back(
+        std::make_shared<const Entry<Handler>>(Entry<Handler>{type, std::move(handler), std::move(is)}));
 }
 void TapReceivers::Unregister(std::type_index type) {
-    std::erase_if(TapList(), [&](const auto& e) { return e.Type == type; });
+    std::erase_if(TapList(), [&](const auto& e) { return e->Type == type; });
 }
 void TapReceivers::Clear() {
     TapList().clear();
 }
 
 bool TapReceivers::Deliver(GameObject& hit) {
-    auto entries = TapList();  // a handler may change the registry
+    auto& entries = TapList();
+    auto& calls = Service().TapCalls;
     for (GameObject* at = &hit; at; at = at->Parent()) {
-        std::vector<std::pair<Component*, const TapReceivers::Handler*>> calls;
+        calls.clear();
         for (auto& component : at->Components()) {
             if (!component->IsActiveAndEnabled()) continue;
             for (auto& e : entries)
-                if (e.Is(*component)) calls.emplace_back(component.get(), &e.Handler);
+                if (e->Is(*component)) calls.emplace_back(component.get(), e);
         }
         if (calls.empty()) continue;
-        // Destruction is deferred to the end of the frame, so the components outlive these calls.
-        for (auto& [component, handler] : calls) (*handler)(*component);
+        // Destruction is deferred to the end of the frame, so the components outlive these calls; the
+        // calls hold their entries, which a handler may take out of the registry. A tap never delivers
+        // another, so the kept list is not in use twice.
+        for (std::size_t i = 0; i < calls.size(); ++i) calls[i].second->Handler(*calls[i].first);
+        calls.clear();
         return true;
     }
     return false;
