@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -196,8 +197,17 @@ BENCHMARK(BM_GameFrame)
     ->UseRealTime()
     ->MinTime(2.0);
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Wall time per frame, and the main thread's own CPU time per frame: on a loaded machine the wall time
+// waits for the rasteriser's threads to be scheduled, while a hitch of our making (a shader compiled, a
+// file read in the frame) shows in the main thread's time too.
 void BM_ScriptedPlay(benchmark::State& state) {
-    std::vector<double> all;
+    std::vector<double> all, cpu;
     double worstRatio = 0.0;
     for (auto _ : state) {
         Game game(ZOREL_CONTENT_DIR, 2);
@@ -226,6 +236,9 @@ void BM_ScriptedPlay(benchmark::State& state) {
     state.counters["p99_ms"] = all[all.size() * 99 / 100];
     state.counters["max_ms"] = all.back();
     state.counters["max_over_median"] = worstRatio;
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_max_ms"] = cpu.back();
 }
 BENCHMARK(BM_ScriptedPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -14,6 +14,11 @@ namespace Engine {
 
 class TransformChanges : public RuntimeService {
   public:
+    TransformChanges() {
+        // A frame of play moves a few dozen objects at most: room for that from the start.
+        _changed.reserve(256);
+        _taken.reserve(256);
+    }
     void Mark(ObjectId object) { _changed.push_back(object); }
 
     /// The objects marked since the last call (some perhaps twice, or gone), valid until the next call.

@@ -1,5 +1,7 @@
 #include "engine/gfx/CubePass.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
@@ -78,27 +80,67 @@ void CubePass::WarmUp() {
     glDisable(GL_CULL_FACE);
 }
 
+std::size_t CubePass::FacesOf(const DrawInstance& instance, glm::vec3 eye, FaceInstance* out) {
+    glm::mat3 turn(instance.Model);
+    glm::vec3 centre(instance.Model[3]);
+    std::size_t n = 0;
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        if (instance.HiddenFaces & (1u << face)) continue;
+        // A face is seen from its front only: from the eye, its outward normal must point back.
+        glm::vec3 normal = turn * FACE_N[face];
+        if (glm::dot(centre + normal * 0.5f - eye, normal) >= 0.0f) continue;
+        out[n++] = {instance.Model, instance.Color, ArrowOnFace(instance.Marker, face), face};
+    }
+    return n;
+}
+
+void CubePass::Rebuild(const std::vector<DrawInstance>& instances, glm::vec3 eye) {
+    _faces.clear();
+    // A cube shows at most three faces to a point outside it: the list never grows while cubes slide
+    // and show faces their neighbours hid.
+    _faces.reserve(instances.size() * 3);
+    _faceStart.resize(instances.size() + 1);
+    FaceInstance faces[6];
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        _faceStart[i] = static_cast<std::uint32_t>(_faces.size());
+        std::size_t n = FacesOf(instances[i], eye, faces);
+        _faces.insert(_faces.end(), faces, faces + n);
+    }
+    _faceStart[instances.size()] = static_cast<std::uint32_t>(_faces.size());
+    _uploaded = false;
+}
+
+bool CubePass::Patch(const std::vector<DrawInstance>& instances, const std::vector<std::uint32_t>& patched,
+                     glm::vec3 eye) {
+    FaceInstance faces[6];
+    for (std::uint32_t slot : patched) {
+        std::size_t start = _faceStart[slot], count = _faceStart[slot + 1] - start;
+        if (FacesOf(instances[slot], eye, faces) != count) return false;
+        std::copy(faces, faces + count, _faces.begin() + static_cast<std::ptrdiff_t>(start));
+        if (!count) continue;
+        if (_dirtyFrom == _dirtyTo) {
+            _dirtyFrom = start;
+            _dirtyTo = start + count;
+        } else {
+            _dirtyFrom = std::min(_dirtyFrom, start);
+            _dirtyTo = std::max(_dirtyTo, start + count);
+        }
+    }
+    return true;
+}
+
 CubePass::Drawn CubePass::Draw(const FrameView& frame) {
     auto& set = Runtime::Current().Service<InstanceSet>();
     const auto& instances = set.Collect();
-    // The faces seen depend on the instances and the eye only: while neither changes they stand.
-    if (set.Version() != _builtVersion || frame.Eye != _builtEye) {
+    // The faces seen depend on the instances and the eye only: while neither changes they stand, and
+    // an instance that changed alone has its own faces made and sent again.
+    bool whole = set.Version() != _builtVersion || frame.Eye != _builtEye;
+    if (!whole && !set.Patched().empty()) whole = !Patch(instances, set.Patched(), frame.Eye);
+    if (whole) {
         _builtVersion = set.Version();
         _builtEye = frame.Eye;
         _builtInstances = instances.size();
-        _uploaded = false;
-        _faces.clear();
-        for (const auto& instance : instances) {
-            glm::mat3 turn(instance.Model);
-            glm::vec3 centre(instance.Model[3]);
-            for (std::uint32_t face = 0; face < 6; ++face) {
-                if (instance.HiddenFaces & (1u << face)) continue;
-                // A face is seen from its front only: from the eye, its outward normal must point back.
-                glm::vec3 normal = turn * FACE_N[face];
-                if (glm::dot(centre + normal * 0.5f - frame.Eye, normal) >= 0.0f) continue;
-                _faces.push_back({instance.Model, instance.Color, ArrowOnFace(instance.Marker, face), face});
-            }
-        }
+        Rebuild(instances, frame.Eye);
     }
     Drawn drawn{_builtInstances, _faces.size()};
     if (_faces.empty()) return drawn;
@@ -113,7 +155,12 @@ CubePass::Drawn CubePass::Draw(const FrameView& frame) {
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _faces.data());
         _uploaded = true;
+    } else if (_dirtyFrom != _dirtyTo) {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(_dirtyFrom * sizeof(FaceInstance)),
+                        static_cast<GLsizeiptr>((_dirtyTo - _dirtyFrom) * sizeof(FaceInstance)),
+                        _faces.data() + _dirtyFrom);
     }
+    _dirtyFrom = _dirtyTo = 0;
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(_faces.size()));
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

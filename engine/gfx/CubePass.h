@@ -18,6 +18,8 @@
 
 namespace Engine {
 
+struct DrawInstance;
+
 class CubePass {
   public:
     CubePass();
@@ -46,6 +48,13 @@ class CubePass {
     };
 
     void SetState(const FrameView& frame);
+    /// Appends the faces of `instance` seen from `eye`; how many.
+    static std::size_t FacesOf(const DrawInstance& instance, glm::vec3 eye, FaceInstance* out);
+    void Rebuild(const std::vector<DrawInstance>& instances, glm::vec3 eye);
+    /// Makes the faces of the patched instances again in place; false when one's count of faces
+    /// changed (the list is then made anew).
+    bool Patch(const std::vector<DrawInstance>& instances, const std::vector<std::uint32_t>& patched,
+               glm::vec3 eye);
 
     GlProgramObject _program;
     GlBuffer _instances;
@@ -57,6 +66,8 @@ class CubePass {
     std::uint64_t _builtVersion = ~std::uint64_t{0};
     glm::vec3 _builtEye{0.0f};
     std::size_t _builtInstances = 0;
+    std::vector<std::uint32_t> _faceStart;     // per instance, its first face in _faces
+    std::size_t _dirtyFrom = 0, _dirtyTo = 0;  // the faces to send, when _uploaded
 };
 
 }  // namespace Engine

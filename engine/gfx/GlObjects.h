@@ -102,8 +102,8 @@ class GlVertexInput {
                     auto* offset = reinterpret_cast<void*>(a.Offset + column * sizeof(float) * 4);
                     glEnableVertexAttribArray(location);
                     if (a.Integer)
-                        glVertexAttribIPointer(location, a.Components, a.Type, static_cast<GLsizei>(layout.Stride),
-                                               offset);
+                        glVertexAttribIPointer(location, a.Components, a.Type,
+                                               static_cast<GLsizei>(layout.Stride), offset);
                     else
                         glVertexAttribPointer(location, a.Components, a.Type, GL_FALSE,
                                               static_cast<GLsizei>(layout.Stride), offset);

@@ -43,6 +43,8 @@ void InstanceSet::Add(MeshRenderer& renderer) {
     if (_index.contains(&renderer)) return;
     _index.emplace(&renderer, _entries.size());
     _cells.reserve(_entries.size() + 1);
+    _touched.reserve(_entries.size() + 1);
+    _patched.reserve(_entries.size() + 1);
     Entry entry;
     entry.Renderer = &renderer;
     _entries.push_back(std::move(entry));
@@ -52,7 +54,23 @@ void InstanceSet::Add(MeshRenderer& renderer) {
 }
 
 void InstanceSet::Refresh(const MeshRenderer& renderer) {
-    if (_index.contains(&renderer)) _changed = true;
+    if (auto it = _index.find(&renderer); it != _index.end()) Touch(_entries[it->second]);
+}
+
+void InstanceSet::Touch(Entry& entry) {
+    if (entry.Touched) return;
+    entry.Touched = true;
+    _touched.push_back(entry.Renderer);
+}
+
+DrawInstance InstanceSet::InstanceOf(const Entry& entry) {
+    const auto* renderer = entry.Renderer;
+    DrawInstance instance;
+    instance.Model = FrameMatrix(entry.Frame) * entry.InFrame;
+    instance.Color = renderer->SharedMaterial ? renderer->SharedMaterial->Color : glm::vec4(1.0f);
+    instance.Marker = renderer->MarkerDirection;
+    instance.HiddenFaces = entry.Hidden;
+    return instance;
 }
 
 void InstanceSet::ReleaseFrame(const Entry& entry) {
@@ -82,6 +100,7 @@ void InstanceSet::Remove(MeshRenderer& renderer) {
     Unwatch(_entries[at]);
     Vacate(_entries[at]);
     ReleaseFrame(_entries[at]);
+    if (_entries[at].Touched) std::erase(_touched, &renderer);
     _index.erase(it);
     _changed = true;
     if (at + 1 != _entries.size()) {
@@ -289,7 +308,7 @@ const std::vector<DrawInstance>& InstanceSet::Collect() {
         if (samePlace && m.Scale == entry.Scale) continue;
         entry.InFrame = InFrameMatrix(*entry.Renderer, m.Frame);
         entry.Scale = m.Scale;
-        _changed = true;
+        Touch(entry);
         if (samePlace) continue;  // only rescaled: the lattice does not look at scale
         SetFrame(entry, m.Frame);
         entry.Seen = true;
@@ -308,7 +327,11 @@ const std::vector<DrawInstance>& InstanceSet::Collect() {
         entry.Queued = false;
         std::uint8_t hidden = entry.Hidden;
         Recompute(entry);
-        _changed = _changed || hidden != entry.Hidden;
+        // Drawn or not is the list's membership; other faces are only that instance's.
+        if ((hidden == ALL_FACES) != (entry.Hidden == ALL_FACES))
+            _changed = true;
+        else if (hidden != entry.Hidden)
+            Touch(entry);
         ++_lastRecomputed;
     }
     _queued.clear();
@@ -319,19 +342,32 @@ const std::vector<DrawInstance>& InstanceSet::Collect() {
         use.Matrix = matrix;
         _changed = true;
     }
-    if (!_changed) return _instances;
+    _patched.clear();
+    if (!_changed) {
+        // Only some instances changed: each is made again in its place.
+        for (auto* renderer : _touched) {
+            auto it = _index.find(renderer);
+            if (it == _index.end()) continue;
+            auto& entry = _entries[it->second];
+            entry.Touched = false;
+            if (entry.Slot < 0) continue;
+            _instances[static_cast<std::size_t>(entry.Slot)] = InstanceOf(entry);
+            _patched.push_back(static_cast<std::uint32_t>(entry.Slot));
+        }
+        _touched.clear();
+        return _instances;
+    }
     _changed = false;
     ++_version;
+    for (auto* renderer : _touched)
+        if (auto it = _index.find(renderer); it != _index.end()) _entries[it->second].Touched = false;
+    _touched.clear();
     _instances.clear();
-    for (const auto& entry : _entries) {
+    for (auto& entry : _entries) {
+        entry.Slot = -1;
         if (entry.Hidden == ALL_FACES) continue;
-        const auto* renderer = entry.Renderer;
-        DrawInstance instance;
-        instance.Model = FrameMatrix(entry.Frame) * entry.InFrame;
-        instance.Color = renderer->SharedMaterial ? renderer->SharedMaterial->Color : glm::vec4(1.0f);
-        instance.Marker = renderer->MarkerDirection;
-        instance.HiddenFaces = entry.Hidden;
-        _instances.push_back(instance);
+        entry.Slot = static_cast<std::int32_t>(_instances.size());
+        _instances.push_back(InstanceOf(entry));
     }
     return _instances;
 }

@@ -54,8 +54,12 @@ class InstanceSet : public RuntimeService {
     /// changed since the last call (no renderer came, went, moved, was hidden or shown, or told of a new
     /// look, and no arrangement turned) it returns the same list without visiting a renderer.
     const std::vector<DrawInstance>& Collect();
-    /// Counts the lists Collect made anew: the same number means the same instances.
+    /// Counts the lists Collect made anew: the same number means the same instances, in the same order,
+    /// except those listed in Patched.
     std::uint64_t Version() const { return _version; }
+    /// The places in the list whose instance the last Collect changed (moved, rescaled, hidden faces,
+    /// look) while the list kept its members; empty after a Collect that made the list anew.
+    const std::vector<std::uint32_t>& Patched() const { return _patched; }
     /// A renderer's material, its colour or its marker changed: its instance is made again.
     void Refresh(const MeshRenderer& renderer);
 
@@ -97,6 +101,8 @@ class InstanceSet : public RuntimeService {
         std::uint8_t Hidden = 0;  // in the mesh's own faces
         bool Queued = false;
         bool Dirty = false;             // to be measured again
+        bool Touched = false;           // its instance to be made again
+        std::int32_t Slot = -1;         // its place in the list, -1 when it is not drawn
         std::vector<ObjectId> Watched;  // its object and the ones above it, below the arrangement
     };
     struct IdHash {
@@ -141,6 +147,8 @@ class InstanceSet : public RuntimeService {
     std::size_t _lastMeasured = 0;
     /// Moves an entry to another arrangement, keeping the count of renderers in each.
     void SetFrame(Entry& entry, const GameObject* frame);
+    void Touch(Entry& entry);
+    DrawInstance InstanceOf(const Entry& entry);
     void ReleaseFrame(const Entry& entry);
 
     std::vector<DrawInstance> _instances;
@@ -152,7 +160,9 @@ class InstanceSet : public RuntimeService {
         std::size_t Users;
     };
     std::vector<FrameUse> _frames;
-    bool _changed = true;
+    bool _changed = true;  // the list is to be made anew
+    std::vector<MeshRenderer*> _touched;
+    std::vector<std::uint32_t> _patched;
     std::uint64_t _version = 0;
     std::size_t _lastRecomputed = 0;
 };

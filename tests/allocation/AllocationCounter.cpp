@@ -156,7 +156,8 @@ bool CountsMalloc() {
 std::string ExternalSummary() {
     std::string out;
     for (std::size_t i = 0; i < gRangeCount; ++i)
-        if (gRanges[i].Count) out += std::string(gRanges[i].Name) + ": " + std::to_string(gRanges[i].Count) + "\n";
+        if (gRanges[i].Count)
+            out += std::string(gRanges[i].Name) + ": " + std::to_string(gRanges[i].Count) + "\n";
     if (gUnknown) out += "unattributed: " + std::to_string(gUnknown) + "\n";
     return out;
 }

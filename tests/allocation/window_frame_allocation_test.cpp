@@ -107,7 +107,8 @@ TEST_F(WindowFrameAllocationTest, NoFrameOfAWholePlayAllocates) {
     EXPECT_LE(total, STILL_ALLOCATED) << message;
     if (total < STILL_ALLOCATED) std::printf("fewer allocations than the bound: %zu, lower it\n", total);
     RecordProperty("counts_malloc", Allocations::CountsMalloc() ? "yes" : "no");
-    std::printf("allocations by shared libraries, not counted (the first three frames):\n%s", external.c_str());
+    std::printf("allocations by shared libraries, not counted (the first three frames):\n%s",
+                external.c_str());
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ inline PlayReport PlayWholeLevel(const std::function<void()>& frame, int frameLi
     if (!startRect) return report.Failure = "no start button on screen", report;
     tap(startRect->Center());
     step(30);
-    if (!GameController::IsGamePlaying()) return report.Failure = "the start tap did not start the game", report;
+    if (!GameController::IsGamePlaying())
+        return report.Failure = "the start tap did not start the game", report;
 
     // A blocked cube first: the bump.
     for (auto& cube : controller->CubeList) {
