@@ -215,13 +215,16 @@ void BM_ScriptedPlay(benchmark::State& state) {
         std::vector<double> times;
         auto report = Zorel::Testing::PlayWholeLevel([&] {
             auto begin = std::chrono::steady_clock::now();
+            double cpuBegin = ThreadCpuMs();
             game.rt.Frame(DT);
             glFinish();
+            cpu.push_back(ThreadCpuMs() - cpuBegin);
             times.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         });
-        if (!report.Failure.empty()) {
-            state.SkipWithError(report.Failure.c_str());
+        if (!report.Failure.empty() || times.empty() || cpu.empty()) {
+            std::fprintf(stderr, "scripted play: %s (%zu frames)\n", report.Failure.c_str(), times.size());
+            state.SkipWithError(report.Failure.empty() ? "no frame was played" : report.Failure.c_str());
             return;
         }
         auto sorted = times;
@@ -231,6 +234,7 @@ void BM_ScriptedPlay(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(times.size());
         state.counters["taps"] = report.Taps;
     }
+    if (all.empty() || cpu.empty()) return;
     std::sort(all.begin(), all.end());
     state.counters["median_ms"] = all[all.size() / 2];
     state.counters["p99_ms"] = all[all.size() * 99 / 100];

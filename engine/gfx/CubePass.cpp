@@ -134,7 +134,8 @@ CubePass::Drawn CubePass::Draw(const FrameView& frame) {
     const auto& instances = set.Collect();
     // The faces seen depend on the instances and the eye only: while neither changes they stand, and
     // an instance that changed alone has its own faces made and sent again.
-    bool whole = set.Version() != _builtVersion || frame.Eye != _builtEye;
+    bool whole =
+        set.Version() != _builtVersion || frame.Eye != _builtEye || instances.size() != _builtInstances;
     if (!whole && !set.Patched().empty()) whole = !Patch(instances, set.Patched(), frame.Eye);
     if (whole) {
         _builtVersion = set.Version();

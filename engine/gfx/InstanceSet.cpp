@@ -1,6 +1,7 @@
 #include "engine/gfx/InstanceSet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,6 +33,13 @@ int SideOf(glm::vec3 direction) {
 }
 
 }  // namespace
+
+// Versions are unique in the process, not only in one set: a renderer that outlives a world (the
+// benchmarks play one world after another in one window) never takes a new world's list for its last.
+std::uint64_t InstanceSet::NextVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::size_t InstanceSet::CellHash::operator()(const CellKey& k) const noexcept {
     std::size_t h = std::hash<const void*>{}(k.Frame);
@@ -358,7 +366,7 @@ const std::vector<DrawInstance>& InstanceSet::Collect() {
         return _instances;
     }
     _changed = false;
-    ++_version;
+    _version = NextVersion();
     for (auto* renderer : _touched)
         if (auto it = _index.find(renderer); it != _index.end()) _entries[it->second].Touched = false;
     _touched.clear();

@@ -146,6 +146,7 @@ class InstanceSet : public RuntimeService {
     boost::unordered_flat_map<ObjectId, std::vector<MeshRenderer*>, IdHash> _watchers;
     std::size_t _lastMeasured = 0;
     /// Moves an entry to another arrangement, keeping the count of renderers in each.
+    static std::uint64_t NextVersion();
     void SetFrame(Entry& entry, const GameObject* frame);
     void Touch(Entry& entry);
     DrawInstance InstanceOf(const Entry& entry);
