@@ -66,15 +66,19 @@ UiPass::UiPass(std::filesystem::path contentRoot)
 void UiPass::BuildAtlas() {
     std::vector<Piece> pieces;
     std::error_code error;
-    std::vector<std::filesystem::path> files;
-    for (const auto& folder : {_content / "sprites", _content / "fonts"})
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-            files.push_back(entry.path());
+    // Sprites by their path under sprites/ without the extension ("coin", "panel/star"), fonts by name.
+    std::vector<std::pair<std::filesystem::path, bool>> files;  // the file, and whether it is a font
+    const auto sprites = _content / "sprites", fonts = _content / "fonts";
+    for (auto it = std::filesystem::recursive_directory_iterator(sprites, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->path().extension() == ".png") files.emplace_back(it->path(), false);
+    for (const auto& entry : std::filesystem::directory_iterator(fonts, error))
+        if (entry.path().extension() == ".ttf") files.emplace_back(entry.path(), true);
     std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
+    for (const auto& [file, isFont] : files) {
         Piece piece;
-        piece.Name = file.stem().string();
-        if (file.extension() == ".png" && file.parent_path().filename() == "sprites") {
+        if (!isFont) {
+            piece.Name = file.lexically_relative(sprites).replace_extension().generic_string();
             int channels = 0;
             unsigned char* data = stbi_load(file.string().c_str(), &piece.Width, &piece.Height, &channels, 4);
             if (!data) {
@@ -84,7 +88,8 @@ void UiPass::BuildAtlas() {
             }
             piece.Rgba.assign(data, data + static_cast<std::size_t>(piece.Width) * piece.Height * 4);
             stbi_image_free(data);
-        } else if (file.extension() == ".ttf" && file.parent_path().filename() == "fonts") {
+        } else {
+            piece.Name = file.stem().string();
             auto atlas = FontAtlas::Load(file);
             if (!atlas) {
                 Log::Warning(fmt::format("font {} cannot be read", file.string()));
@@ -96,8 +101,6 @@ void UiPass::BuildAtlas() {
             piece.Rgba.assign(coverage.size() * 4, 255);
             for (std::size_t i = 0; i < coverage.size(); ++i) piece.Rgba[i * 4 + 3] = coverage[i];
             _fonts[piece.Name].Atlas = std::move(atlas);
-        } else {
-            continue;
         }
         pieces.push_back(std::move(piece));
     }
