@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/gfx/GlProgram.h"
+
 namespace Engine {
 
 /// A GL name with the function that deletes it.
@@ -99,7 +101,7 @@ class GlVertexInput {
             for (const auto& a : layout.Attributes)
                 for (GLuint column = 0; column < a.Columns; ++column) {
                     GLuint location = a.Location + column;
-                    auto* offset = reinterpret_cast<void*>(a.Offset + column * sizeof(float) * 4);
+                    void* offset = AttributeOffset(a.Offset + column * sizeof(float) * 4);
                     glEnableVertexAttribArray(location);
                     if (a.Integer)
                         glVertexAttribIPointer(location, a.Components, a.Type,

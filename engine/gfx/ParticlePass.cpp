@@ -26,7 +26,7 @@ ParticlePass::ParticlePass()
     _right = glGetUniformLocation(_program.Get(), "uRight");
     _up = glGetUniformLocation(_program.Get(), "uUp");
     // Room for a few full effects, so that the first burst of play allocates nothing.
-    _vertices.reserve(6 * 1024);
+    _vertices.reserve(std::size_t{6} * 1024);
 }
 
 void ParticlePass::SetState(const FrameView& frame, glm::vec3 right, glm::vec3 up) {

@@ -3,7 +3,6 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include <fmt/format.h>
 
@@ -59,8 +58,8 @@ UiPass::UiPass(std::filesystem::path contentRoot)
     _screen = glGetUniformLocation(_program.Get(), "uScreen");
     _texture = glGetUniformLocation(_program.Get(), "uTexture");
     BuildAtlas();
-    _vertices.reserve(6 * 1024);
-    _sent.reserve(6 * 1024);
+    _vertices.reserve(std::size_t{6} * 1024);
+    _sent.reserve(std::size_t{6} * 1024);
 }
 
 void UiPass::BuildAtlas() {
@@ -106,12 +105,13 @@ void UiPass::BuildAtlas() {
     }
     Piece white;
     white.Width = white.Height = WHITE_SIZE;
-    white.Rgba.assign(WHITE_SIZE * WHITE_SIZE * 4, 255);
+    white.Rgba.assign(std::size_t{WHITE_SIZE} * WHITE_SIZE * 4, 255);
     pieces.push_back(std::move(white));
 
     // Shelves of power-of-two cells, tallest first: each piece sits on a multiple of its cell, so the
     // smaller levels' box filter never mixes two pieces until a level where a cell is one pixel.
     std::vector<Piece*> order;
+    order.reserve(pieces.size());
     for (auto& p : pieces) order.push_back(&p);
     std::stable_sort(order.begin(), order.end(), [](const Piece* a, const Piece* b) {
         return CellSize(a->Height) > CellSize(b->Height);
@@ -185,8 +185,10 @@ void UiPass::RoundedQuad(glm::vec2 min, glm::vec2 max, float radius, float softn
 void UiPass::Upload() {
     // A HUD that did not change is not sent again.
     if (_vertices.size() == _sent.size() &&
-        std::equal(_vertices.begin(), _vertices.end(), _sent.begin(),
-                   [](const Vertex& a, const Vertex& b) { return std::memcmp(&a, &b, sizeof(Vertex)) == 0; }))
+        std::equal(_vertices.begin(), _vertices.end(), _sent.begin(), [](const Vertex& a, const Vertex& b) {
+            return a.Position == b.Position && a.Uv == b.Uv && a.Color == b.Color && a.Local == b.Local &&
+                   a.Shape == b.Shape;
+        }))
         return;
     _sent.assign(_vertices.begin(), _vertices.end());
     if (_vertices.size() > _bufferVertices) {
