@@ -2,6 +2,10 @@
 //   - BareDraw: one instanced draw of a 10x10x10 block of lit cubes, every face sent, nothing else;
 //   - GameFrame/N: the game's whole frame (SDL poll, input, logic, tweens, the 3D pass with its culling,
 //     the UI and the present) playing a level of N cubes (a 10x10x10 block; a dense 20x20x25 block);
+//   - ClearOnly: the floor under any frame of that size: a clear and the finish, nothing drawn;
+//   - GameFrame/50000: a 40x50x25 block, the largest case;
+//   - ScriptedPlay: a whole play of level 2 (start tap, a bump, taps to the win, confetti, the win panel),
+//     each frame timed on its own: the median and the slowest frame, the hitch test;
 //   - CollectDense: the visible set's bookkeeping in the dense level's steady frame;
 //   - StartupToFirstFrame: window, context, renderer and font, content, scenes, up to the first frame
 //     that drew the game.
@@ -10,6 +14,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -20,6 +27,7 @@
 #include "engine/gfx/CameraProjection.h"
 #include "engine/gfx/InstanceSet.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "tests/support/ScriptedPlay.h"
 
 namespace {
 
@@ -148,8 +156,22 @@ BENCHMARK(BM_BareDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.
 
 // --- the game's frame -----------------------------------------------------------------------------
 
+void BM_ClearOnly(benchmark::State& state) {
+    auto& window = Window();
+    for (auto _ : state) {
+        glViewport(0, 0, window.Width(), window.Height());
+        glClearColor(0.85f, 0.9f, 0.96f, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+    }
+}
+BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 void BM_GameFrame(benchmark::State& state) {
-    const char* size = state.range(0) == 1000 ? "10x10x10" : "20x20x25";
+    const char* size = state.range(0) == 1000    ? "10x10x10"
+                       : state.range(0) == 10000 ? "20x20x25"
+                                                 : "40x50x25";
     Game game(ContentWithBox(size), 2);
     game.Start();
     auto& window = Window();
@@ -167,7 +189,62 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["faces"] = static_cast<double>(window.LastStats().Faces);
     state.counters["ui_quads"] = static_cast<double>(window.LastStats().UiQuads);
 }
-BENCHMARK(BM_GameFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GameFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// Wall time per frame, and the main thread's own CPU time per frame: on a loaded machine the wall time
+// waits for the rasteriser's threads to be scheduled, while a hitch of our making (a shader compiled, a
+// file read in the frame) shows in the main thread's time too.
+void BM_ScriptedPlay(benchmark::State& state) {
+    std::vector<double> all, cpu;
+    double worstRatio = 0.0;
+    for (auto _ : state) {
+        Game game(ZOREL_CONTENT_DIR, 2);
+        for (int i = 0; i < 3; ++i) game.rt.Frame(DT);
+        std::vector<double> times;
+        auto report = Zorel::Testing::PlayWholeLevel([&] {
+            auto begin = std::chrono::steady_clock::now();
+            double cpuBegin = ThreadCpuMs();
+            game.rt.Frame(DT);
+            glFinish();
+            cpu.push_back(ThreadCpuMs() - cpuBegin);
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        });
+        if (!report.Failure.empty() || times.empty() || cpu.empty()) {
+            std::fprintf(stderr, "scripted play: %s (%zu frames)\n", report.Failure.c_str(), times.size());
+            state.SkipWithError(report.Failure.empty() ? "no frame was played" : report.Failure.c_str());
+            return;
+        }
+        auto sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        worstRatio = std::max(worstRatio, sorted.back() / sorted[sorted.size() / 2]);
+        all.insert(all.end(), times.begin(), times.end());
+        state.counters["frames"] = static_cast<double>(times.size());
+        state.counters["taps"] = report.Taps;
+    }
+    if (all.empty() || cpu.empty()) return;
+    std::sort(all.begin(), all.end());
+    state.counters["median_ms"] = all[all.size() / 2];
+    state.counters["p99_ms"] = all[all.size() * 99 / 100];
+    state.counters["max_ms"] = all.back();
+    state.counters["max_over_median"] = worstRatio;
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_max_ms"] = cpu.back();
+}
+BENCHMARK(BM_ScriptedPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The visible set's own cost in the dense level's steady frame: nothing moved, so nothing is measured.
 void BM_CollectDense(benchmark::State& state) {

@@ -1,7 +1,9 @@
 // Figures of the browser build: the page's transfer size (gzip, as web/serve.mjs sends it) with each
 // compiled-in library's share, the time from navigation to the first drawn frame in headless Chromium with
 // a phone context, cold and on a second visit offline (from the service worker's cache), and the frame
-// time on a 1,000-cube level beside the desktop build's on the same level.
+// time on a 1,000-cube level beside the desktop build's on the same level at the same size. The browser's
+// frame is given as its work and as the frame with its GL work finished: a 1-pixel readPixels after the
+// frame waits for the GPU process to have drawn it, as the desktop's glFinish does.
 //   node bench/web/page_bench.mjs            (after ./scripts/build-web and the release build)
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -86,18 +88,26 @@ async function frameTimes(browser, url, levelText) {
   const drawn = await page.evaluate(() => window.zorel.pointOf("Levels/Level 2/Cube 1") !== null);
   const samples = await page.evaluate((frames) => new Promise((resolve) => {
     const work = [];
+    const finished = [];
     const intervals = [];
+    // The game's own context: asking a canvas again for the kind it has gives the same one.
+    const gl = document.querySelector("canvas").getContext("webgl2");
+    const pixel = new Uint8Array(4);
     let last = 0;
     // Past the load's first frames, then one sample per animation frame.
     let skip = 30;
     function tick(now) {
       if (skip-- <= 0) {
+        const before = performance.now();
+        gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+        const wait = performance.now() - before;
         work.push(window.zorel.frameMs());
+        finished.push(window.zorel.frameMs() + wait);
         if (last) intervals.push(now - last);
       }
       last = now;
       if (work.length < frames) requestAnimationFrame(tick);
-      else resolve({ work, intervals });
+      else resolve({ work, finished, intervals });
     }
     requestAnimationFrame(tick);
   }), FRAMES);
@@ -200,9 +210,12 @@ async function main() {
     }
     if (web.label !== "Level 02" || !web.drawn) throw new Error(`the big level is not playing (${web.label})`);
     console.log(`1,000-cube level, browser (${PHONE.viewport.width}x${PHONE.viewport.height} CSS px at ${PHONE.deviceScaleFactor}x, software WebGL2):`);
-    console.log(`  game + renderer per frame: mean ${mean(web.work).toFixed(2)} ms, median ${median(web.work).toFixed(2)} ms, 95th ${percentile(web.work, 0.95).toFixed(2)} ms`);
+    console.log(`  game + renderer per frame (submitted): mean ${mean(web.work).toFixed(2)} ms, median ${median(web.work).toFixed(2)} ms, 95th ${percentile(web.work, 0.95).toFixed(2)} ms`);
+    console.log(`  the frame with its GL work finished: mean ${mean(web.finished).toFixed(2)} ms, median ${median(web.finished).toFixed(2)} ms, 95th ${percentile(web.finished, 0.95).toFixed(2)} ms`);
     console.log(`  animation-frame interval:  median ${median(web.intervals).toFixed(2)} ms, 95th ${percentile(web.intervals, 0.95).toFixed(2)} ms`);
-    console.log(`1,000-cube level, desktop window (780x1688, Mesa): ${desktopFrameMs(level).toFixed(2)} ms per frame (game, renderer and swap)`);
+    const desktop = desktopFrameMs(level);
+    console.log(`1,000-cube level, desktop window (780x1688, Mesa): ${desktop.toFixed(2)} ms per frame (game, renderer, glFinish)`);
+    console.log(`  browser / desktop, GL finished: ${(median(web.finished) / desktop).toFixed(2)}x`);
   } finally {
     await browser.close();
     server.close();

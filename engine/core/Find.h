@@ -29,6 +29,17 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return out;
 }
 
+/// Visits each component FindObjectsOfType would list, in the same order, with no list made.
+template <class T, class F>
+void ForEachObjectOfType(F&& visit, bool includeInactive = false) {
+    for (auto* scene : Runtime::Current().Scenes())
+        for (auto& root : scene->Roots())
+            root->Walk(includeInactive, [&](const GameObject& go) {
+                for (auto& c : go.Components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) visit(t);
+            });
+}
+
 /// An object by name path from its scene root, or "//Name" for the first of that name.
 inline GameObject* FindGameObject(std::string_view path) {
     return Runtime::Current().FindByPath(path);

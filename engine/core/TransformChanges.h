@@ -5,7 +5,6 @@
 // parent marks every watched transform below it too, since what they sit in has changed.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -15,13 +14,25 @@ namespace Engine {
 
 class TransformChanges : public RuntimeService {
   public:
+    TransformChanges() {
+        // A frame of play moves a few dozen objects at most: room for that from the start.
+        _changed.reserve(256);
+        _taken.reserve(256);
+    }
     void Mark(ObjectId object) { _changed.push_back(object); }
 
-    /// The objects marked since the last call (some perhaps twice, or gone), and no longer kept here.
-    std::vector<ObjectId> Take() { return std::exchange(_changed, {}); }
+    /// The objects marked since the last call (some perhaps twice, or gone), valid until the next call.
+    /// The two lists trade places, so both keep their capacity and marking allocates nothing once they
+    /// have grown to a frame's changes.
+    const std::vector<ObjectId>& Take() {
+        _taken.clear();
+        _taken.swap(_changed);
+        return _taken;
+    }
 
   private:
     std::vector<ObjectId> _changed;
+    std::vector<ObjectId> _taken;
 };
 
 }  // namespace Engine

@@ -21,7 +21,14 @@ namespace {
 
 class GlRenderer final : public Renderer {
   public:
-    explicit GlRenderer(std::filesystem::path contentRoot) : _ui(std::move(contentRoot)) {}
+    explicit GlRenderer(std::filesystem::path contentRoot) : _ui(std::move(contentRoot)) {
+        // Every program play uses is built now, before the first frame, not in the frame of its first
+        // draw (a software driver compiles its shaders for the state of that draw). Nothing of it is
+        // seen: the first frame clears it.
+        _cubes.WarmUp();
+        _ui.WarmUp();
+        _particles.WarmUp();
+    }
 
     RenderStats Render(int width, int height) override {
         RenderStats stats;

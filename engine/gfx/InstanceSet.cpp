@@ -1,5 +1,7 @@
 #include "engine/gfx/InstanceSet.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,6 +34,13 @@ int SideOf(glm::vec3 direction) {
 
 }  // namespace
 
+// Versions are unique in the process, not only in one set: a renderer that outlives a world (the
+// benchmarks play one world after another in one window) never takes a new world's list for its last.
+std::uint64_t InstanceSet::NextVersion() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 std::size_t InstanceSet::CellHash::operator()(const CellKey& k) const noexcept {
     std::size_t h = std::hash<const void*>{}(k.Frame);
     for (int v : {k.X, k.Y, k.Z}) h = h * 1000003u ^ std::hash<int>{}(v);
@@ -41,11 +50,55 @@ std::size_t InstanceSet::CellHash::operator()(const CellKey& k) const noexcept {
 void InstanceSet::Add(MeshRenderer& renderer) {
     if (_index.contains(&renderer)) return;
     _index.emplace(&renderer, _entries.size());
+    _cells.reserve(_entries.size() + 1);
+    _touched.reserve(_entries.size() + 1);
+    _patched.reserve(_entries.size() + 1);
     Entry entry;
     entry.Renderer = &renderer;
     _entries.push_back(std::move(entry));
     Queue(&renderer);
     MarkDirty(&renderer);
+    _changed = true;
+}
+
+void InstanceSet::Refresh(const MeshRenderer& renderer) {
+    if (auto it = _index.find(&renderer); it != _index.end()) Touch(_entries[it->second]);
+}
+
+void InstanceSet::Touch(Entry& entry) {
+    if (entry.Touched) return;
+    entry.Touched = true;
+    _touched.push_back(entry.Renderer);
+}
+
+DrawInstance InstanceSet::InstanceOf(const Entry& entry) {
+    const auto* renderer = entry.Renderer;
+    DrawInstance instance;
+    instance.Model = FrameMatrix(entry.Frame) * entry.InFrame;
+    instance.Color = renderer->SharedMaterial ? renderer->SharedMaterial->Color : glm::vec4(1.0f);
+    instance.Marker = renderer->MarkerDirection;
+    instance.HiddenFaces = entry.Hidden;
+    return instance;
+}
+
+void InstanceSet::ReleaseFrame(const Entry& entry) {
+    if (!entry.Seen) return;
+    auto old = std::find_if(_frames.begin(), _frames.end(),
+                            [&](const FrameUse& u) { return u.Frame == entry.Frame; });
+    if (old != _frames.end() && --old->Users == 0) _frames.erase(old);
+}
+
+void InstanceSet::SetFrame(Entry& entry, const GameObject* frame) {
+    if (entry.Seen && entry.Frame == frame) return;
+    ReleaseFrame(entry);
+    entry.Frame = frame;
+    auto now =
+        std::find_if(_frames.begin(), _frames.end(), [&](const FrameUse& u) { return u.Frame == frame; });
+    if (now != _frames.end()) {
+        ++now->Users;
+    } else {
+        _frames.push_back({frame, frame ? frame->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f), 1});
+    }
 }
 
 void InstanceSet::Remove(MeshRenderer& renderer) {
@@ -54,7 +107,10 @@ void InstanceSet::Remove(MeshRenderer& renderer) {
     std::size_t at = it->second;
     Unwatch(_entries[at]);
     Vacate(_entries[at]);
+    ReleaseFrame(_entries[at]);
+    if (_entries[at].Touched) std::erase(_touched, &renderer);
     _index.erase(it);
+    _changed = true;
     if (at + 1 != _entries.size()) {
         _entries[at] = std::move(_entries.back());
         _index[_entries[at].Renderer] = at;
@@ -99,10 +155,10 @@ glm::mat4 InstanceSet::InFrameMatrix(const MeshRenderer& renderer, const GameObj
 }
 
 const glm::mat4& InstanceSet::FrameMatrix(const GameObject* frame) {
-    for (const auto& [f, m] : _frameMatrices)
-        if (f == frame) return m;
-    _frameMatrices.emplace_back(frame, frame ? frame->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f));
-    return _frameMatrices.back().second;
+    for (const auto& use : _frames)
+        if (use.Frame == frame) return use.Matrix;
+    static const glm::mat4 identity(1.0f);
+    return identity;
 }
 
 void InstanceSet::MarkDirty(MeshRenderer* renderer) {
@@ -260,9 +316,10 @@ const std::vector<DrawInstance>& InstanceSet::Collect() {
         if (samePlace && m.Scale == entry.Scale) continue;
         entry.InFrame = InFrameMatrix(*entry.Renderer, m.Frame);
         entry.Scale = m.Scale;
+        Touch(entry);
         if (samePlace) continue;  // only rescaled: the lattice does not look at scale
+        SetFrame(entry, m.Frame);
         entry.Seen = true;
-        entry.Frame = m.Frame;
         entry.Position = m.Position;
         entry.Rotation = m.Rotation;
         Place(entry);
@@ -276,22 +333,49 @@ const std::vector<DrawInstance>& InstanceSet::Collect() {
         if (it == _index.end()) continue;
         auto& entry = _entries[it->second];
         entry.Queued = false;
+        std::uint8_t hidden = entry.Hidden;
         Recompute(entry);
+        // Drawn or not is the list's membership; other faces are only that instance's.
+        if ((hidden == ALL_FACES) != (entry.Hidden == ALL_FACES))
+            _changed = true;
+        else if (hidden != entry.Hidden)
+            Touch(entry);
         ++_lastRecomputed;
     }
     _queued.clear();
 
+    for (auto& use : _frames) {
+        glm::mat4 matrix = use.Frame ? use.Frame->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f);
+        if (matrix == use.Matrix) continue;
+        use.Matrix = matrix;
+        _changed = true;
+    }
+    _patched.clear();
+    if (!_changed) {
+        // Only some instances changed: each is made again in its place.
+        for (auto* renderer : _touched) {
+            auto it = _index.find(renderer);
+            if (it == _index.end()) continue;
+            auto& entry = _entries[it->second];
+            entry.Touched = false;
+            if (entry.Slot < 0) continue;
+            _instances[static_cast<std::size_t>(entry.Slot)] = InstanceOf(entry);
+            _patched.push_back(static_cast<std::uint32_t>(entry.Slot));
+        }
+        _touched.clear();
+        return _instances;
+    }
+    _changed = false;
+    _version = NextVersion();
+    for (auto* renderer : _touched)
+        if (auto it = _index.find(renderer); it != _index.end()) _entries[it->second].Touched = false;
+    _touched.clear();
     _instances.clear();
-    _frameMatrices.clear();
-    for (const auto& entry : _entries) {
+    for (auto& entry : _entries) {
+        entry.Slot = -1;
         if (entry.Hidden == ALL_FACES) continue;
-        const auto* renderer = entry.Renderer;
-        DrawInstance instance;
-        instance.Model = FrameMatrix(entry.Frame) * entry.InFrame;
-        instance.Color = renderer->SharedMaterial ? renderer->SharedMaterial->Color : glm::vec4(1.0f);
-        instance.Marker = renderer->MarkerDirection;
-        instance.HiddenFaces = entry.Hidden;
-        _instances.push_back(instance);
+        entry.Slot = static_cast<std::int32_t>(_instances.size());
+        _instances.push_back(InstanceOf(entry));
     }
     return _instances;
 }

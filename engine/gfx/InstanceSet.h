@@ -17,8 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
+
+#include <boost/unordered/unordered_flat_map.hpp>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -49,8 +50,18 @@ class InstanceSet : public RuntimeService {
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
 
-    /// Updates the culling and returns this frame's instances to draw, in listing order.
+    /// Updates the culling and returns this frame's instances to draw, in listing order. When nothing
+    /// changed since the last call (no renderer came, went, moved, was hidden or shown, or told of a new
+    /// look, and no arrangement turned) it returns the same list without visiting a renderer.
     const std::vector<DrawInstance>& Collect();
+    /// Counts the lists Collect made anew: the same number means the same instances, in the same order,
+    /// except those listed in Patched.
+    std::uint64_t Version() const { return _version; }
+    /// The places in the list whose instance the last Collect changed (moved, rescaled, hidden faces,
+    /// look) while the list kept its members; empty after a Collect that made the list anew.
+    const std::vector<std::uint32_t>& Patched() const { return _patched; }
+    /// A renderer's material, its colour or its marker changed: its instance is made again.
+    void Refresh(const MeshRenderer& renderer);
 
     std::size_t Count() const { return _entries.size(); }
     /// Faces of `renderer` hidden by neighbours as of the last Collect (ALL_FACES: not drawn).
@@ -90,6 +101,8 @@ class InstanceSet : public RuntimeService {
         std::uint8_t Hidden = 0;  // in the mesh's own faces
         bool Queued = false;
         bool Dirty = false;             // to be measured again
+        bool Touched = false;           // its instance to be made again
+        std::int32_t Slot = -1;         // its place in the list, -1 when it is not drawn
         std::vector<ObjectId> Watched;  // its object and the ones above it, below the arrangement
     };
     struct IdHash {
@@ -122,16 +135,36 @@ class InstanceSet : public RuntimeService {
     void Unwatch(Entry& entry);
 
     std::vector<Entry> _entries;
-    std::unordered_map<const MeshRenderer*, std::size_t> _index;
-    std::unordered_map<CellKey, MeshRenderer*, CellHash> _cells;
+    // Open-addressing maps, sized as renderers are added: a cube taking or leaving its cell in play
+    // allocates nothing (a node-based map would make a node for each).
+    boost::unordered_flat_map<const MeshRenderer*, std::size_t> _index;
+    boost::unordered_flat_map<CellKey, MeshRenderer*, CellHash> _cells;
     // Renderers aligned on a held cell, in arrival order: the first takes the cell when it is vacated.
-    std::unordered_map<CellKey, std::vector<MeshRenderer*>, CellHash> _waiting;
+    boost::unordered_flat_map<CellKey, std::vector<MeshRenderer*>, CellHash> _waiting;
     std::vector<MeshRenderer*> _queued;
     std::vector<MeshRenderer*> _dirty;
-    std::unordered_map<ObjectId, std::vector<MeshRenderer*>, IdHash> _watchers;
+    boost::unordered_flat_map<ObjectId, std::vector<MeshRenderer*>, IdHash> _watchers;
     std::size_t _lastMeasured = 0;
+    /// Moves an entry to another arrangement, keeping the count of renderers in each.
+    static std::uint64_t NextVersion();
+    void SetFrame(Entry& entry, const GameObject* frame);
+    void Touch(Entry& entry);
+    DrawInstance InstanceOf(const Entry& entry);
+    void ReleaseFrame(const Entry& entry);
+
     std::vector<DrawInstance> _instances;
-    std::vector<std::pair<const GameObject*, glm::mat4>> _frameMatrices;  // this Collect's
+    // The arrangements the entries sit in, with their world matrices as of the last Collect and how many
+    // entries each holds: a turned arrangement moves all of its instances.
+    struct FrameUse {
+        const GameObject* Frame;
+        glm::mat4 Matrix;
+        std::size_t Users;
+    };
+    std::vector<FrameUse> _frames;
+    bool _changed = true;  // the list is to be made anew
+    std::vector<MeshRenderer*> _touched;
+    std::vector<std::uint32_t> _patched;
+    std::uint64_t _version = 0;
     std::size_t _lastRecomputed = 0;
 };
 

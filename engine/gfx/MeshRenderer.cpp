@@ -11,6 +11,10 @@ void MeshRenderer::OnEnable() {
     Runtime::Current().Service<InstanceSet>().Add(*this);
 }
 
+void MeshRenderer::LookChanged() {
+    if (IsActiveAndEnabled()) Runtime::Current().Service<InstanceSet>().Refresh(*this);
+}
+
 void MeshRenderer::OnDisable() {
     Runtime::Current().Service<InstanceSet>().Remove(*this);
 }

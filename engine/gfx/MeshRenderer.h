@@ -23,6 +23,10 @@ class MeshRenderer : public Component {
 
     BOOST_DESCRIBE_CLASS(MeshRenderer, (), (Mesh, SharedMaterial, MarkerDirection), (), ())
 
+    /// Tells the renderer that SharedMaterial, its colour or MarkerDirection changed after the renderer
+    /// was enabled: drawing keeps each instance until something about it is said to change.
+    void LookChanged();
+
   protected:
     void OnEnable() override;
     void OnDisable() override;

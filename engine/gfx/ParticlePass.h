@@ -12,18 +12,21 @@
 #include <glm/vec4.hpp>
 
 #include "engine/gfx/FrameView.h"
+#include "engine/gfx/GlObjects.h"
 
 namespace Engine {
 
 class ParticlePass {
   public:
     ParticlePass();
-    ~ParticlePass();
     ParticlePass(const ParticlePass&) = delete;
     ParticlePass& operator=(const ParticlePass&) = delete;
 
     /// The particles drawn; needs the frame's camera.
     std::size_t Draw(const FrameView& frame);
+    /// Draws one empty triangle with the pass's state so the driver builds its program before the first
+    /// effect of play.
+    void WarmUp();
 
   private:
     struct Vertex {
@@ -33,7 +36,12 @@ class ParticlePass {
         float Size;
     };
 
-    GLuint _program = 0, _vao = 0, _vbo = 0;
+    void SetState(const FrameView& frame, glm::vec3 right, glm::vec3 up);
+
+    GlProgramObject _program;
+    GlBuffer _vbo;
+    GlVertexInput _input;
+    std::size_t _bufferVertices = 0;
     GLint _viewProj = -1, _right = -1, _up = -1;
     std::vector<Vertex> _vertices;
 };

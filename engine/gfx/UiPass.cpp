@@ -21,85 +21,154 @@
 
 namespace Engine {
 
-UiPass::UiPass(std::filesystem::path contentRoot) : _content(std::move(contentRoot)) {
-    _program = LinkProgram(Shaders::UI_VERT, Shaders::UI_FRAG);
-    _screen = glGetUniformLocation(_program, "uScreen");
-    _texture = glGetUniformLocation(_program, "uTexture");
+namespace {
 
-    glGenVertexArrays(1, &_vao);
-    glBindVertexArray(_vao);
-    glGenBuffers(1, &_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          AttributeOffset(offsetof(Vertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Local)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), AttributeOffset(offsetof(Vertex, Shape)));
-    glBindVertexArray(0);
-
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    _white = MakeTexture(1, 1, white, false);
+int CellSize(int size) {
+    int cell = 1;
+    while (cell < size) cell *= 2;
+    return cell;
 }
 
-UiPass::~UiPass() {
-    for (auto& [name, texture] : _sprites)
-        if (texture) glDeleteTextures(1, &texture);
-    for (auto& [name, font] : _fonts)
-        if (font.Texture) glDeleteTextures(1, &font.Texture);
-    glDeleteTextures(1, &_white);
-    glDeleteBuffers(1, &_vbo);
-    glDeleteVertexArrays(1, &_vao);
-    glDeleteProgram(_program);
+// One image to place in the atlas.
+struct Piece {
+    std::string Name;
+    bool IsFont = false;
+    int Width = 0, Height = 0;
+    std::vector<std::uint8_t> Rgba;
+    int X = 0, Y = 0;
+};
+
+constexpr int ATLAS_WIDTH = 2048;
+constexpr int WHITE_SIZE = 8;
+
+}  // namespace
+
+UiPass::UiPass(std::filesystem::path contentRoot)
+    : _content(std::move(contentRoot)),
+      _program(LinkProgram(Shaders::UI_VERT, Shaders::UI_FRAG)),
+      _vbo(MakeBuffer()),
+      _input({{&_vbo,
+               {sizeof(Vertex),
+                0,
+                {{0, 2, offsetof(Vertex, Position)},
+                 {1, 2, offsetof(Vertex, Uv)},
+                 {2, 4, offsetof(Vertex, Color)},
+                 {3, 2, offsetof(Vertex, Local)},
+                 {4, 4, offsetof(Vertex, Shape)}}}}}) {
+    _screen = glGetUniformLocation(_program.Get(), "uScreen");
+    _texture = glGetUniformLocation(_program.Get(), "uTexture");
+    BuildAtlas();
+    _vertices.reserve(std::size_t{6} * 1024);
+    _sent.reserve(std::size_t{6} * 1024);
 }
 
-GLuint UiPass::SpriteTexture(const std::string& name) {
-    auto [it, fresh] = _sprites.try_emplace(name, 0);
-    if (fresh) {
-        auto file = _content / "sprites" / (name + ".png");
-        int w = 0, h = 0, channels = 0;
-        unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-        if (data) {
-            it->second = MakeTexture(w, h, data, true);
+void UiPass::BuildAtlas() {
+    std::vector<Piece> pieces;
+    std::error_code error;
+    // Sprites by their path under sprites/ without the extension ("coin", "panel/star"), fonts by name.
+    std::vector<std::pair<std::filesystem::path, bool>> files;  // the file, and whether it is a font
+    const auto sprites = _content / "sprites", fonts = _content / "fonts";
+    for (auto it = std::filesystem::recursive_directory_iterator(sprites, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        if (it->path().extension() == ".png") files.emplace_back(it->path(), false);
+    for (const auto& entry : std::filesystem::directory_iterator(fonts, error))
+        if (entry.path().extension() == ".ttf") files.emplace_back(entry.path(), true);
+    std::sort(files.begin(), files.end());
+    for (const auto& [file, isFont] : files) {
+        Piece piece;
+        if (!isFont) {
+            piece.Name = file.lexically_relative(sprites).replace_extension().generic_string();
+            int channels = 0;
+            unsigned char* data = stbi_load(file.string().c_str(), &piece.Width, &piece.Height, &channels, 4);
+            if (!data) {
+                Log::Warning(
+                    fmt::format("sprite {} cannot be read: {}", file.string(), stbi_failure_reason()));
+                continue;
+            }
+            piece.Rgba.assign(data, data + static_cast<std::size_t>(piece.Width) * piece.Height * 4);
             stbi_image_free(data);
         } else {
-            Log::Warning(fmt::format("sprite {} cannot be read: {}", file.string(), stbi_failure_reason()));
+            piece.Name = file.stem().string();
+            std::string fault;
+            auto atlas = FontAtlas::Load(file, &fault);
+            if (!atlas) {
+                Log::Error(fault);  // file, place and reason
+                continue;
+            }
+            piece.IsFont = true;
+            piece.Width = piece.Height = FontAtlas::ATLAS_SIZE;
+            const auto& coverage = atlas->Coverage();
+            piece.Rgba.assign(coverage.size() * 4, 255);
+            for (std::size_t i = 0; i < coverage.size(); ++i) piece.Rgba[i * 4 + 3] = coverage[i];
+            _fonts[piece.Name].Atlas = std::move(atlas);
         }
+        pieces.push_back(std::move(piece));
     }
-    return it->second;
+    Piece white;
+    white.Width = white.Height = WHITE_SIZE;
+    white.Rgba.assign(std::size_t{WHITE_SIZE} * WHITE_SIZE * 4, 255);
+    pieces.push_back(std::move(white));
+
+    // Shelves of power-of-two cells, tallest first: each piece sits on a multiple of its cell, so the
+    // smaller levels' box filter never mixes two pieces until a level where a cell is one pixel.
+    std::vector<Piece*> order;
+    order.reserve(pieces.size());
+    for (auto& p : pieces) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [](const Piece* a, const Piece* b) {
+        return CellSize(a->Height) > CellSize(b->Height);
+    });
+    int x = 0, y = 0, shelf = 0;
+    for (auto* p : order) {
+        int w = std::min(CellSize(p->Width), ATLAS_WIDTH), h = CellSize(p->Height);
+        if (x + w > ATLAS_WIDTH) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        p->X = x;
+        p->Y = y;
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    int height = std::max(1, y + shelf);
+    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(ATLAS_WIDTH) * height * 4, 0);
+    auto size = glm::vec2(ATLAS_WIDTH, height);
+    for (const auto& p : pieces) {
+        int w = std::min(p.Width, ATLAS_WIDTH);
+        for (int row = 0; row < p.Height; ++row)
+            std::copy_n(p.Rgba.begin() + static_cast<std::ptrdiff_t>(row) * p.Width * 4, w * 4,
+                        atlas.begin() + (static_cast<std::ptrdiff_t>(p.Y + row) * ATLAS_WIDTH + p.X) * 4);
+        Region region{glm::vec2(p.X, p.Y) / size, glm::vec2(p.X + w, p.Y + p.Height) / size};
+        if (p.Name.empty())
+            _whiteUv = (region.UvMin + region.UvMax) * 0.5f;
+        else if (p.IsFont)
+            _fonts[p.Name].Place = region;
+        else
+            _sprites[p.Name] = region;
+    }
+    _atlas = GlTextureObject(MakeTexture(ATLAS_WIDTH, height, atlas.data(), true));
+}
+
+const UiPass::Region* UiPass::Sprite(const std::string& name) {
+    if (auto it = _sprites.find(name); it != _sprites.end()) return &it->second;
+    // Everything the content holds was read before the first frame: a name not there is a fault.
+    if (_missing.try_emplace(name, true).second)
+        Log::Warning(
+            fmt::format("sprite {} cannot be read: not in {}", name, (_content / "sprites").string()));
+    return nullptr;
 }
 
 UiPass::Font* UiPass::FontFor(const std::string& name) {
-    auto [it, fresh] = _fonts.try_emplace(name);
-    if (fresh) {
-        auto file = _content / "fonts" / (name + ".ttf");
-        std::string fault;
-        it->second.Atlas = FontAtlas::Load(file, &fault);
-        if (it->second.Atlas) {
-            const auto& coverage = it->second.Atlas->Coverage();
-            std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
-            for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-            it->second.Texture = MakeTexture(FontAtlas::ATLAS_SIZE, FontAtlas::ATLAS_SIZE, rgba.data(), true);
-        } else {
-            Log::Error(fault);
-            // The text is set in the fallback font rather than not at all.
-            if (name != UI::Text::FALLBACK_FONT)
-                Log::Warning(fmt::format("font {}: {} is used in its place", name, UI::Text::FALLBACK_FONT));
-        }
-    }
-    if (it->second.Atlas) return &it->second;
-    return name != UI::Text::FALLBACK_FONT ? FontFor(UI::Text::FALLBACK_FONT) : nullptr;
+    if (auto it = _fonts.find(name); it != _fonts.end()) return &it->second;
+    // A font that could not be read: its text is set in the fallback font rather than not at all.
+    if (name == UI::Text::FALLBACK_FONT) return nullptr;
+    if (_missing.try_emplace(name, false).second)
+        Log::Warning(fmt::format("font {}: {} is used in its place", name, UI::Text::FALLBACK_FONT));
+    auto fallback = _fonts.find(UI::Text::FALLBACK_FONT);
+    return fallback != _fonts.end() ? &fallback->second : nullptr;
 }
 
-void UiPass::Quad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                  glm::vec4 color) {
-    if (texture != _batchTexture) Flush();
-    _batchTexture = texture;
+void UiPass::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
     Vertex a{min, uvMin, color}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, color}, c{max, uvMax, color},
         d{{min.x, max.y}, {uvMin.x, uvMax.y}, color};
     _vertices.insert(_vertices.end(), {a, b, c, a, c, d});
@@ -107,26 +176,32 @@ void UiPass::Quad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
 }
 
 void UiPass::RoundedQuad(glm::vec2 min, glm::vec2 max, float radius, float softness, glm::vec4 color) {
-    if (_white != _batchTexture) Flush();
-    _batchTexture = _white;
     glm::vec2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
     glm::vec4 shape(half, radius, softness);
     glm::vec2 lo = min - glm::vec2(softness), hi = max + glm::vec2(softness);
-    auto at = [&](glm::vec2 p) { return Vertex{p, {0, 0}, color, p - centre, shape}; };
+    auto at = [&](glm::vec2 p) { return Vertex{p, _whiteUv, color, p - centre, shape}; };
     Vertex a = at(lo), b = at({hi.x, lo.y}), c = at(hi), d = at({lo.x, hi.y});
     _vertices.insert(_vertices.end(), {a, b, c, a, c, d});
     ++_quads;
 }
 
-void UiPass::Flush() {
-    if (_vertices.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, _batchTexture);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
-                 _vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
-    _vertices.clear();
+void UiPass::Upload() {
+    // A HUD that did not change is not sent again.
+    if (_vertices.size() == _sent.size() &&
+        std::equal(_vertices.begin(), _vertices.end(), _sent.begin(), [](const Vertex& a, const Vertex& b) {
+            return a.Position == b.Position && a.Uv == b.Uv && a.Color == b.Color && a.Local == b.Local &&
+                   a.Shape == b.Shape;
+        }))
+        return;
+    _sent.assign(_vertices.begin(), _vertices.end());
+    if (_vertices.size() > _bufferVertices) {
+        _bufferVertices = _vertices.size() + _vertices.size() / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_bufferVertices * sizeof(Vertex)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
+                    _vertices.data());
 }
 
 void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale, glm::vec4 color) {
@@ -144,10 +219,14 @@ void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect, float pixel
         RoundedQuad(rect.Min, rect.Max, radius, EDGE_PIXELS, color);
         return;
     }
-    GLuint texture = image.Sprite.empty() ? _white : SpriteTexture(image.Sprite);
-    if (!texture) return;  // unreadable sprite: warned once, drawn as nothing rather than a blank box
+    if (image.Sprite.empty()) {
+        Quad(rect.Min, rect.Max, _whiteUv, _whiteUv, color);
+        return;
+    }
+    const Region* sprite = Sprite(image.Sprite);
+    if (!sprite) return;  // unreadable sprite: warned once, drawn as nothing rather than a blank box
     // Sprite images are top row first; the quad's min corner is the upper left.
-    Quad(texture, rect.Min, rect.Max, {0, 0}, {1, 1}, color);
+    Quad(rect.Min, rect.Max, sprite->UvMin, sprite->UvMax, color);
 }
 
 void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale, glm::vec4 color) {
@@ -174,7 +253,9 @@ void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelSca
         glm::vec2 origin(left, top + lineHeight * static_cast<float>(i) + font->Atlas->Ascent(size));
         font->Atlas->Layout(_lines[i], size, origin, _glyphs);
     }
-    for (const auto& g : _glyphs) Quad(font->Texture, g.Min, g.Max, g.UvMin, g.UvMax, color);
+    glm::vec2 origin = font->Place.UvMin, scale = font->Place.UvMax - font->Place.UvMin;
+    for (const auto& g : _glyphs)
+        Quad(g.Min, g.Max, origin + g.UvMin * scale, origin + g.UvMax * scale, color);
 }
 
 // As GameObject::Walk with includeInactive false, and each graphic's colour as Graphic::VisibleColor has it.
@@ -202,25 +283,50 @@ void UiPass::DrawBranch(const GameObject& object, const UI::RectPlacement& place
 std::size_t UiPass::Draw(const FrameView& frame) {
     UI::Canvas::InDrawOrder(_canvases);
     _quads = 0;
+    _drawCalls = 0;
+    _vertices.clear();
     if (_canvases.empty()) return 0;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program);
-    glUniform2f(_screen, static_cast<float>(frame.Width), static_cast<float>(frame.Height));
-    glUniform1i(_texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(_vao);
-    _batchTexture = 0;
     for (auto* canvas : _canvases) {
         const GameObject& object = canvas->GetGameObject();
         DrawBranch(object, UI::RectTransform::PlaceCanvas(*canvas), UI::CanvasGroup::EffectOn(object).Alpha);
     }
-    Flush();
+    if (_vertices.empty()) return 0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program.Get());
+    glUniform2f(_screen, static_cast<float>(frame.Width), static_cast<float>(frame.Height));
+    glUniform1i(_texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _atlas.Get());
+    _input.Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo.Get());
+    Upload();
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
+    _drawCalls = 1;
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     return _quads;
+}
+
+void UiPass::WarmUp() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_program.Get());
+    glUniform2f(_screen, 1.0f, 1.0f);
+    glUniform1i(_texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _atlas.Get());
+    _input.Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo.Get());
+    Vertex empty[3] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof empty, empty, GL_DYNAMIC_DRAW);
+    _bufferVertices = 3;
+    _sent.clear();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 }  // namespace Engine

@@ -1,8 +1,12 @@
 // UiPass: the root canvases by sorting order (ties in hierarchy order), each drawn depth-first as
-// textured quads, batched while the texture stays the same. Each object's placement and group alpha are
-// worked out once, from its parent's, on the way down; its lists keep their capacity, so a steady frame
-// allocates nothing. Sprites (sprites/NAME.png) and fonts
-// (fonts/NAME.ttf) are read from the content folder the first time they are drawn and kept.
+// textured quads into one vertex list, drawn in one call: every sprite (sprites/NAME.png), every font
+// (fonts/NAME.ttf, baked) and a white block share one texture atlas, and panels and buttons are rounded
+// rectangles of the same shader. Each object's placement and group alpha are worked out once, from its
+// parent's, on the way down; the list keeps its capacity, so a frame allocates nothing, and it is sent to
+// the GPU only when it differs from the last one sent. The atlas is made when the pass is, before the
+// first frame, from everything in the content's sprite and font folders, so no frame reads a file; its
+// smaller levels are box-filtered on the CPU (the driver's mipmap generation compiles and runs a blit
+// per level, most of a software driver's start-up).
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -20,6 +24,7 @@
 
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/FrameView.h"
+#include "engine/gfx/GlObjects.h"
 
 namespace Engine {
 
@@ -35,12 +40,15 @@ struct RectPlacement;
 class UiPass {
   public:
     explicit UiPass(std::filesystem::path contentRoot);
-    ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
     /// The quads drawn.
     std::size_t Draw(const FrameView& frame);
+    /// Draws one empty quad with the pass's state so the driver builds its program before play.
+    void WarmUp();
+    /// Draw calls of the last Draw (one, or none for an empty screen).
+    std::size_t LastDrawCalls() const { return _drawCalls; }
 
   private:
     struct Vertex {
@@ -50,34 +58,45 @@ class UiPass {
         glm::vec2 Local{0.0f};
         glm::vec4 Shape{0.0f, 0.0f, 0.0f, -1.0f};  // see Ui.vert; no shape by default
     };
+    /// Where an image lies in the atlas.
+    struct Region {
+        glm::vec2 UvMin{0.0f}, UvMax{0.0f};
+    };
     struct Font {
         std::unique_ptr<FontAtlas> Atlas;
-        GLuint Texture = 0;
+        Region Place;  // the font's own atlas inside the shared one
     };
 
-    GLuint SpriteTexture(const std::string& name);
+    void BuildAtlas();
+    const Region* Sprite(const std::string& name);
     Font* FontFor(const std::string& name);
-    void Quad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-              glm::vec4 color);
+    void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);
     /// A rounded rectangle of `min`..`max` whose edge fades over `softness` pixels each way, drawn on a quad
     /// grown by that much.
     void RoundedQuad(glm::vec2 min, glm::vec2 max, float radius, float softness, glm::vec4 color);
-    void Flush();
+    void Upload();
     void DrawBranch(const GameObject& object, const UI::RectPlacement& placement, float alpha);
     void DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale, glm::vec4 color);
     void DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale, glm::vec4 color);
 
     std::filesystem::path _content;
-    GLuint _program = 0, _vao = 0, _vbo = 0, _white = 0;
+    GlProgramObject _program;
+    GlBuffer _vbo;
+    GlVertexInput _input;
+    GlTextureObject _atlas;
     GLint _screen = -1, _texture = -1;
-    std::map<std::string, GLuint> _sprites;  // 0: unreadable, warned once
-    std::map<std::string, Font> _fonts;
+    std::map<std::string, Region, std::less<>> _sprites;
+    std::map<std::string, Font, std::less<>> _fonts;
+    std::map<std::string, bool, std::less<>> _missing;  // names warned of once
+    glm::vec2 _whiteUv{0.0f};
     std::vector<UI::Canvas*> _canvases;
     std::vector<Vertex> _vertices;
+    std::vector<Vertex> _sent;  // what the GPU buffer holds
+    std::size_t _bufferVertices = 0;
     std::vector<GlyphQuad> _glyphs;
     std::vector<std::string_view> _lines;
-    GLuint _batchTexture = 0;
     std::size_t _quads = 0;
+    std::size_t _drawCalls = 0;
 };
 
 }  // namespace Engine

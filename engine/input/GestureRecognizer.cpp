@@ -83,9 +83,23 @@ void GestureRecognizer::Wheel(float steps) {
 }
 
 FrameGestures GestureRecognizer::TakeFrame() {
+    FrameGestures out;
+    TakeFrame(out);
+    return out;
+}
+
+void GestureRecognizer::TakeFrame(FrameGestures& into) {
     _frame.Holding = std::any_of(_pointers.begin(), _pointers.end(),
                                  [](const Pointer& p) { return p.Dragging && !p.Spent; });
-    return std::exchange(_frame, FrameGestures{});
+    std::swap(into, _frame);
+    // The lists go back empty with their capacity, for the next frame.
+    auto taps = std::move(_frame.Taps), empty = std::move(_frame.EmptyTaps);
+    taps.clear();
+    empty.clear();
+    _frame = FrameGestures{};
+    _frame.Taps = std::move(taps);
+    _frame.EmptyTaps = std::move(empty);
+    into.EmptyTaps.clear();
 }
 
 }  // namespace Engine

@@ -19,13 +19,21 @@ namespace Engine {
 
 class GestureRecognizer {
   public:
-    explicit GestureRecognizer(const GestureSettings& settings) : _settings(&settings) {}
+    explicit GestureRecognizer(const GestureSettings& settings) : _settings(&settings) {
+        // Room for every finger of two hands, so that a touch allocates nothing.
+        _pointers.reserve(10);
+        _frame.Taps.reserve(10);
+        _frame.EmptyTaps.reserve(10);
+    }
 
     /// `now`: real seconds, the time the event is seen.
     void Feed(const PointerEvent& event, double now);
     void Wheel(float steps);
     /// The gestures recognised since the last call; starts a new frame.
     FrameGestures TakeFrame();
+    /// The same into `into`, whose lists are reused: a frame's gestures allocate nothing once they have
+    /// grown. `into`'s EmptyTaps come back empty, for the caller to fill.
+    void TakeFrame(FrameGestures& into);
 
     std::size_t PointersDown() const { return _pointers.size(); }
     /// Device pixels per density-independent pixel, which the tap slop is measured in (1 until told).

@@ -93,7 +93,8 @@ class InputService final : public RuntimeService {
     // The receivers the game registered with this world.
     Registry<TapReceivers::Handler> Taps;
     Registry<DragReceivers::Handler> Drags;
-    // The drag delivery's calls, its capacity kept from frame to frame.
+    // The tap and drag deliveries' calls, their capacity kept from frame to frame.
+    std::vector<TapCall> TapCalls;
     std::vector<DragCall> DragCalls;
     GestureSettings Settings;
     GestureRecognizer Recognizer{Settings};
@@ -101,6 +102,15 @@ class InputService final : public RuntimeService {
     std::vector<PointerEvent> Feeding;  // the frame's events, swapped with Queue: both keep their capacity
     float WheelSteps = 0.0f;
     FrameGestures Last;
+
+    InputService() {
+        // Room for a frame's pointer events and taps, so that play allocates nothing for them.
+        Queue.reserve(64);
+        Feeding.reserve(64);
+        TapCalls.reserve(8);
+        Last.Taps.reserve(10);
+        Last.EmptyTaps.reserve(10);
+    }
 
     void OnFocus(bool hasFocus) override {
         // Pointers held while the app lost focus never see their release; drop them.
@@ -167,7 +177,7 @@ const FrameGestures& Input::LastFrame() {
     return Service().Last;
 }
 
-FrameGestures Input::RunInputPhase() {
+const FrameGestures& Input::RunInputPhase() {
     auto& s = Service();
     double now = Time::UnscaledTimeSinceStart();
     // Events pushed while this frame's are fed (a handler's) wait for the next frame.
@@ -176,12 +186,12 @@ FrameGestures Input::RunInputPhase() {
     for (const auto& event : s.Feeding) s.Recognizer.Feed(event, now);
     s.Feeding.clear();
     if (s.WheelSteps != 0.0f) s.Recognizer.Wheel(std::exchange(s.WheelSteps, 0.0f));
-    FrameGestures frame = s.Recognizer.TakeFrame();
+    FrameGestures& frame = s.Last;
+    s.Recognizer.TakeFrame(frame);
     for (auto point : frame.Taps)
         if (!RouteTap(point)) frame.EmptyTaps.push_back(point);
     if (frame.Dragged) DragReceivers::Deliver(frame.Drag);
     if (frame.Zoom != 1.0f) Zoom(frame.Zoom, s.Settings);
-    s.Last = frame;
     return frame;
 }
 
@@ -205,10 +215,14 @@ void TapReceivers::Clear() {
 }
 
 bool TapReceivers::Deliver(GameObject& hit) {
-    auto& taps = Service().Taps;
+    auto& s = Service();
+    auto& taps = s.Taps;
     if (taps.Empty()) return false;
-    std::vector<TapCall> calls;
-    for (GameObject* at = &hit; at; at = at->Parent()) {
+    // Borrow the kept buffer, as the drag delivery does: a handler's own tap gets a fresh one.
+    auto calls = std::exchange(s.TapCalls, {});
+    calls.clear();
+    bool delivered = false;
+    for (GameObject* at = &hit; at && !delivered; at = at->Parent()) {
         for (auto& component : at->Components()) {
             if (!component->IsActiveAndEnabled()) continue;
             for (auto& e : taps.Of(*component)) calls.emplace_back(component.get(), e);
@@ -217,9 +231,11 @@ bool TapReceivers::Deliver(GameObject& hit) {
         // The calls hold their receivers, so a handler may change the registry. Destruction is deferred
         // to the end of the frame, so the components outlive these calls.
         for (auto& [component, receiver] : calls) receiver->Handler(*component);
-        return true;
+        delivered = true;
     }
-    return false;
+    calls.clear();
+    s.TapCalls = std::move(calls);
+    return delivered;
 }
 
 void DragReceivers::Register(std::type_index type, Handler handler,

@@ -69,7 +69,7 @@ class Input {
 
     // --- the frame ---------------------------------------------------------------------------------
     /// Recognises and routes what arrived since the last call. Hosts call it from Runtime::InputPhase.
-    static FrameGestures RunInputPhase();
+    static const FrameGestures& RunInputPhase();
     /// Makes `rt`'s input phase run `platformPoll` (when given) and then RunInputPhase.
     static void Install(Runtime& rt, std::function<void()> platformPoll = {});
 

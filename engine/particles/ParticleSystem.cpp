@@ -54,6 +54,18 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Awake() {
     _random.seed(0x9E3779B9u ^ Id().Index);
+    Reserve();
+}
+
+void ParticleSystem::Reserve() {
+    // A fixed-capacity pool: the arrays are sized for MaxParticles once, so emitting never allocates.
+    auto room = static_cast<std::size_t>(std::max(MaxParticles, 0));
+    if (_positions.capacity() >= room) return;
+    _positions.reserve(room);
+    _colors.reserve(room);
+    _sizes.reserve(room);
+    _velocities.reserve(room);
+    _ages.reserve(room);
 }
 
 void ParticleSystem::OnEnable() {
@@ -66,6 +78,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Emit(std::size_t count) {
+    Reserve();  // MaxParticles may have been raised since
     auto room = static_cast<std::size_t>(std::max(MaxParticles, 0));
     count = std::min(count, room > _positions.size() ? room - _positions.size() : 0);
     const glm::vec3 origin = GetTransform().Position();

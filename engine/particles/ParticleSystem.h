@@ -37,6 +37,10 @@ class ParticleSystem : public Component {
                           EmissionRate, Burst, MaxParticles, Gravity),
                          (), ())
 
+    // The pool is sized when the system is made (for the default MaxParticles) and again when it wakes:
+    // an effect first shown in play (a system on an inactive object wakes then) takes no memory then.
+    ParticleSystem() { Reserve(); }
+
     /// Starts emitting from the beginning of Duration; particles already alive stay.
     void Play();
     /// Stops emitting; live particles run out their lives unless `clear`.
@@ -61,6 +65,7 @@ class ParticleSystem : public Component {
     void Update() override;
 
   private:
+    void Reserve();
     void Emit(std::size_t count);
     void Remove(std::size_t index);
 

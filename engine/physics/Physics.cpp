@@ -41,12 +41,12 @@ std::optional<float> Physics::Intersect(const Ray& ray, const BoxCollider& box) 
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance) {
     std::optional<RaycastHit> best;
-    for (auto* box : FindObjectsOfType<BoxCollider>()) {
-        if (!box->IsActiveAndEnabled()) continue;
+    ForEachObjectOfType<BoxCollider>([&](BoxCollider* box) {
+        if (!box->IsActiveAndEnabled()) return;
         auto distance = Intersect(ray, *box);
-        if (!distance || *distance > maxDistance) continue;
+        if (!distance || *distance > maxDistance) return;
         if (!best || *distance < best->Distance) best = RaycastHit{box, *distance, ray.GetPoint(*distance)};
-    }
+    });
     return best;
 }
 

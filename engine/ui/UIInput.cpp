@@ -22,25 +22,45 @@ Button* ButtonFor(const std::vector<Graphic*>& hits) {
     return nullptr;
 }
 
-/// Root canvases in drawing order: the first is drawn first, so it lies at the bottom.
-std::vector<Canvas*> CanvasesInDrawOrder() {
-    std::vector<Canvas*> roots;
-    for (auto* canvas : FindObjectsOfType<Canvas>())
-        if (canvas->IsActiveAndEnabled() && Canvas::RootOf(canvas->GetGameObject()) == canvas)
-            roots.push_back(canvas);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder < b->SortingOrder; });
-    return roots;
+// Kept between calls, so that a tap allocates nothing once they have grown; a raycast never runs
+// inside another.
+struct Buffers {
+    Buffers() {
+        Canvases.reserve(16);
+        Hits.reserve(64);
+    }
+    std::vector<Canvas*> Canvases;
+    std::vector<Graphic*> Hits;
+};
+Buffers& Kept() {
+    static thread_local Buffers buffers;
+    return buffers;
+}
+
+const std::vector<Graphic*>& KeptRaycast(glm::vec2 screenPoint) {
+    auto& kept = Kept();
+    UIInput::RaycastAll(screenPoint, kept.Hits);
+    return kept.Hits;
 }
 
 }  // namespace
 
 std::vector<Graphic*> UIInput::RaycastAll(glm::vec2 screenPoint) {
     std::vector<Graphic*> hits;
-    for (auto* canvas : CanvasesInDrawOrder()) {
+    RaycastAll(screenPoint, hits);
+    return hits;
+}
+
+void UIInput::RaycastAll(glm::vec2 screenPoint, std::vector<Graphic*>& hits) {
+    hits.clear();
+    // Root canvases in drawing order: the first is drawn first, so it lies at the bottom.
+    auto& canvases = Kept().Canvases;
+    Canvas::InDrawOrder(canvases);
+    for (auto* canvas : canvases) {
         canvas->GetGameObject().Walk(false, [&](const GameObject& go) {
-            for (auto* graphic : go.GetComponents<Graphic>()) {
-                if (!graphic->IsActiveAndEnabled() || !graphic->RaycastTarget) continue;
+            for (const auto& component : go.Components()) {
+                auto* graphic = dynamic_cast<Graphic*>(component.get());
+                if (!graphic || !graphic->IsActiveAndEnabled() || !graphic->RaycastTarget) continue;
                 if (!CanvasGroup::EffectOn(go).BlocksRaycasts) continue;
                 auto rect = RectTransform::ScreenRect(go);
                 if (rect && rect->Contains(screenPoint)) hits.push_back(graphic);
@@ -48,19 +68,18 @@ std::vector<Graphic*> UIInput::RaycastAll(glm::vec2 screenPoint) {
         });
     }
     std::reverse(hits.begin(), hits.end());
-    return hits;
 }
 
 bool UIInput::IsPointerOverUI(glm::vec2 screenPoint) {
-    return !RaycastAll(screenPoint).empty();
+    return !KeptRaycast(screenPoint).empty();
 }
 
 Button* UIInput::ButtonAt(glm::vec2 screenPoint) {
-    return ButtonFor(RaycastAll(screenPoint));
+    return ButtonFor(KeptRaycast(screenPoint));
 }
 
 bool UIInput::Tap(glm::vec2 screenPoint) {
-    auto hits = RaycastAll(screenPoint);
+    const auto& hits = KeptRaycast(screenPoint);
     if (hits.empty()) return false;
     if (auto* button = ButtonFor(hits)) button->Press();
     return true;

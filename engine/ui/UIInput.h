@@ -25,6 +25,8 @@ class UIInput {
     /// Every raycast-target graphic under the point, topmost first. A graphic counts when it is active and
     /// enabled, its RaycastTarget is set and no canvas group above it stops raycasts.
     static std::vector<Graphic*> RaycastAll(glm::vec2 screenPoint);
+    /// The same into `hits` (emptied first), which keeps its capacity: a tap allocates nothing.
+    static void RaycastAll(glm::vec2 screenPoint, std::vector<Graphic*>& hits);
     /// Whether the pointer at this point is over the UI (and so not over the 3D scene).
     static bool IsPointerOverUI(glm::vec2 screenPoint);
     /// The button a tap at this point would go to, interactable or not, or nullptr.

@@ -47,6 +47,7 @@ void CubeMove::Start() {
         renderer->SharedMaterial = material;
         glm::quat meshInCube = toCube * renderer->GetGameObject().GetTransform().Rotation();
         renderer->MarkerDirection = glm::inverse(meshInCube) * rot;
+        renderer->LookChanged();
     }
 }
 

@@ -226,5 +226,52 @@ TEST_F(InstanceSetTest, InstancesCarryTheWorldPlaceColourAndArrowOfTheirRenderer
     EXPECT_EQ(Set().Collect()[1].Color, glm::vec4(1.0f)) << "no material draws white";
 }
 
+// Static cubes cost nothing and a moving one costs its own instance: a frame where nothing changed hands
+// back the same list untouched, a cube sliding within the list is made again in its place alone, and
+// only a change of membership (a cube hidden, shown, added or gone) or a turned arrangement makes the
+// list anew.
+TEST_F(InstanceSetTest, OnlyWhatChangedIsMadeAgain) {
+    auto cubes = Block(3);
+    Set().Collect();
+    auto version = Set().Version();
+    ASSERT_EQ(Set().Collect().size(), 26u);
+    EXPECT_EQ(Set().Version(), version) << "nothing changed";
+    EXPECT_TRUE(Set().Patched().empty());
+
+    // A corner cube slides a little outwards: off the lattice it hides nothing, and its neighbours
+    // show the faces it hid, but every one of them stays drawn.
+    auto* corner = cubes.front();
+    corner->GetTransform().SetLocalPosition({-0.3f, 0, 0});
+    const auto& drawn = Set().Collect();
+    EXPECT_EQ(Set().Version(), version) << "the same members";
+    ASSERT_FALSE(Set().Patched().empty());
+    bool found = false;
+    for (auto slot : Set().Patched()) found = found || drawn[slot].Model[3] == glm::vec4(-0.3f, 0, 0, 1);
+    EXPECT_TRUE(found) << "the slid cube's instance is made again where it is";
+    EXPECT_EQ(Set().Patched().size(), 4u) << "the cube and its three neighbours";
+    corner->GetTransform().SetLocalPosition({-0.6f, 0, 0});
+    Set().Collect();
+    EXPECT_EQ(Set().Patched().size(), 1u) << "now only the cube itself";
+
+    // A new look is told, and made again alone.
+    Material coral;
+    coral.Color = {0.96f, 0.45f, 0.4f, 1.0f};
+    cubes[1]->SharedMaterial = &coral;
+    cubes[1]->LookChanged();
+    const auto& recoloured = Set().Collect();
+    ASSERT_EQ(Set().Patched().size(), 1u);
+    EXPECT_EQ(recoloured[Set().Patched()[0]].Color, coral.Color);
+
+    // The centre cube's neighbour leaves: the centre is drawn again, a change of membership.
+    Object::Destroy(&cubes[4]->GetGameObject());
+    rt.Frame(1.0 / 60.0);
+    Set().Collect();
+    EXPECT_NE(Set().Version(), version);
+    version = Set().Version();
+    arrangement->GetTransform().SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
+    Set().Collect();
+    EXPECT_NE(Set().Version(), version) << "a turned arrangement moves every instance";
+}
+
 }  // namespace
 }  // namespace Engine
