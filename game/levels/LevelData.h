@@ -7,6 +7,7 @@
 //     "name": "First steps",
 //     "cameraDistance": 10.6,              // optional; otherwise from the arrangement's size
 //     "tutorial": {"lateCube": 3},         // optional; the tutorial level's cube that joins at step three
+//     "hearts": 3,                         // optional, 1 to 9: a hard level, lost when its bumps use them up
 //     "cubes": [
 //       {"id": 1, "position": [1, 0, 0], "direction": "+x", "blockers": []},
 //       {"id": 2, "position": [0, 0, 0], "direction": "+x", "bump": "-y", "speed": 12, "blockers": [1]}
@@ -52,10 +53,15 @@ struct LevelCube {
     std::vector<int> Blockers;
 };
 
+/// The most hearts a hard level may give.
+constexpr int MAX_HEARTS = 9;
+
 struct LevelData {
     std::string Name;
     std::optional<float> CameraDistance;
     std::optional<int> TutorialLateCube;
+    /// A hard level's bumps allowed: each bump costs a heart and the level is lost at none.
+    std::optional<int> Hearts;
     std::vector<LevelCube> Cubes;
 };
 

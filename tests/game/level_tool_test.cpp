@@ -145,6 +145,7 @@ TEST(LevelFile, ReadsBackWhatItWritesAndRefusesBadValuesWithTheirPlace) {
     level.Cubes[1].Speed = 12.5f;
     level.CameraDistance = 9.5f;
     level.TutorialLateCube = 2;
+    level.Hearts = 3;
     auto text = WriteLevel(level);
     EXPECT_EQ(WriteLevel(Parse(text)), text);
 
@@ -156,6 +157,12 @@ TEST(LevelFile, ReadsBackWhatItWritesAndRefusesBadValuesWithTheirPlace) {
     for (auto& c : {Case{R"({"cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})",
                          "l.json: /: a level needs a 'name'"},
                     Case{R"({"name": "x", "cubes": []})", "l.json: /cubes: a level needs at least one cube"},
+                    Case{R"({"name": "x", "hearts": 0, "cubes": []})",
+                         "l.json: /hearts: expected a whole number from 1 to 9"},
+                    Case{R"({"name": "x", "hearts": 10, "cubes": []})",
+                         "l.json: /hearts: expected a whole number from 1 to 9"},
+                    Case{R"({"name": "x", "hearts": "3", "cubes": []})",
+                         "l.json: /hearts: expected a whole number, got a string"},
                     Case{head + R"({"id": 1, "position": [0, 0, 0], "direction": "up"}]})",
                          "l.json: /cubes/0/direction: 'up' is not a direction (+x, -x, +y, -y, +z or -z)"},
                     Case{head + R"({"id": 0, "position": [0, 0, 0], "direction": "+x"}]})",
