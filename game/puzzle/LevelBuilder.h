@@ -7,18 +7,16 @@
 // and reason in the log, and the level stays empty.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <boost/describe/class.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/levels/LevelData.h"
 
 namespace Zorel {
-
-namespace Levels {
-struct LevelData;
-}
 
 class LevelBuilder : public Engine::Component {
   public:
@@ -33,6 +31,10 @@ class LevelBuilder : public Engine::Component {
     /// naming File for a repeated id or an unknown blocker.
     void Build(const Levels::LevelData& level);
     bool Built() const { return _built; }
+    /// The hearts the built level's file gives, 0 for a level without them.
+    int HeartsOf() const { return _hearts; }
+    /// Built in place of the file when set before the level is first switched on (the daily puzzle).
+    std::optional<Levels::LevelData> Data;
 
     BOOST_DESCRIBE_CLASS(LevelBuilder, (), (File, Tutorial, Camera), (), ())
 
@@ -41,6 +43,7 @@ class LevelBuilder : public Engine::Component {
 
   private:
     bool _built = false;
+    int _hearts = 0;
 };
 
 }  // namespace Zorel
