@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -29,16 +29,29 @@ int Between(Levels::SeededDraw& draw, int lo, int hi) {
 
 Levels::GenerateOptions Candidate(Levels::SeededDraw& draw) {
     using Levels::Shape;
-    constexpr std::array SHAPES{Shape::Box, Shape::Pyramid, Shape::Ring, Shape::Random, Shape::Hollow, Shape::Bridge};
+    constexpr std::array SHAPES{Shape::Box,    Shape::Pyramid, Shape::Ring,
+                                Shape::Random, Shape::Hollow,  Shape::Bridge};
     Levels::GenerateOptions o;
     o.Form = SHAPES[static_cast<std::size_t>(draw.Below(SHAPES.size()))];
     switch (o.Form) {
-        case Shape::Box: o.Size = {Between(draw, 3, 6), Between(draw, 3, 5), Between(draw, 3, 5)}; break;
-        case Shape::Pyramid: o.Size = {Between(draw, 4, 6)}; break;
-        case Shape::Ring: o.Size = {Between(draw, 3, 5), Between(draw, 2, 4)}; break;
-        case Shape::Random: o.Size = {Between(draw, 30, 90)}; break;
-        case Shape::Hollow: o.Size = {Between(draw, 4, 6), Between(draw, 4, 5), Between(draw, 4, 5)}; break;
-        default: o.Size = {Between(draw, 5, 9), Between(draw, 2, 4), Between(draw, 2, 3)}; break;
+        case Shape::Box:
+            o.Size = {Between(draw, 3, 6), Between(draw, 3, 5), Between(draw, 3, 5)};
+            break;
+        case Shape::Pyramid:
+            o.Size = {Between(draw, 4, 6)};
+            break;
+        case Shape::Ring:
+            o.Size = {Between(draw, 3, 5), Between(draw, 2, 4)};
+            break;
+        case Shape::Random:
+            o.Size = {Between(draw, 30, 90)};
+            break;
+        case Shape::Hollow:
+            o.Size = {Between(draw, 4, 6), Between(draw, 4, 5), Between(draw, 4, 5)};
+            break;
+        default:
+            o.Size = {Between(draw, 5, 9), Between(draw, 2, 4), Between(draw, 2, 3)};
+            break;
     }
     o.Tangle = Between(draw, 50, 100);
     o.Seed = draw.Next();
@@ -69,7 +82,8 @@ bool DailyPuzzle::Fits(const Levels::LevelData& level) {
 
 Levels::LevelData DailyPuzzle::LevelFor(int day) {
     // The day's own sequence: neighbouring days share nothing.
-    Levels::SeededDraw draw(0xDA11'0000'0000'0000ull ^ static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)));
+    Levels::SeededDraw draw(0xDA11'0000'0000'0000ull ^
+                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(day)));
     std::optional<Levels::LevelData> last;
     for (int k = 0; k < MAX_DRAWS; ++k) {
         auto options = Candidate(draw);

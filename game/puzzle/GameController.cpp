@@ -59,7 +59,7 @@ void GameController::Awake() {
         builder->Tutorial.clear();
     }
     _activeLevel.Obj->SetActive(true);
-    if (builder) _hearts = Hearts(builder->HeartsOf());
+    _builder = builder;
     _activeLevel.CameraObj->SetActive(true);
     _colourDraw.emplace(ColourSeed(_daily ? builder->Data->Name : _activeLevel.Name));
     // Disabled ones included: the tutorial's late cube joins the list only at its step.
@@ -134,8 +134,16 @@ void GameController::ReloadLevel() {
     RestartRoutine().Forget();
 }
 
+const Hearts& GameController::LevelHearts() const {
+    if (!_heartsRead && _builder && _builder->Built()) {
+        _hearts = Hearts(_builder->HeartsOf());
+        _heartsRead = true;
+    }
+    return _hearts;
+}
+
 bool GameController::KeepGoing() {
-    if (*_isGamePlaying || !_hearts.Active() || _hearts.Left() > 0) return false;
+    if (*_isGamePlaying || !LevelHearts().Active() || _hearts.Left() > 0) return false;
     _hearts.Restore();
     *_isGamePlaying = true;
     _lastActivity = Engine::Time::TimeSinceStart();
@@ -166,7 +174,7 @@ void GameController::CubeBumped() {
     _lastActivity = Engine::Time::TimeSinceStart();
     if (!*_isGamePlaying) return;
     ++_bumps;
-    if (!_hearts.Active()) return;
+    if (!LevelHearts().Active()) return;
     HeartSound();
     if (_hearts.Lose()) GameEnded(false);
 }

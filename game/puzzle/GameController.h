@@ -21,6 +21,10 @@
 class CubeMove;
 
 namespace Zorel {
+class LevelBuilder;
+}
+
+namespace Zorel {
 
 class GameController : public MonoSingleton<GameController> {
   public:
@@ -75,7 +79,7 @@ class GameController : public MonoSingleton<GameController> {
     /// Bumps while the level was played: they decide its stars.
     int Bumps() const { return _bumps; }
     /// The hard level's hearts; inactive on a level without them.
-    const Hearts& LevelHearts() const { return _hearts; }
+    const Hearts& LevelHearts() const;
     /// After a loss by hearts: one heart back and the level plays on from where it was. False, changing
     /// nothing, unless the level was lost that way.
     bool KeepGoing();
@@ -129,7 +133,10 @@ class GameController : public MonoSingleton<GameController> {
     int _cubesGone = 0;
     int _bumpsInARow = 0;
     int _bumps = 0;
-    Hearts _hearts;
+    // Read from the level once its builder has made it: a scene load wakes the level after the controller.
+    Engine::Handle<LevelBuilder> _builder;
+    mutable Hearts _hearts;
+    mutable bool _heartsRead = false;
     bool _daily = false;
     double _lastActivity = 0.0;
 };
