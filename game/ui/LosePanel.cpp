@@ -15,17 +15,20 @@ ZOREL_REGISTER_COMPONENT(LosePanel);
 void LosePanel::Initialize() {
     PanelBase::Initialize();
     auto self = Engine::Handle<LosePanel>(this);
-    if (retryButton) retryButton->AddListener([self] {
-        if (self) self->OnRetry();
-    });
-    if (keepGoingButton) keepGoingButton->AddListener([self] {
-        if (self) self->OnKeepGoing();
-    });
+    if (retryButton)
+        retryButton->AddListener([self] {
+            if (self) self->OnRetry();
+        });
+    if (keepGoingButton)
+        keepGoingButton->AddListener([self] {
+            if (self) self->OnKeepGoing();
+        });
 }
 
 Engine::Task<> LosePanel::Show() {
     _chosen = false;
-    if (keepGoingButton) keepGoingButton->GetGameObject().SetActive(SaveController::Money() >= keepGoingPrice);
+    if (keepGoingButton)
+        keepGoingButton->GetGameObject().SetActive(SaveController::Money() >= keepGoingPrice);
     if (priceLabel) priceLabel->SetText(std::to_string(keepGoingPrice));
     Engine::Log::Info("Out of hearts");
     co_await PanelBase::Show();

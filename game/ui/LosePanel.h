@@ -17,7 +17,8 @@ class LosePanel : public PanelBase {
     void OnKeepGoing();
     int KeepGoingPrice() const { return keepGoingPrice; }
 
-    BOOST_DESCRIBE_CLASS(LosePanel, (PanelBase), (), (), (retryButton, keepGoingButton, priceLabel, keepGoingPrice))
+    BOOST_DESCRIBE_CLASS(LosePanel, (PanelBase), (), (),
+                         (retryButton, keepGoingButton, priceLabel, keepGoingPrice))
 
   private:
     Engine::Task<> RetryRoutine();

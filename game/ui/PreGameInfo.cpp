@@ -46,9 +46,10 @@ void PreGameInfo::Refresh() {
     if (dailyLabel && offered) {
         int today = DailyPuzzle::Today();
         int streak = DailyPuzzle::Streak(today);
-        std::string text = DailyPuzzle::ClaimedOn(today) ? "Daily puzzle: done"
-                                                         : fmt::format("Daily puzzle +{}", DailyPuzzle::DAILY_GOLD);
-        if (streak > 0) text += fmt::format("  ({} in a row)", streak);
+        std::string text = DailyPuzzle::ClaimedOn(today)
+                               ? std::string("Daily done")
+                               : fmt::format("Daily puzzle +{}", DailyPuzzle::DAILY_GOLD);
+        if (streak > 0) text += fmt::format(" · streak {}", streak);
         dailyLabel->SetText(text);
     }
 }
