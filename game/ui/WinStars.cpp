@@ -15,15 +15,10 @@ void WinStars::Play(int count) {
     _tweens.clear();
     _filled = 0;
     for (auto& fill : fills)
-        if (fill) fill->GetTransform().SetLocalScale(glm::vec3(0.0f));
+        if (fill) fill->SetActive(false);
     auto n = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(fills.size())));
     for (std::size_t i = 0; i < n; ++i) {
-        if (!fills[i]) continue;
-        // The pop: past full size and back, starting when the star fills.
-        _tweens.push_back(Engine::Tweens::Scale(*fills[i], 1.0f, popSeconds)
-                              .SetEase(Engine::Ease::OutBack)
-                              .SetDelay(firstDelay + gap * static_cast<float>(i)));
-        // A value tween of no length carries the moment the star fills: the sound and the count.
+        // A value tween of no length carries the moment the star fills.
         _tweens.push_back(Engine::Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 0.0f)
                               .SetDelay(firstDelay + gap * static_cast<float>(i))
                               .LinkTo(GetGameObject())
@@ -33,8 +28,14 @@ void WinStars::Play(int count) {
     }
 }
 
-void WinStars::Fill(std::size_t) {
+void WinStars::Fill(std::size_t index) {
     ++_filled;
+    if (auto* fill = fills[index].Get()) {
+        fill->SetActive(true);
+        // The pop: past full size and back.
+        fill->GetTransform().SetLocalScale(glm::vec3(0.0f));
+        _tweens.push_back(Engine::Tweens::Scale(*fill, 1.0f, popSeconds).SetEase(Engine::Ease::OutBack));
+    }
     if (starSound && SaveController::Vfx()) starSound->Play();
 }
 
