@@ -71,7 +71,9 @@ class HardLevelTest : public PlayFixture {
     std::string Label(const std::string& path) {
         return Object(path)->GetComponent<Engine::UI::Text>()->GetText();
     }
-    void Press(const std::string& path) { ASSERT_TRUE(Object(path)->GetComponent<Engine::UI::Button>()->Press()); }
+    void Press(const std::string& path) {
+        ASSERT_TRUE(Object(path)->GetComponent<Engine::UI::Button>()->Press());
+    }
     std::vector<Engine::Material*> Colours() {
         std::vector<Engine::Material*> out;
         for (auto& c : Controller()->CubeList)
