@@ -18,7 +18,7 @@ constexpr int SHAKE_LEGS = 6;
 
 void HeartsFrame::Initialize() {
     FrameBase::Initialize();
-    Show(false, 0);
+    Display(false, 0);
 }
 
 void HeartsFrame::ReAssign() {
@@ -31,7 +31,7 @@ void HeartsFrame::Update() {
     int left = active ? controller->LevelHearts().Left() : 0;
     if (active == _active && left == _left) return;
     bool lost = active && _active && left < _left;
-    Show(active, left);
+    Display(active, left);
     if (lost && content) Shake();
 }
 
@@ -53,7 +53,7 @@ void HeartsFrame::Shake() {
                  });
 }
 
-void HeartsFrame::Show(bool active, int left) {
+void HeartsFrame::Display(bool active, int left) {
     _active = active;
     _left = left;
     if (content) content->SetActive(active);

@@ -21,7 +21,7 @@ class HeartsFrame : public FrameBase {
     void Update() override;
 
   private:
-    void Show(bool active, int left);
+    void Display(bool active, int left);
     void Shake();
 
     // The heart and the label: the frame's own object stays on so that it keeps watching.
