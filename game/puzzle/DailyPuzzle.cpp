@@ -23,6 +23,11 @@ constexpr std::string_view DAILY_STREAK = "DailyStreak";
 constexpr int MAX_DRAWS = 400;
 constexpr int RATING_SEEDS = 8;
 
+// The band is of the looking player's score, the model the shipped curve was ordered by.
+double BandScore(const Levels::LevelRating& rating) {
+    return rating.Score;
+}
+
 int Between(Levels::SeededDraw& draw, int lo, int hi) {
     return lo + draw.Below(static_cast<std::size_t>(hi - lo + 1));
 }
@@ -76,8 +81,8 @@ bool DailyPuzzle::Fits(const Levels::LevelData& level) {
     Levels::RateOptions options;
     options.Seeds = RATING_SEEDS;
     auto rating = Levels::Rate(level, options);
-    return rating.Free >= 2 && rating.Free <= MAX_FREE_SHARE * cubes && rating.Score >= MIN_SCORE &&
-           rating.Score <= MAX_SCORE;
+    return rating.Free >= 2 && rating.Free <= MAX_FREE_SHARE * cubes && BandScore(rating) >= MIN_SCORE &&
+           BandScore(rating) <= MAX_SCORE;
 }
 
 Levels::LevelData DailyPuzzle::LevelFor(int day) {
