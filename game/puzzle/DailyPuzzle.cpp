@@ -29,7 +29,7 @@ double BandScore(const Levels::LevelRating& rating) {
 }
 
 int Between(Levels::SeededDraw& draw, int lo, int hi) {
-    return lo + draw.Below(static_cast<std::size_t>(hi - lo + 1));
+    return lo + draw.Below(static_cast<std::size_t>(hi - lo) + 1);
 }
 
 Levels::GenerateOptions Candidate(Levels::SeededDraw& draw) {
