@@ -25,7 +25,7 @@ constexpr int RATING_SEEDS = 8;
 
 // The band is of the looking player's score, the model the shipped curve was ordered by.
 double BandScore(const Levels::LevelRating& rating) {
-    return rating.Score;
+    return rating.Of(Levels::Player::Looking).Score;
 }
 
 int Between(Levels::SeededDraw& draw, int lo, int hi) {
