@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WorldLocal.h"
 #include "game/levels/LevelData.h"
 
 namespace Zorel {
@@ -35,6 +36,12 @@ class LevelBuilder : public Engine::Component {
     int HeartsOf() const { return _hearts; }
     /// Built in place of the file when set before the level is first switched on (the daily puzzle).
     std::optional<Levels::LevelData> Data;
+    /// The refusal ("FILE: PLACE: REASON") when the level file could not be made into a level.
+    const std::string& Fault() const { return _fault; }
+
+    /// Set by a host whose run ends with status 2 on bad content; RunEndedOnFault then tells it so.
+    static inline Engine::WorldLocal<bool> EndsRunOnFault{false};
+    static bool RunEndedOnFault() { return *_runEnded; }
 
     BOOST_DESCRIBE_CLASS(LevelBuilder, (), (File, Tutorial, Camera), (), ())
 
@@ -44,6 +51,8 @@ class LevelBuilder : public Engine::Component {
   private:
     bool _built = false;
     int _hearts = 0;
+    std::string _fault;
+    static inline Engine::WorldLocal<bool> _runEnded{false};
 };
 
 }  // namespace Zorel
