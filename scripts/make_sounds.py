@@ -78,10 +78,21 @@ def win():
     return mix(parts, 1.04)
 
 
+def heart():
+    # Two low falling thuds, heavier than the bump: a heart is gone.
+    return mix([(0.0, note(196.0, 0.16, 14, HOLLOW, glide_to=147.0)),
+                (0.13, note(147.0, 0.26, 10, HOLLOW, glide_to=98.0))], 0.42)
+
+
+def star():
+    # A short bright chime for each star of the win card.
+    return mix([(0.0, note(1568.0, 0.18, 14, BRIGHT)), (0.03, note(2093.0, 0.2, 16, ((1, 0.5),)))], 0.26)
+
+
 def main():
     out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent / "content" / "sounds"
     out.mkdir(parents=True, exist_ok=True)
-    for name, make in (("success", success), ("alert", alert), ("win", win)):
+    for name, make in (("success", success), ("alert", alert), ("win", win), ("heart", heart), ("star", star)):
         write(out / f"{name}.wav", make())
         print(out / f"{name}.wav")
 

@@ -12,8 +12,11 @@
 #include "game/feedback/ZorelHaptic.h"
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/CubeMove.h"
+#include "game/puzzle/DailyPuzzle.h"
 #include "game/puzzle/Hint.h"
+#include "game/puzzle/LevelBuilder.h"
 #include "game/puzzle/SceneLoader.h"
+#include "game/puzzle/Stars.h"
 #include "game/save/SaveController.h"
 
 namespace Zorel {
@@ -47,9 +50,18 @@ void GameController::Awake() {
     int index = SaveController::LevelTotal() % count;
     if (index < 0) index += count;
     _activeLevel = level.at(static_cast<std::size_t>(index));
+    auto* builder = _activeLevel.Obj->GetComponent<LevelBuilder>();
+    // The daily takes the due level's place for this load; the level itself is built from the file on a
+    // later load, as the builder's level is made afresh with each scene.
+    _daily = DailyPuzzle::Requested() && builder && !builder->Built();
+    if (_daily) {
+        builder->Data = DailyPuzzle::LevelFor(DailyPuzzle::Today());
+        builder->Tutorial.clear();
+    }
     _activeLevel.Obj->SetActive(true);
+    _builder = builder;
     _activeLevel.CameraObj->SetActive(true);
-    _colourDraw.emplace(ColourSeed(_activeLevel.Name));
+    _colourDraw.emplace(ColourSeed(_daily ? builder->Data->Name : _activeLevel.Name));
     // Disabled ones included: the tutorial's late cube joins the list only at its step.
     _cubesTotal = static_cast<int>(_activeLevel.Obj->GetComponentsInChildren<CubeMove>(true).size());
     _lastActivity = Engine::Time::TimeSinceStart();
@@ -59,7 +71,8 @@ void GameController::GameStarted() {
     if (*_isGamePlaying) return;
     *_isGamePlaying = true;
     _lastActivity = Engine::Time::TimeSinceStart();
-    SDKEventHandler::Start(SaveController::LevelTotal());
+    // The daily is no level of the progression: the publisher hears only of those.
+    if (!_daily) SDKEventHandler::Start(SaveController::LevelTotal());
 }
 
 int GameController::SaturatingIncrement(int value) {
@@ -79,9 +92,17 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
     // No cancellation: what follows touches only the saved progress, the publisher and the persistent UI,
     // so a restart during the wait still saves the win, and pays it, once.
     int gold = winGold;
+    bool daily = _daily;
+    int stars = Stars::ForBumps(_bumps);
+    if (win) Stars::SetLastEarned(stars);
     co_await Engine::DelayMs(static_cast<std::int64_t>(endPanelCallDelay) * 1000);
 
-    if (win) {
+    if (win && daily) {
+        DailyPuzzle::SetRequested(false);
+        AddGold(static_cast<float>(DailyPuzzle::Claim(DailyPuzzle::Today())));
+        OpenPanel("Win");
+    } else if (win) {
+        Stars::Record(SaveController::LevelTotal(), stars);
         SDKEventHandler::Win(SaveController::LevelTotal());
         // At the top of the range a count stays where it is: wrapping round would send progress back.
         SaveController::SetLevelTotal(SaturatingIncrement(SaveController::LevelTotal()));
@@ -109,6 +130,28 @@ Engine::Task<> GameController::RestartRoutine() {
     OpenPanel("InGame");
 }
 
+void GameController::ReloadLevel() {
+    RestartRoutine().Forget();
+}
+
+const Hearts& GameController::LevelHearts() const {
+    if (!_heartsRead && _builder && _builder->Built()) {
+        _hearts = Hearts(_builder->HeartsOf());
+        _heartsRead = true;
+    }
+    return _hearts;
+}
+
+bool GameController::KeepGoing() {
+    if (*_isGamePlaying || !LevelHearts().Active() || _hearts.Left() > 0) return false;
+    _hearts.Restore();
+    *_isGamePlaying = true;
+    _lastActivity = Engine::Time::TimeSinceStart();
+    // Cubes tapped out during the pause may have cleared the level already.
+    if (CubeList.empty()) GameEnded(true);
+    return true;
+}
+
 void GameController::NewSceneLoaded() {
     ReAssignUi();
 }
@@ -129,6 +172,11 @@ void GameController::CubeLeaving(CubeMove*) {
 void GameController::CubeBumped() {
     ++_bumpsInARow;
     _lastActivity = Engine::Time::TimeSinceStart();
+    if (!*_isGamePlaying) return;
+    ++_bumps;
+    if (!LevelHearts().Active()) return;
+    HeartSound();
+    if (_hearts.Lose()) GameEnded(false);
 }
 
 bool GameController::MarkHint() {
@@ -175,6 +223,10 @@ void GameController::SuccessSound() {
 }
 void GameController::AlertSound() {
     if (SaveController::Vfx()) alertSound->Play();
+}
+
+void GameController::HeartSound() {
+    if (heartSound && SaveController::Vfx()) heartSound->Play();
 }
 
 void GameController::VfxOpenClose() {

@@ -13,11 +13,16 @@
 #include "engine/gfx/Material.h"
 #include "engine/task/Task.h"
 #include "game/levels/SeededDraw.h"
+#include "game/puzzle/Hearts.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/LevelList.h"
 #include "game/services/MonoSingleton.h"
 
 class CubeMove;
+
+namespace Zorel {
+class LevelBuilder;
+}
 
 namespace Zorel {
 
@@ -45,6 +50,8 @@ class GameController : public MonoSingleton<GameController> {
     void WinSound();
     void SuccessSound();
     void AlertSound();
+    /// A bump that costs a heart.
+    void HeartSound();
     /// Flips the saved sound setting and shows the matching image.
     void VfxOpenClose();
 
@@ -69,13 +76,24 @@ class GameController : public MonoSingleton<GameController> {
     CubeMove* HintedCube() const;
     /// Gold paid for a win, once, when the win is saved.
     int WinGold() const { return winGold; }
+    /// Bumps while the level was played: they decide its stars.
+    int Bumps() const { return _bumps; }
+    /// The hard level's hearts; inactive on a level without them.
+    const Hearts& LevelHearts() const;
+    /// After a loss by hearts: one heart back and the level plays on from where it was. False, changing
+    /// nothing, unless the level was lost that way.
+    bool KeepGoing();
+    /// Whether this load plays the daily puzzle in place of the level due.
+    bool IsDaily() const { return _daily; }
+    /// Reloads the game scene and reopens the pre-game and in-game panels, reporting nothing.
+    static void ReloadLevel();
 
     const Level& ActiveLevel() const { return _activeLevel; }
     const std::vector<Level>& Levels() const { return level; }
 
     BOOST_DESCRIBE_CLASS(GameController, (), (), (),
                          (level, levelList, cubeMaterials, successSound, alertSound, winSound, soundOpenImage,
-                          soundCloseImage, targetFrameRate, endPanelCallDelay, winGold))
+                          soundCloseImage, targetFrameRate, endPanelCallDelay, winGold, heartSound))
 
   protected:
     void Awake() override;
@@ -103,6 +121,8 @@ class GameController : public MonoSingleton<GameController> {
     Engine::Handle<Engine::AudioSource> successSound;
     Engine::Handle<Engine::AudioSource> alertSound;
     Engine::Handle<Engine::AudioSource> winSound;
+    // Optional: a scene without it plays the alert alone for a heart's bump.
+    Engine::Handle<Engine::AudioSource> heartSound;
     Engine::Handle<Engine::GameObject> soundOpenImage;
     Engine::Handle<Engine::GameObject> soundCloseImage;
     int targetFrameRate = 60;
@@ -112,6 +132,12 @@ class GameController : public MonoSingleton<GameController> {
     int _cubesTotal = 0;
     int _cubesGone = 0;
     int _bumpsInARow = 0;
+    int _bumps = 0;
+    // Read from the level once its builder has made it: a scene load wakes the level after the controller.
+    Engine::Handle<LevelBuilder> _builder;
+    mutable Hearts _hearts;
+    mutable bool _heartsRead = false;
+    bool _daily = false;
     double _lastActivity = 0.0;
 };
 

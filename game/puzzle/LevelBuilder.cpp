@@ -25,7 +25,7 @@ ZOREL_REGISTER_COMPONENT(LevelBuilder);
 void LevelBuilder::Awake() {
     if (_built) return;
     try {
-        Build(Levels::ReadLevelFile(File, File));
+        Build(Data ? *Data : Levels::ReadLevelFile(File, File));
     } catch (const Engine::SceneError& e) {
         _fault = e.what();
         Engine::Log::Error(_fault);
@@ -41,6 +41,7 @@ void LevelBuilder::Build(const Levels::LevelData& level) {
     _built = true;
     // Every id and blocker is checked before the first object is made: a bad file leaves nothing behind.
     std::unordered_map<int, std::size_t> indexOf = Levels::CheckLevel(level, File);
+    _hearts = level.Hearts.value_or(0);
 
     Engine::Handle<Tut> tut;
     if (!Tutorial.empty())

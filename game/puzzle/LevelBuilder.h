@@ -7,6 +7,7 @@
 // and reason in the log, and the level stays empty.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <boost/describe/class.hpp>
@@ -14,12 +15,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/WorldLocal.h"
+#include "game/levels/LevelData.h"
 
 namespace Zorel {
-
-namespace Levels {
-struct LevelData;
-}
 
 class LevelBuilder : public Engine::Component {
   public:
@@ -34,6 +32,10 @@ class LevelBuilder : public Engine::Component {
     /// naming File for a repeated id or an unknown blocker.
     void Build(const Levels::LevelData& level);
     bool Built() const { return _built; }
+    /// The hearts the built level's file gives, 0 for a level without them.
+    int HeartsOf() const { return _hearts; }
+    /// Built in place of the file when set before the level is first switched on (the daily puzzle).
+    std::optional<Levels::LevelData> Data;
     /// The refusal ("FILE: PLACE: REASON") when the level file could not be made into a level.
     const std::string& Fault() const { return _fault; }
 
@@ -48,6 +50,7 @@ class LevelBuilder : public Engine::Component {
 
   private:
     bool _built = false;
+    int _hearts = 0;
     std::string _fault;
     static inline Engine::WorldLocal<bool> _runEnded{false};
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene_io/TypeRegistry.h"
+#include "game/puzzle/GameController.h"
 #include "game/save/SaveController.h"
 
 namespace Zorel {
@@ -23,7 +24,10 @@ void LevelFrame::Initialize() {
 }
 
 void LevelFrame::ReAssign() {
-    text->SetText(Label(SaveController::LevelTotal()));
+    // The daily puzzle is no level of the count.
+    auto* controller = GameController::InstanceIfPresent();
+    text->SetText(controller && controller->IsDaily() ? std::string("Daily puzzle")
+                                                      : Label(SaveController::LevelTotal()));
     Engine::Log::Info("New Level");
 }
 

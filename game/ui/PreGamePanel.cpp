@@ -19,8 +19,14 @@ void PreGamePanel::Initialize() {
     tapToStart->GetGameObject().SetActive(true);
 }
 
+void PreGamePanel::ReAssign() {
+    PanelBase::ReAssign();
+    if (info) info->Refresh();
+}
+
 Engine::Task<> PreGamePanel::Show() {
     if (tapToStart != nullptr) tapToStart->GetGameObject().SetActive(true);
+    if (info) info->Refresh();
     return PanelBase::Show();
 }
 

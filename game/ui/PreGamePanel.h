@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/ui/PanelBase.h"
+#include "game/ui/PreGameInfo.h"
 
 namespace Zorel {
 
@@ -11,13 +12,16 @@ class PreGamePanel : public PanelBase {
   public:
     void Initialize() override;
     Engine::Task<> Show() override;
+    void ReAssign() override;
     /// The tap-to-start handler.
     void OnClick();
 
-    BOOST_DESCRIBE_CLASS(PreGamePanel, (PanelBase), (), (), (tapToStart))
+    BOOST_DESCRIBE_CLASS(PreGamePanel, (PanelBase), (), (), (tapToStart, info))
 
   private:
     Engine::Handle<Engine::UI::Button> tapToStart;
+    // Optional: the level's stars, its hard mark and the daily button.
+    Engine::Handle<PreGameInfo> info;
 };
 
 }  // namespace Zorel

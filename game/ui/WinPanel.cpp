@@ -4,6 +4,7 @@
 #include "engine/scene_io/TypeRegistry.h"
 #include "game/puzzle/GameController.h"
 #include "game/puzzle/SceneLoader.h"
+#include "game/puzzle/Stars.h"
 #include "game/ui/UIController.h"
 
 namespace Zorel {
@@ -17,6 +18,7 @@ void WinPanel::Initialize() {
 
 Engine::Task<> WinPanel::Show() {
     _clicked = false;
+    if (stars) stars->Play(Stars::LastEarned());
     co_await PanelBase::Show();
 }
 

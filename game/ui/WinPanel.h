@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/ui/PanelBase.h"
+#include "game/ui/WinStars.h"
 
 namespace Zorel {
 
@@ -13,12 +14,14 @@ class WinPanel : public PanelBase {
     Engine::Task<> Hide() override;
     void OnContinueButtonClick() override;
 
-    BOOST_DESCRIBE_CLASS(WinPanel, (PanelBase), (), (), ())
+    BOOST_DESCRIBE_CLASS(WinPanel, (PanelBase), (), (), (stars))
 
   private:
     Engine::Task<> ContinueRoutine();
 
     bool _clicked = false;
+    // Optional: the stars the win earned, filled in as the card comes in.
+    Engine::Handle<WinStars> stars;
 };
 
 }  // namespace Zorel
