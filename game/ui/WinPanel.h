@@ -1,5 +1,7 @@
 // WinPanel: opened when a level is won. Its continue button hides it, reloads the game scene (which then
-// shows the next level) and reopens the pre-game and in-game panels; it works once per showing.
+// shows the next level) and reopens the pre-game and in-game panels; it works once per showing, from the
+// panel's first frame on: a player who knows the way taps on as soon as the card shows, and waiting for
+// its fade-in would drop the tap.
 #pragma once
 
 #include "game/ui/PanelBase.h"
@@ -19,6 +21,8 @@ class WinPanel : public PanelBase {
     Engine::Task<> ContinueRoutine();
 
     bool _clicked = false;
+    // Set by the first Show: before it the button has nothing to continue from.
+    bool _shown = false;
 };
 
 }  // namespace Zorel
