@@ -18,7 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/web/VibrationMotor.h"
-#include "engine/input/InputScriptCommands.h"
+#include "engine/host/InputScriptCommands.h"
 #include "engine/platform/web/Browser.h"
 #include "engine/prefs/WebStorageBackend.h"
 #include "engine/prefs/web/LocalStorageArea.h"
