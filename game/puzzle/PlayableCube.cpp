@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/CameraProjection.h"
-#include "engine/input/InputScriptCommands.h"
+#include "engine/host/InputScriptCommands.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"

@@ -14,8 +14,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/Screen.h"
+#include "engine/host/InputScriptCommands.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScriptCommands.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
