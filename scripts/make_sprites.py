@@ -133,6 +133,10 @@ def sprites():
     waves = [segment(sx * 0.58, -0.34 + k * 0.26, sx * 0.72, -0.21 + k * 0.26, 0.055) for sx in (-1, 1) for k in range(3)]
     draw("vibrate_on", [(union(phone(), *waves), WHITE)])
     draw("vibrate_off", [(union(phone(), segment(-0.72, 0.72, 0.72, -0.72, 0.08)), WHITE)])
+    # A badge in its own colours: it sits on a cube of any colour (the tutorial's waiting cube).
+    navy = (0.16, 0.20, 0.33, 1)
+    body = cut(box(0, -0.20, 0.40, 0.32, 0.09), union(circle(0, -0.14, 0.09), box(0, -0.28, 0.04, 0.12)))
+    draw("lock", [(circle(0, 0, 0.94), (1, 1, 1, 0.92)), (union(body, arc(0, 0.16, 0.24, 0.075, 0, 180)), navy)])
 
     yellow, outline, dark = (1.0, 0.80, 0.24, 1), (0.93, 0.60, 0.12, 1), (0.36, 0.22, 0.12, 1)
     face = [(circle(0, 0, 0.94), outline), (circle(0, 0, 0.86), yellow)]

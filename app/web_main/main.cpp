@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/core/Time.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/web/VibrationMotor.h"
 #include "engine/host/InputScriptCommands.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "game/feedback/HapticPatterns.h"
 #include "game/puzzle/PlayScreenLayout.h"
+#include "game/puzzle/PlayableCube.h"
 
 namespace {
 
@@ -43,6 +45,14 @@ EM_JS(void, zorel_page_ready, (), {
 // clang-format off
 EM_JS(void, zorel_page_failed, (const char* reason), {
     if (Module.zorelFailed) Module.zorelFailed(UTF8ToString(reason));
+});
+// clang-format on
+
+// The page's `dt` query (seconds, as --fixed-dt takes them), or 0: a test's fixed frame time.
+// clang-format off
+EM_JS(double, zorel_page_fixed_dt, (), {
+    var dt = Number(new URLSearchParams(location.search).get("dt"));
+    return isFinite(dt) && dt > 0 && dt <= 1 ? dt : 0;
 });
 // clang-format on
 
@@ -103,6 +113,24 @@ EMSCRIPTEN_KEEPALIVE const char* zorel_layout() {
     return out.c_str();
 }
 
+/// `{"time":..,"frame":..}`: the game's clock, scaled seconds since the start and the frame count.
+EMSCRIPTEN_KEEPALIVE const char* zorel_clock() {
+    static std::string out;
+    out = gGame ? fmt::format("{{\"time\":{},\"frame\":{}}}", Engine::Time::TimeSinceStart(),
+                              Engine::Time::FrameCount())
+                : "null";
+    return out.c_str();
+}
+
+/// The path (a JSON string) of a cube a tap would move now, starting the level if it waits; "null" when
+/// the level does not answer a tap (between levels, under a panel).
+EMSCRIPTEN_KEEPALIVE const char* zorel_playable() {
+    static std::string out;
+    auto path = gGame ? Zorel::PlayableCube() : std::string();
+    out = path.empty() ? "null" : nlohmann::json(path).dump();
+    return out.c_str();
+}
+
 /// Milliseconds the last frame took in the game and the renderer (the GPU's own work not counted).
 EMSCRIPTEN_KEEPALIVE double zorel_frame_ms() {
     return gBrowser ? gBrowser->LastFrameMilliseconds() : 0.0;
@@ -135,6 +163,8 @@ int main() {
     gBrowser = browser.get();
     gGame = std::make_unique<Zorel::App::GameApp>(std::move(browser));
     if (auto why = gGame->Start(PageParts())) return Fail(*why);
-    gGame->Run({.OnFirstFrame = [] { zorel_page_ready(); }});
+    Engine::Platform::RunOptions run{.OnFirstFrame = [] { zorel_page_ready(); }};
+    if (double dt = zorel_page_fixed_dt(); dt > 0) run.FixedSeconds = dt;
+    gGame->Run(run);
     return 0;
 }

@@ -1,7 +1,9 @@
 // Button: a UI object that reacts to a press. A tap presses the nearest button at or above the topmost
 // graphic under the pointer (UIInput); scripts press one directly. A press runs the authored click
 // listeners in order, then the listeners added in code, in order of adding; one that fails is logged
-// and the others still run.
+// and the others still run. A button that passes taps through is pressed by a tap and then lets the same
+// tap go on to the 3D scene under it, as if the UI were not there: a start screen over the play field
+// whose first tap both starts and plays.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,8 @@ class Button : public Component {
     using ListenerId = std::uint64_t;
 
     bool Interactable = true;
+    /// A tap that presses it goes on to the 3D scene as well (see above).
+    bool PassTapThrough = false;
     std::vector<ClickListener> OnClick;
 
     ListenerId AddListener(std::function<void()> listener);
@@ -34,7 +38,7 @@ class Button : public Component {
     /// Runs the click listeners if the button is interactable; false, running nothing, otherwise.
     bool Press();
 
-    BOOST_DESCRIBE_CLASS(Button, (Component), (Interactable, OnClick), (), ())
+    BOOST_DESCRIBE_CLASS(Button, (Component), (Interactable, PassTapThrough, OnClick), (), ())
 
   private:
     std::vector<std::pair<ListenerId, std::function<void()>>> _listeners;

@@ -81,8 +81,8 @@ Button* UIInput::ButtonAt(glm::vec2 screenPoint) {
 bool UIInput::Tap(glm::vec2 screenPoint) {
     const auto& hits = KeptRaycast(screenPoint);
     if (hits.empty()) return false;
-    if (auto* button = ButtonFor(hits)) button->Press();
-    return true;
+    auto* button = ButtonFor(hits);
+    return !(button && button->Press() && button->PassTapThrough);
 }
 
 std::optional<glm::vec2> UIInput::ScreenPointOf(const GameObject& object) {

@@ -3,7 +3,8 @@
 // first, then later in the hierarchy), and inside a canvas later objects are on top of earlier ones.
 //
 // A tap that hits any raycast-target graphic belongs to the UI and must not reach the 3D scene; it
-// presses the nearest button at or above the graphic it hit, if that button is interactable.
+// presses the nearest button at or above the graphic it hit, if that button is interactable. A button
+// that passes taps through is the one exception: once pressed, the tap is the 3D scene's too.
 #pragma once
 
 #include <optional>
@@ -31,7 +32,8 @@ class UIInput {
     static bool IsPointerOverUI(glm::vec2 screenPoint);
     /// The button a tap at this point would go to, interactable or not, or nullptr.
     static Button* ButtonAt(glm::vec2 screenPoint);
-    /// A tap: presses the button it goes to, if any and interactable. True when the UI took the tap.
+    /// A tap: presses the button it goes to, if any and interactable. True when the UI took the tap;
+    /// false after pressing a button that passes taps through.
     static bool Tap(glm::vec2 screenPoint);
     /// The centre of a UI object's rectangle on the screen, for tapping an object by name.
     static std::optional<glm::vec2> ScreenPointOf(const GameObject& object);

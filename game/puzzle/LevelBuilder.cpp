@@ -70,7 +70,10 @@ void LevelBuilder::Build(const Levels::LevelData& level) {
                 move->SetEnabled(SaveController::LevelTotal() != 1);
                 tut->tut3 = move;
             }
-            GameObject::Create("Mesh", cube)->AddComponent<Engine::MeshRenderer>();
+            auto* mesh = GameObject::Create("Mesh", cube)->AddComponent<Engine::MeshRenderer>();
+            // The waiting look; the cube takes a colour of the level when it joins.
+            if (level.TutorialLateCube == c.Id && tut && !move->Enabled())
+                mesh->SharedMaterial = tut->WaitingMaterial();
             moves.push_back(move);
             cubes.push_back(cube);
         }

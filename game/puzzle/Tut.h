@@ -3,13 +3,15 @@
 // arrows and brings the cube tut3 (the first level file's late cube) into play. Runs only while the saved
 // level count is 1; the arrows are hidden outside their steps. When the first level comes round again
 // later (the level list repeats), the tutorial does not run and the level's builder leaves its late cube
-// in play from the start like any other.
+// in play from the start like any other. While it waits for its step the late cube wears waitingMaterial
+// (a pale, ghosted look; a lock is drawn over it by LateCubeMark) instead of a colour of the level.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/gfx/Material.h"
 #include "engine/tween/Tween.h"
 
 class CubeMove;
@@ -26,8 +28,12 @@ class Tut : public Engine::Component {
     void NextTut();
 
     int Step() const { return _tut; }
+    /// The cube that joins at the third step, or nullptr.
+    CubeMove* LateCube() const { return tut3.Get(); }
+    Engine::Material* WaitingMaterial() const { return waitingMaterial; }
 
-    BOOST_DESCRIBE_CLASS(Tut, (), (), (), (tutObjs, manualRotate, arrow1Sprite, arrow2Sprite, tut3))
+    BOOST_DESCRIBE_CLASS(Tut, (), (), (),
+                         (tutObjs, manualRotate, arrow1Sprite, arrow2Sprite, tut3, waitingMaterial))
 
   private:
     // It hands over tut3, the level file's late cube, when it makes the first level.
@@ -38,6 +44,7 @@ class Tut : public Engine::Component {
     Engine::Handle<Engine::GameObject> arrow1Sprite;
     std::vector<Engine::Handle<Engine::GameObject>> arrow2Sprite;
     Engine::Handle<CubeMove> tut3;
+    Engine::Material* waitingMaterial = nullptr;
     Engine::Tween tween;
     int _tut = 0;
 };

@@ -56,4 +56,11 @@ void SaveController::SetHintsUsed(int value) {
     ZorelSave::Save(SaveDataName::HINTS_USED, value);
 }
 
+bool SaveController::IntroSeen() {
+    return ZorelSave::Load<bool>(SaveDataName::INTRO_SEEN, false);
+}
+void SaveController::SetIntroSeen(bool value) {
+    ZorelSave::Save(SaveDataName::INTRO_SEEN, value);
+}
+
 }  // namespace Zorel

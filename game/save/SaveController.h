@@ -31,6 +31,9 @@ class SaveController {
     /// The hints the player has taken. Default 0.
     static int HintsUsed();
     static void SetHintsUsed(int value);
+    /// Whether the player has started a level since the game was installed. Default false.
+    static bool IntroSeen();
+    static void SetIntroSeen(bool value);
 };
 
 }  // namespace Zorel

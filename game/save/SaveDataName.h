@@ -33,4 +33,6 @@ class SaveDataName {
     static constexpr std::string_view TUTORIAL = "Tutorial";
     /// The hints taken so far, free or paid; the first few are free.
     static constexpr std::string_view HINTS_USED = "HintsUsed";
+    /// Set once the player has started a level: the title and the pre-game hint are for a first launch.
+    static constexpr std::string_view INTRO_SEEN = "IntroSeen";
 };

@@ -9,13 +9,10 @@ namespace Zorel {
 ZOREL_REGISTER_COMPONENT(WinCelebration);
 
 void WinCelebration::Update() {
-    if (_celebrated || !effect) return;
-    if (GameController::IsGamePlaying()) {
-        _sawPlay = true;
-        return;
-    }
+    if (_celebrated || !effect || !GameController::IsGamePlaying()) return;
+    // Every cube has begun to leave, the tutorial's late one counted: the level is won, only not over.
     auto* controller = Engine::FindObjectOfType<GameController>();
-    if (!_sawPlay || !controller || !controller->CubeList.empty()) return;
+    if (!controller || controller->CubesTotal() == 0 || controller->CubesLeft() > 0) return;
     _celebrated = true;
     effect->SetActive(true);
 }

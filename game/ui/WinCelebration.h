@@ -1,7 +1,8 @@
-// WinCelebration: fills the wait between the last cube leaving and the win panel with a burst of
-// confetti: when a level that was being played ends with no cube left, its effect object (authored
-// inactive, particle systems below it that play when they wake) is switched on at the arrangement's
-// centre. The controller's wait and the panel's timing are untouched; this only watches them.
+// WinCelebration: fills the time between the last tap and the win panel with confetti: as the last cube
+// of a level being played begins to leave (its 1.5-s slide and the 2-s pause before the panel still to
+// come), its effect object (authored inactive, particle systems below it that play when they wake) is
+// switched on at the arrangement's centre. The controller's wait and the panel's timing are untouched;
+// this only watches them.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -21,7 +22,6 @@ class WinCelebration : public Engine::Component {
     void Update() override;
 
   private:
-    bool _sawPlay = false;
     bool _celebrated = false;
 };
 

@@ -19,6 +19,7 @@ void WinPanel::Initialize() {
 Engine::Task<> WinPanel::Show() {
     _clicked = false;
     if (stars) stars->Play(Stars::LastEarned());
+    _shown = true;
     co_await PanelBase::Show();
 }
 
@@ -27,7 +28,8 @@ Engine::Task<> WinPanel::Hide() {
 }
 
 void WinPanel::OnContinueButtonClick() {
-    if (!isAnimationEnded || _clicked) return;
+    // Pressed during the show, the hide starts from there; the hide is what the flow waits for.
+    if (!_shown || _clicked) return;
     _clicked = true;
     ContinueRoutine().Forget();
 }

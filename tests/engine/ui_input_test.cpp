@@ -135,6 +135,22 @@ TEST_F(UIInputTest, ATapPressesTheNearestInteractableButtonAtOrAboveTheTopmostHi
     EXPECT_EQ(pressed, (std::vector<std::string>{"canvas"}));
 }
 
+TEST_F(UIInputTest, AButtonThatPassesTapsThroughIsPressedAndLeavesTheTapToTheScene) {
+    auto* start = MakeButton(Square(canvas, "Start", {100, 100}, 100), "start");
+    start->PassTapThrough = true;
+    EXPECT_FALSE(UIInput::Tap(Screen(100, 100))) << "the scene gets the tap too";
+    EXPECT_EQ(pressed, (std::vector<std::string>{"start"}));
+
+    // Not pressed, it keeps the tap like any button: a tap that starts nothing plays nothing either.
+    start->Interactable = false;
+    EXPECT_TRUE(UIInput::Tap(Screen(100, 100)));
+    start->Interactable = true;
+    // Covered by an ordinary button, that one takes the tap.
+    MakeButton(Square(canvas, "Over", {100, 100}, 40), "over");
+    EXPECT_TRUE(UIInput::Tap(Screen(100, 100)));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"start", "over"}));
+}
+
 TEST_F(UIInputTest, ListenersRunInOrderAndAFailingOneDoesNotStopTheOthers) {
     auto* button = MakeButton(Square(canvas, "Button", {100, 100}, 100), "first");
     button->AddListener([] { throw std::runtime_error("boom"); });

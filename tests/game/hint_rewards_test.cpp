@@ -4,7 +4,11 @@
 // pause, and the HUD shows the cubes left of the level's total.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/puzzle/Hint.h"
 #include "game/ui/HintFrame.h"
@@ -109,6 +113,39 @@ TEST_F(HintRewardsTest, TheFirstThreeHintsAreFreeThenTheyCostGold) {
     EXPECT_EQ(std::get<int>(prefs.Entries().at("HintsUsedint")), 4);
     Seconds(1.1);
     EXPECT_EQ(Label("//GoldLabel"), "5") << "the gold frame counts down to the new total";
+}
+
+TEST_F(HintRewardsTest, AHintWithoutTheGoldSaysWhyWithASoundAndAShake) {
+    SaveController::SetHintsUsed(3);
+    SaveController::SetMoney(7);
+    Play();
+    auto* button = Object("//HintButton")->GetComponent<Engine::UI::RectTransform>();
+    float rest = button->AnchoredPosition.x;
+    EXPECT_FALSE(HintButton().NoteShown());
+
+    HintButton().OnClick();
+    EXPECT_EQ(Controller()->HintedCube(), nullptr);
+    EXPECT_EQ(SaveController::Money(), 7);
+    EXPECT_TRUE(HintButton().NoteShown());
+    EXPECT_EQ(Label("//HintNoteLabel"),
+              "Not enough gold: a hint costs 25 and you have 7. Your next win pays 10.");
+    EXPECT_EQ(Sounds("sounds/alert.wav"), 1u);
+    EXPECT_EQ(Plays(Engine::HapticPreset::Warning), 1u);
+    float widest = 0.0f;
+    for (int i = 0; i < 32; ++i) {
+        Frames(1);
+        widest = std::max(widest, std::abs(button->AnchoredPosition.x - rest));
+    }
+    EXPECT_GT(widest, 2.0f) << "the button shook";
+    EXPECT_EQ(button->AnchoredPosition.x, rest) << "and came to rest where it was";
+
+    HintButton().OnClick();  // again, during the note: shaken about the same place
+    Seconds(0.5);
+    EXPECT_EQ(button->AnchoredPosition.x, rest);
+    Seconds(3.0);
+    EXPECT_FALSE(HintButton().NoteShown()) << "the note goes after a few seconds";
+    EXPECT_EQ(HintButton().NoteText(25, 0, 10),
+              "Not enough gold: a hint costs 25 and you have 0. Your next win pays 10.");
 }
 
 TEST_F(HintRewardsTest, TheButtonPulsesAfterBumpsInARowOrIdleSecondsUntilACubeLeaves) {

@@ -53,19 +53,16 @@ TEST_F(PanelsTest, TheStartButtonStartsTheLevelAndGoesUntilThePanelShowsAgain) {
     EXPECT_TRUE(Active("//TapToStart"));
 }
 
-TEST_F(PanelsTest, ContinueWorksOncePerShowingAndOnlyAfterTheShow) {
+TEST_F(PanelsTest, ContinueWorksOncePerShowingFromThePanelsFirstFrame) {
     WinLevel();
-    Seconds(0.5);
-    Press("//ContinueButton");  // the show still runs: ignored
-    Seconds(0.6);
     auto reloads = log.Count("New Level");
     Engine::Handle<GameController> before = Controller();
-    Press("//ContinueButton");
+    Press("//ContinueButton");  // the show still runs: taken all the same
     Press("//ContinueButton");  // the same frame: one flow
-    Seconds(0.9);
-    EXPECT_TRUE(Active("//WinPanel")) << "hiding for 1 s";
+    Seconds(0.25);
+    EXPECT_TRUE(Active("//WinPanel")) << "hiding for its clip's 0.3 s";
     EXPECT_NE(before, nullptr);
-    Seconds(0.2);
+    Seconds(0.1);
     Frames(2);
     EXPECT_EQ(before, nullptr) << "reloaded after the hide";
     EXPECT_EQ(log.Count("New Level"), reloads + 1) << "one reload, one re-binding";
@@ -77,7 +74,7 @@ TEST_F(PanelsTest, ContinueWorksOncePerShowingAndOnlyAfterTheShow) {
     WinLevel();  // a second showing in the same run
     Seconds(1.1);
     Press("//ContinueButton");
-    Seconds(1.2);
+    Seconds(0.4);
     Frames(2);
     EXPECT_EQ(Label("//LevelLabel"), "Level 03");
 }

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "game/puzzle/PlayScreenLayout.h"
 #include "tests/game/PlayFixture.h"
 
@@ -147,6 +149,37 @@ TEST_P(PlayScreenLayoutTest, TurningTheScreenLaysItOutAgain) {
     Engine::Screen::SetSafeArea(turned.SafeArea);
     Frames(1);
     CheckScreenAt(turned, "turned from " + Name(s));
+}
+
+// Upright, the hint and the restart sit in a bar along the bottom, where a thumb reaches; the level label,
+// the gold and the toggles stay at the top. Turned, the side columns keep them all at the top.
+TEST_P(PlayScreenLayoutTest, HintAndRestartAreInReachOfAThumbUpright) {
+    const auto& s = GetParam();
+    BootAt(s);
+    Controller()->GameStarted();
+    Frames(1);
+    auto rectOf = [](const std::string& path) -> std::optional<LayoutEntry> {
+        for (auto& e : PlayScreenLayout())
+            if (e.Path == path) return e;
+        return std::nullopt;
+    };
+    float bottom = static_cast<float>(s.Height) - s.SafeArea.Bottom;
+    float dp = Object("Canvas")->GetComponent<Engine::UI::Canvas>()->ScaleFactor();
+    bool upright = s.Height > s.Width;
+    for (const char* path : {"Canvas/InGamePanel/HintButton", "Canvas/InGamePanel/RestartButton"}) {
+        auto e = rectOf(path);
+        ASSERT_TRUE(e) << path << " is not shown";
+        if (upright)
+            EXPECT_GT(e->Min.y, bottom - 80.0f * dp) << Describe(*e) << ": out of the thumb's reach";
+        else
+            EXPECT_LT(e->Max.y, static_cast<float>(s.Height) * 0.5f) << Describe(*e) << ": not in its column";
+    }
+    for (const char* path : {"Canvas/InGamePanel/LevelFrame/LevelLabel", "Canvas/InGamePanel/GoldFrame",
+                             "LevelCanvas/SoundToggle", "Canvas/InGamePanel/HapticFrame/HapticToggle"}) {
+        auto e = rectOf(path);
+        ASSERT_TRUE(e) << path << " is not shown";
+        EXPECT_LT(e->Max.y, s.SafeArea.Top + 124.0f * dp) << Describe(*e) << ": not in the top two rows";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayoutTest,

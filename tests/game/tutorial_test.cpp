@@ -8,7 +8,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Screen.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/puzzle/ManualRotate.h"
+#include "game/puzzle/PuzzleInput.h"
 #include "game/puzzle/Tut.h"
 #include "tests/game/PlayFixture.h"
 
@@ -109,6 +115,73 @@ TEST_F(TutorialTest, ALockedDragLetsATurnUnderWayDieAway) {
     auto settled = Turn();
     Frames(10);
     EXPECT_EQ(Turn(), settled) << "and dies away";
+}
+
+TEST_F(TutorialTest, TheLateCubeWaitsGhostedUnderALockUntilItJoins) {
+    Boot();
+    auto* third = Cube("Levels/Level 1/Cube 3");
+    auto* mesh = third->GetGameObject().GetComponentInChildren<Engine::MeshRenderer>();
+    auto* lock = Object("Tutorial/Lock")->GetComponent<Engine::UI::Image>();
+    ASSERT_NE(Tutorial().WaitingMaterial(), nullptr);
+    EXPECT_EQ(mesh->SharedMaterial, Tutorial().WaitingMaterial());
+    EXPECT_TRUE(lock->Enabled()) << "a lock over the waiting cube, before the start too";
+    Tutorial().StartTut();
+    Cube("Levels/Level 1/Cube 1")->Select();
+    Frames(1);
+    EXPECT_TRUE(lock->Enabled());
+    Cube("Levels/Level 1/Cube 2")->Select();
+    Frames(2);
+    EXPECT_FALSE(lock->Enabled()) << "it has joined";
+    EXPECT_NE(mesh->SharedMaterial, Tutorial().WaitingMaterial()) << "in a colour of the level";
+
+    // When the first level comes round again, its late cube plays from the start: no lock.
+    SaveController::SetLevelTotal(101);
+    rt.LoadSceneNow(1);
+    Frames(2);
+    EXPECT_FALSE(Object("Tutorial/Lock")->GetComponent<Engine::UI::Image>()->Enabled());
+}
+
+TEST_F(TutorialTest, TheBumpLessonShowsOnlyWhileACubeIsBlockedAndTheDragHintGoesWithADrag) {
+    PuzzleInput::Register();
+    Boot();
+    Engine::Input::Install(rt);
+    Tutorial().StartTut();
+    Controller()->GameStarted();
+    auto lesson = [&] { return Object("Tutorial/Bump Hint")->GetComponent<Engine::UI::Text>()->Enabled(); };
+    auto hintText = [&](int n) {
+        return Object("Tutorial/Hint " + std::to_string(n))->GetComponent<Engine::UI::Text>()->Enabled();
+    };
+    Frames(1);
+    EXPECT_FALSE(lesson()) << "nothing has bumped";
+
+    Cube("Levels/Level 1/Cube 2")->Select();  // behind cube 1: it bumps
+    Frames(1);
+    EXPECT_TRUE(lesson());
+    EXPECT_FALSE(hintText(1)) << "the step's hint keeps quiet meanwhile";
+    EXPECT_TRUE(Hint(1)) << "but its step is still the first";
+
+    Cube("Levels/Level 1/Cube 1")->Select();  // nothing is blocked any more
+    Frames(1);
+    EXPECT_FALSE(lesson());
+    EXPECT_TRUE(Hint(2));
+    EXPECT_TRUE(hintText(2));
+
+    // The drag the second hint asks for takes it away; the next step's hint comes all the same.
+    glm::vec2 middle(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.5f);
+    Engine::Input::PointerDown(0, middle);
+    Frames(1);
+    EXPECT_TRUE(Hint(2)) << "a finger that only rests";
+    for (int i = 1; i <= 5; ++i) {
+        Engine::Input::PointerMove(0, middle + glm::vec2(12.0f * static_cast<float>(i), 0.0f));
+        Frames(1);
+    }
+    Engine::Input::PointerUp(0, middle + glm::vec2(60.0f, 0.0f));
+    Frames(1);
+    EXPECT_FALSE(Hint(2));
+    Seconds(0.5);  // the bump is over
+    Cube("Levels/Level 1/Cube 2")->Select();
+    EXPECT_TRUE(Hint(3));
+    PuzzleInput::Unregister();
 }
 
 // Every level of the game scene: the listed blockers are exactly the cubes on the ray from the cube along

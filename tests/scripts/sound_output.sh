@@ -1,6 +1,7 @@
 # Sound through a real OpenAL device, headless on request and always with the window: OpenAL's wave writer stands in for a sound card, set to the clips'
-# own rate and layout so the file holds their samples unchanged. A real tap on a free cube must be heard
-# as the success sound and nothing else; with no device that opens, one warning and a silent game.
+# own rate and layout so the file holds their samples unchanged. A real tap on a free cube (the tap that
+# starts the level too) must be heard as the success sound and nothing else; with no device that opens,
+# one warning and a silent game.
 source "$(dirname "$0")/lib.bash"
 device_conf() {  # device_conf FILE OUTPUT.wav
   cat > "$1" <<CONF
@@ -18,8 +19,6 @@ CONF
 }
 cat > "$TMP/tap.txt" <<'SCRIPT'
 frames 2
-tap //TapToStart
-wait 1
 tap Levels/Level 1/Cube 1
 wait 0.5
 SCRIPT

@@ -61,10 +61,9 @@ export async function load(page, url) {
   await page.evaluate(() => window.zorel.ready);
 }
 
-/** Taps start, then the first level's three cubes in an order that clears it; resolves at the win panel. */
+/** Taps the first level's three cubes in an order that clears it (the first tap starts the level too);
+ *  resolves at the win panel. */
 export async function playFirstLevel(page) {
-  await tap(page, "//TapToStart");
-  await until(page, "the start button to go", () => window.zorel.pointOf("//TapToStart") === null);
   for (const name of ["Cube 1", "Cube 2", "Cube 3"]) {
     await tap(page, `${LEVEL}/${name}`);
     await page.waitForTimeout(1500);

@@ -1,9 +1,12 @@
 // Plays the browser build in headless Chromium as a phone would: a portrait touch screen, real touch
-// taps at the points the page's seam (window.zorel) reports. The page loads and draws the first level, the
-// start button and a free cube answer taps, a blocked cube buzzes the phone, and a won level is still
-// won after a reload. All on a phone at pixel ratio 3. The play screen fits it (the layout seam: nothing
-// overlaps or leaves the screen, the title leaves at the start), and the same swipe in CSS pixels turns
-// the cubes as far at pixel ratios 1, 2 and 3.
+// taps at the points the page's seam (window.zorel) reports. The page loads and draws the first level; the
+// first tap on a cube starts the level and moves that cube (a blocked one bumps and buzzes the phone, a
+// free one slides with its sound); Continue is taken on the win panel's first frame, and from the last tap
+// of a level to the next level's first playable frame is less than 4.2 s of the game's clock (the page
+// runs on a fixed frame time, ?dt=); the next level opens under a banner and its first tap starts it and
+// moves a cube; a won level is still won after a reload. All on a phone at pixel ratio 3. The play screen
+// fits it (the layout seam: nothing overlaps or leaves the screen, the title leaves at the start), and the
+// same swipe in CSS pixels turns the cubes as far at pixel ratios 1, 2 and 3.
 //   node tests/web/play.test.mjs [SITE_FOLDER]      (default build/web/site)
 import assert from "node:assert/strict";
 import zlib from "node:zlib";
@@ -63,6 +66,38 @@ async function checkLayout(page, when) {
   return layout;
 }
 
+// From the last tap of a level on, inside the page, frame by frame: as soon as the win panel's Continue is
+// seen, a touch on it in the same frame (so it lands on the panel's first drawn frame, which no round trip
+// from here could hit); then the first frame in which a tap would move a cube of the next level. The game's
+// clock at both.
+const CONTINUE_AND_NEXT_LEVEL = (timeoutMs) =>
+  new Promise((resolve, reject) => {
+    const canvas = document.querySelector("#canvas");
+    const touch = (type, at) => {
+      const t = new Touch({ identifier: 9, target: canvas, clientX: at.x, clientY: at.y, pageX: at.x, pageY: at.y });
+      const down = type === "touchend" ? [] : [t];
+      canvas.dispatchEvent(new TouchEvent(type, { touches: down, targetTouches: down, changedTouches: [t], bubbles: true, cancelable: true }));
+    };
+    const end = performance.now() + timeoutMs;
+    let continued = null;
+    const frame = () => {
+      if (performance.now() > end) return reject(new Error(continued ? "the next level never became playable" : "no win panel"));
+      if (!continued) {
+        const at = window.zorel.pointOf("//ContinueButton");
+        if (at) {
+          continued = window.zorel.clock();
+          touch("touchstart", at);
+          touch("touchend", at);
+        }
+      } else {
+        const cube = window.zorel.playable();
+        if (cube) return resolve({ continued, playable: window.zorel.clock(), cube });
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+
 // A touch swipe of dx CSS pixels from the middle of the page, in small steps a frame apart, held still at
 // its end until the turn has stopped, so no coast follows the release.
 async function swipe(page, dx) {
@@ -111,8 +146,9 @@ run("browser play", async (browser) => {
     const page = await context.newPage();
     watchErrors(page, errors);
 
-    // Loads and draws the first level: its label, and a cube's colour where the seam says it is.
-    await load(page, url);
+    // Loads and draws the first level: its label, and a cube's colour where the seam says it is. The
+    // game's clock advances by a fixed 1/60 s a frame, however fast the machine draws.
+    await load(page, `${url}?dt=0.0166667`);
     assert.equal(await textOf(page, "//LevelLabel"), "Level 01");
     const cube1 = await pointOf(page, `${LEVEL}/Cube 1`);
     assert.ok(cube1, "the first cube is not on the screen");
@@ -128,16 +164,18 @@ run("browser play", async (browser) => {
 
     await checkLayout(page, "before the start");
 
-    // The start button takes the tap and goes away, the title and the pre-game hint with it.
-    await tap(page, "//TapToStart");
+    // The first tap on a cube starts the level and moves that cube: behind the first one, it bumps and
+    // buzzes, then settles back where it was. The start button goes, the title and the pre-game hint with it.
+    const cube2 = await tap(page, `${LEVEL}/Cube 2`);
     await until(page, "the start button to go", () => window.zorel.pointOf("//TapToStart") === null);
+    await until(page, "a vibration", () => window.vibrations.length > 0);
     const shown = (await checkLayout(page, "in play")).map((e) => e.path);
     assert.ok(!shown.some((p) => p.startsWith("Canvas/PreGamePanel/TapToStart/")),
       `the title or the pre-game hint stays in play: ${shown}`);
-
-    // A blocked cube bumps and buzzes, then settles back where it was.
-    const cube2 = await tap(page, `${LEVEL}/Cube 2`);
-    await until(page, "a vibration", () => window.vibrations.length > 0);
+    await until(page, "the bumped cube to move", ({ p, from }) => {
+      const at = window.zorel.pointOf(p);
+      return at && Math.hypot(at.x - from.x, at.y - from.y) > 2;
+    }, { p: `${LEVEL}/Cube 2`, from: cube2 }, 3000);
     await until(page, "the bumped cube to settle", ({ p, from }) => {
       const at = window.zorel.pointOf(p);
       return at && Math.hypot(at.x - from.x, at.y - from.y) < 1;
@@ -152,12 +190,30 @@ run("browser play", async (browser) => {
     }, { p: `${LEVEL}/Cube 1`, from: cube1 });
     await until(page, "the slide's sound", (before) => window.soundsStarted > before, soundsBefore);
 
-    // The rest of the level, each cube once the one before it is gone, then a reload.
-    for (const name of ["Cube 2", "Cube 3"]) {
-      await page.waitForTimeout(1500);
-      await tap(page, `${LEVEL}/${name}`);
-    }
-    await until(page, "the win panel", () => window.zorel.pointOf("//ContinueButton") !== null, undefined, 15000);
+    // The rest of the level, each cube once the one before it is gone; the last tap, then Continue on the
+    // win panel's first frame, the only tap before the next level answers one.
+    await page.waitForTimeout(1500);
+    await tap(page, `${LEVEL}/Cube 2`);
+    await until(page, "the third cube to join", () => window.zorel.playable() !== null, undefined, 5000);
+    const lastTap = await page.evaluate(() => window.zorel.clock());
+    await tap(page, `${LEVEL}/Cube 3`);
+    const next = await page.evaluate(CONTINUE_AND_NEXT_LEVEL, 15000);
+    const seconds = next.playable.time - lastTap.time;
+    console.log(`browser play: last tap to the next level's first playable frame: ${seconds.toFixed(3)} s of the game's clock ` +
+      `(${next.playable.frame - lastTap.frame} frames; Continue ${(next.continued.time - lastTap.time).toFixed(3)} s after the last tap)`);
+    assert.ok(seconds < 4.2, `${seconds} s from the last tap to the next level's first playable frame`);
+
+    // The next level opens under a small banner, and its first tap starts it and moves a cube.
+    assert.equal(await textOf(page, "//LevelLabel"), "Level 02");
+    assert.equal(await textOf(page, "Canvas/PreGamePanel/TapToStart/Banner/BannerLabel"), "Level 02");
+    assert.equal(await pointOf(page, "Canvas/PreGamePanel/TapToStart/Title"), null, "the title was for the first launch");
+    const from = await tap(page, next.cube);
+    await until(page, "the next level's first cube to move", ({ p, from }) => {
+      const at = window.zorel.pointOf(p);
+      return !at || Math.hypot(at.x - from.x, at.y - from.y) > 5;
+    }, { p: next.cube, from });
+    assert.equal(await pointOf(page, "//TapToStart"), null, "the same tap started the level");
+
     await load(page, url);
     assert.equal(await textOf(page, "//LevelLabel"), "Level 02");
 

@@ -240,6 +240,7 @@ std::optional<std::string> Browser::Screenshot(const std::filesystem::path&) {
 void Browser::Run(Runtime& rt, const RunOptions& options) {
     _rt = &rt;
     _onFirstFrame = options.OnFirstFrame;
+    _fixedSeconds = options.FixedSeconds;
     _lastNow = 0.0;
     // 0 fps: the browser's animation frames pace the loop; main returns and the page keeps the state.
     emscripten_set_main_loop_arg(&Browser::FrameThunk, this, 0, EM_FALSE);
@@ -254,6 +255,7 @@ void Browser::Frame() {
     double now = emscripten_get_now();
     double seconds =
         _lastNow > 0.0 ? std::min((now - _lastNow) / 1000.0, MAX_FRAME_SECONDS) : FIRST_FRAME_SECONDS;
+    if (_fixedSeconds) seconds = *_fixedSeconds;
     _lastNow = now;
     Resize();
     _rt->Frame(seconds);

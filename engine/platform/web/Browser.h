@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/gfx/Renderer.h"
@@ -38,7 +39,8 @@ class Browser final : public Platform {
     void Attach(Runtime& rt) override;
     /// Hands the frame to the browser's main loop and returns; OnFirstFrame runs once, after the first
     /// frame whose 3D pass drew. The loop ends when the runtime asks to quit (the quit step runs) or the
-    /// page is hidden for good. The frame time is the page's own.
+    /// page is hidden for good. The frame time is the page's own, or FixedSeconds when given (tests time the
+    /// game on its own clock, whatever the machine's pace).
     void Run(Runtime& rt, const RunOptions& options) override;
     /// The page has no file to write to.
     std::optional<std::string> Screenshot(const std::filesystem::path& file) override;
@@ -65,6 +67,7 @@ class Browser final : public Platform {
     std::unique_ptr<Renderer> _renderer;
     Runtime* _rt = nullptr;
     std::function<void()> _onFirstFrame;
+    std::optional<double> _fixedSeconds;
     RenderStats _lastStats;
     int _width = 0, _height = 0;
     double _pixelRatio = 1.0;
