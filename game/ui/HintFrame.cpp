@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/SaturatingMath.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "game/puzzle/GameController.h"
@@ -38,7 +41,7 @@ void HintFrame::OnClick() {
     int cost = NextPrice();
     if (SaveController::Money() < cost) return;
     if (!controller->MarkHint()) return;
-    SaveController::SetHintsUsed(SaveController::HintsUsed() + 1);
+    SaveController::SetHintsUsed(Engine::SaturatingAdd(SaveController::HintsUsed(), 1));
     if (cost > 0) GameController::AddGold(static_cast<float>(-cost));
     Offer(false);
     ShowPrice();
@@ -54,8 +57,9 @@ void HintFrame::Update() {
 
 void HintFrame::ShowPrice() {
     int cost = NextPrice();
-    label->SetText(cost == 0 ? fmt::format("Hint ({} free)", freeHints - SaveController::HintsUsed())
-                             : fmt::format("Hint ({})", cost));
+    // In 64 bits: an edited count may be anything, INT_MIN included.
+    const auto free = std::int64_t{freeHints} - std::int64_t{SaveController::HintsUsed()};
+    label->SetText(cost == 0 ? fmt::format("Hint ({} free)", free) : fmt::format("Hint ({})", cost));
 }
 
 void HintFrame::Offer(bool offer) {
