@@ -4,6 +4,8 @@
 // pause, and the HUD shows the cubes left of the level's total.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/puzzle/Hint.h"
@@ -109,6 +111,25 @@ TEST_F(HintRewardsTest, TheFirstThreeHintsAreFreeThenTheyCostGold) {
     EXPECT_EQ(std::get<int>(prefs.Entries().at("HintsUsedint")), 4);
     Seconds(1.1);
     EXPECT_EQ(Label("//GoldLabel"), "5") << "the gold frame counts down to the new total";
+}
+
+TEST_F(HintRewardsTest, EditedCountsAtTheEndsOfTheRangeStayThere) {
+    Play();
+    // The count stays at the top, and the hint is paid from gold that stays at the bottom.
+    SaveController::SetHintsUsed(std::numeric_limits<int>::max());
+    SaveController::SetMoney(std::numeric_limits<int>::max());
+    HintButton().OnClick();
+    ASSERT_NE(Controller()->HintedCube(), nullptr);
+    EXPECT_EQ(SaveController::HintsUsed(), std::numeric_limits<int>::max());
+    EXPECT_EQ(SaveController::Money(), std::numeric_limits<int>::max() - 25);
+    TapHinted();
+    // A count at the bottom leaves that many free hints, shown without wrapping round.
+    SaveController::SetHintsUsed(std::numeric_limits<int>::min());
+    HintButton().ReAssign();
+    EXPECT_EQ(Label("//HintLabel"), "Hint (2147483651 free)");
+    HintButton().OnClick();
+    EXPECT_EQ(SaveController::HintsUsed(), std::numeric_limits<int>::min() + 1);
+    EXPECT_EQ(SaveController::Money(), std::numeric_limits<int>::max() - 25) << "a free hint";
 }
 
 TEST_F(HintRewardsTest, TheButtonPulsesAfterBumpsInARowOrIdleSecondsUntilACubeLeaves) {
