@@ -208,10 +208,25 @@ class FaultVfs {
     // Version 2: shared memory for WAL, which every file of ours needs; no memory-mapped reads, which
     // would bypass the counted calls.
     static const sqlite3_io_methods& Methods() {
-        static const sqlite3_io_methods methods = {
-            2,        &Close,   &Read,        &Write,           &Truncate,          &Sync,
-            &FileSize, &Lock,   &Unlock,      &CheckReservedLock, &FileControl,     &SectorSize,
-            &DeviceCharacteristics, &ShmMap, &ShmLock, &ShmBarrier, &ShmUnmap, nullptr, nullptr};
+        static const sqlite3_io_methods methods = {2,
+                                                   &Close,
+                                                   &Read,
+                                                   &Write,
+                                                   &Truncate,
+                                                   &Sync,
+                                                   &FileSize,
+                                                   &Lock,
+                                                   &Unlock,
+                                                   &CheckReservedLock,
+                                                   &FileControl,
+                                                   &SectorSize,
+                                                   &DeviceCharacteristics,
+                                                   &ShmMap,
+                                                   &ShmLock,
+                                                   &ShmBarrier,
+                                                   &ShmUnmap,
+                                                   nullptr,
+                                                   nullptr};
         return methods;
     }
 
