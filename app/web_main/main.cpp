@@ -19,6 +19,7 @@
 #include "engine/haptics/web/VibrationMotor.h"
 #include "engine/input/InputScriptCommands.h"
 #include "engine/platform/web/Browser.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/WebStorageBackend.h"
 #include "engine/prefs/web/LocalStorageArea.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,8 @@ constexpr const char* CONTENT_ROOT = "/content";
 // The game the page keeps between frames; main returns once the loop is handed over.
 std::unique_ptr<Zorel::App::GameApp> gGame;
 Engine::Platform::Browser* gBrowser = nullptr;
+// The page's save, owned by the game's store; told when another tab has taken it over.
+Engine::WebStorageBackend* gSaves = nullptr;
 
 // clang-format off
 EM_JS(void, zorel_page_ready, (), {
@@ -102,6 +105,11 @@ EMSCRIPTEN_KEEPALIVE const char* zorel_layout() {
     return out.c_str();
 }
 
+/// Another tab plays on this save now (the page's Web Lock went to it): this one stops writing.
+EMSCRIPTEN_KEEPALIVE void zorel_stop_saving() {
+    if (gSaves) gSaves->StopSaving();
+}
+
 /// Milliseconds the last frame took in the game and the renderer (the GPU's own work not counted).
 EMSCRIPTEN_KEEPALIVE double zorel_frame_ms() {
     return gBrowser ? gBrowser->LastFrameMilliseconds() : 0.0;
@@ -116,7 +124,10 @@ Zorel::App::GameParts PageParts() {
     Zorel::App::GameParts parts;
     parts.Content = CONTENT_ROOT;
     parts.Seed = std::random_device{}();
-    parts.Store = Engine::WebStorageBackend::OpenStore(std::make_unique<Engine::LocalStorageArea>());
+    auto saves = std::make_unique<Engine::WebStorageBackend>(std::make_unique<Engine::LocalStorageArea>());
+    gSaves = saves.get();
+    auto entries = saves->ReadEntries();
+    parts.Store = Engine::PreferenceStore::WithBackend(std::move(saves), std::move(entries));
     std::string whyNot;
     parts.Audio = Engine::OpenALAudioBackend::Open({CONTENT_ROOT}, &whyNot);
     if (!parts.Audio) Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));

@@ -43,7 +43,8 @@ SaveLock::Result SaveLock::Acquire(const std::filesystem::path& prefsFile) {
     }
     // The pid is only for the message; a lock file that cannot take it still locks.
     const std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0) [[maybe_unused]] const auto written = pwrite(fd, pid.data(), pid.size(), 0);
+    if (ftruncate(fd, 0) == 0) [[maybe_unused]]
+        const auto written = pwrite(fd, pid.data(), pid.size(), 0);
     result.Status = State::Held;
     result.Lock.reset(new SaveLock(fd));
     return result;
