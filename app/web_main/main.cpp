@@ -48,6 +48,14 @@ EM_JS(void, zorel_page_failed, (const char* reason), {
 });
 // clang-format on
 
+// Whether this tab still holds the save's lock (index.html): another tab may have taken it over while the
+// game's files were loading.
+// clang-format off
+EM_JS(int, zorel_save_is_ours, (), {
+    return !window.zorelSave || window.zorelSave.held ? 1 : 0;
+});
+// clang-format on
+
 int Fail(const std::string& reason) {
     Engine::Log::Error(reason);
     zorel_page_failed(reason.c_str());
@@ -126,6 +134,7 @@ Zorel::App::GameParts PageParts() {
     parts.Seed = std::random_device{}();
     auto saves = std::make_unique<Engine::WebStorageBackend>(std::make_unique<Engine::LocalStorageArea>());
     gSaves = saves.get();
+    if (!zorel_save_is_ours()) gSaves->StopSaving();
     auto entries = saves->ReadEntries();
     parts.Store = Engine::PreferenceStore::WithBackend(std::move(saves), std::move(entries));
     std::string whyNot;
