@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/SaturatingMath.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/scene_io/MethodRegistry.h"
 #include "engine/scene_io/SceneManager.h"
 #include "engine/task/Waits.h"
@@ -83,7 +82,7 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
         SDKEventHandler::Win(SaveController::LevelTotal());
         {
             // One commit for the whole win: a kill or a full disk leaves all of it stored, or none.
-            auto batch = Engine::Preferences::BeginBatch();
+            auto batch = SaveController::BeginBatch();
             // At the top of the range a count stays where it is: wrapping round would send progress back.
             SaveController::SetLevelTotal(Engine::SaturatingAdd(SaveController::LevelTotal(), 1));
             SaveController::SetLevel(Engine::SaturatingAdd(SaveController::Level(), 1));
@@ -92,7 +91,7 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
             AddGold(static_cast<float>(gold));
         }
         // A session of wins keeps the journal small, which a nearly full disk needs.
-        Engine::Preferences::Store().CheckpointSoon();
+        SaveController::CheckpointSoon();
         OpenPanel("Win");
     } else {
         SDKEventHandler::Lose(SaveController::LevelTotal());

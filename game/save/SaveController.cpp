@@ -1,5 +1,7 @@
 #include "game/save/SaveController.h"
 
+#include "engine/prefs/Preferences.h"
+
 #include "game/save/SaveDataName.h"
 #include "game/save/ZorelSave.h"
 
@@ -54,6 +56,13 @@ int SaveController::HintsUsed() {
 }
 void SaveController::SetHintsUsed(int value) {
     ZorelSave::Save(SaveDataName::HINTS_USED, value);
+}
+
+Engine::PreferenceStore::Batch SaveController::BeginBatch() {
+    return Engine::Preferences::BeginBatch();
+}
+void SaveController::CheckpointSoon() {
+    Engine::Preferences::Store().CheckpointSoon();
 }
 
 }  // namespace Zorel

@@ -4,6 +4,8 @@
 // (SetLevelTotal(LevelTotal() + 1)); there is no increment or toggle here.
 #pragma once
 
+#include "engine/prefs/PreferenceStore.h"
+
 namespace Zorel {
 
 class SaveController {
@@ -31,6 +33,12 @@ class SaveController {
     /// The hints the player has taken. Default 0.
     static int HintsUsed();
     static void SetHintsUsed(int value);
+
+    /// The values set while the batch lives are stored in one commit, all or none (a won level's).
+    [[nodiscard]] static Engine::PreferenceStore::Batch BeginBatch();
+    /// Asks for the store's journal to be folded in soon, off the frame: after a won level, so that a
+    /// session of wins keeps it small.
+    static void CheckpointSoon();
 };
 
 }  // namespace Zorel
