@@ -109,7 +109,7 @@ TEST(WinStorage, ALongSessionOnANearlyFullDiskStoresEveryWin) {
         for (int i = 0; i < 400; ++i) session.Win();
         EXPECT_TRUE(Engine::Preferences::Store().Saves());
     }
-    EXPECT_FALSE(log.Contains("could not save"));
+    EXPECT_FALSE(log.Contains("could not save")) << ::testing::PrintToString(log.Texts());
     const Saved saved = Reopen(file);
     EXPECT_EQ(saved.LevelTotal, 401);
     EXPECT_EQ(saved.Money, 4000);
