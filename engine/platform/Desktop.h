@@ -38,7 +38,7 @@ class Desktop final : public Platform {
     /// A message box with one button, for what must be said before (or instead of) a window; nothing
     /// where no one would see it (no display, or the offscreen and dummy drivers).
     static void ShowMessage(const std::string& title, const std::string& text);
-    ~Desktop();
+    ~Desktop() override;
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
