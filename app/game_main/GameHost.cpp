@@ -26,6 +26,7 @@
 #include "engine/platform/Headless.h"
 #include "engine/prefs/DefaultPreferencesFile.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/SaveLock.h"
 #include "game/feedback/HapticPatterns.h"
 #include "game/publisher/JsonlPublisherBackend.h"
 #include "game/puzzle/GameController.h"
@@ -64,12 +65,11 @@ std::unique_ptr<Engine::Platform::Platform> OpenPlatform(const HostOptions& o,
 // The desktop's parts. Headless runs keep the recording sound and haptic backends, so their output and
 // timing stay the same on every machine, unless asked for sound; their publisher events go to a file
 // beside the preferences.
-GameParts DesktopParts(const HostOptions& o, const std::filesystem::path& content) {
+GameParts DesktopParts(const HostOptions& o, const std::filesystem::path& content,
+                       const std::filesystem::path& prefsFile) {
     GameParts parts;
     parts.Content = content;
     parts.Seed = o.Seed ? *o.Seed : std::random_device{}();
-    std::filesystem::path prefsFile =
-        o.PrefsFile.empty() ? Engine::DefaultPreferencesFile() : std::filesystem::path(o.PrefsFile);
     parts.Store = Engine::PreferenceStore::Open(prefsFile);
     parts.Publisher = std::make_unique<JsonlPublisherBackend>(prefsFile.parent_path() / "analytics.jsonl");
     if (!o.Headless || o.Sound) {
@@ -146,11 +146,32 @@ int RunGame(const HostOptions& o) {
         Engine::Log::Error("--screenshot needs the GL renderer: run without --headless");
         return 2;
     }
+    const std::filesystem::path prefsFile =
+        o.PrefsFile.empty() ? Engine::DefaultPreferencesFile() : std::filesystem::path(o.PrefsFile);
+    // One running game per save: a second copy would write its own stale progress over the first's.
+    // Taken before the window opens and let go after the store has closed.
+    auto lock = Engine::SaveLock::Acquire(prefsFile);
+    if (lock.Status == Engine::SaveLock::State::InUse) {
+        const std::string holder = lock.Holder.empty() ? "" : fmt::format(" (process {})", lock.Holder);
+        Engine::Log::Error(
+            fmt::format("Zorel Cubes is already open on '{}'{}: close it to play here, or give this one "
+                        "another --prefs file",
+                        prefsFile.string(), holder));
+        if (!o.Headless)
+            Engine::Platform::Desktop::ShowMessage(
+                "Zorel Cubes", "Zorel Cubes is already open. Close the other window to play here.");
+        return 2;
+    }
+    if (lock.Status == Engine::SaveLock::State::Unlockable)
+        Engine::Log::Warning(
+            fmt::format("Preferences: no lock beside '{}' ({}); another copy of the game could "
+                        "open it too",
+                        prefsFile.string(), lock.Reason));
     auto content = ContentDir(o);
     auto platform = OpenPlatform(o, content);
     if (!platform) return 2;
     GameApp app(std::move(platform));
-    GameParts parts = DesktopParts(o, content);
+    GameParts parts = DesktopParts(o, content, prefsFile);
     auto* audioDevice = dynamic_cast<Engine::OpenALAudioBackend*>(parts.Audio.get());
     if (auto why = app.Start(std::move(parts))) {
         Engine::Log::Error(*why);

@@ -21,6 +21,7 @@
 #include "engine/haptics/web/VibrationMotor.h"
 #include "engine/host/InputScriptCommands.h"
 #include "engine/platform/web/Browser.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/WebStorageBackend.h"
 #include "engine/prefs/web/LocalStorageArea.h"
 #include "engine/ui/Text.h"
@@ -35,6 +36,8 @@ constexpr const char* CONTENT_ROOT = "/content";
 // The game the page keeps between frames; main returns once the loop is handed over.
 std::unique_ptr<Zorel::App::GameApp> gGame;
 Engine::Platform::Browser* gBrowser = nullptr;
+// The page's save, owned by the game's store; told when another tab has taken it over.
+Engine::WebStorageBackend* gSaves = nullptr;
 
 // clang-format off
 EM_JS(void, zorel_page_ready, (), {
@@ -53,6 +56,14 @@ EM_JS(void, zorel_page_failed, (const char* reason), {
 EM_JS(double, zorel_page_fixed_dt, (), {
     var dt = Number(new URLSearchParams(location.search).get("dt"));
     return isFinite(dt) && dt > 0 && dt <= 1 ? dt : 0;
+});
+// clang-format on
+
+// Whether this tab still holds the save's lock (index.html): another tab may have taken it over while the
+// game's files were loading.
+// clang-format off
+EM_JS(int, zorel_save_is_ours, (), {
+    return !window.zorelSave || window.zorelSave.held ? 1 : 0;
 });
 // clang-format on
 
@@ -131,6 +142,11 @@ EMSCRIPTEN_KEEPALIVE const char* zorel_playable() {
     return out.c_str();
 }
 
+/// Another tab plays on this save now (the page's Web Lock went to it): this one stops writing.
+EMSCRIPTEN_KEEPALIVE void zorel_stop_saving() {
+    if (gSaves) gSaves->StopSaving();
+}
+
 /// Milliseconds the last frame took in the game and the renderer (the GPU's own work not counted).
 EMSCRIPTEN_KEEPALIVE double zorel_frame_ms() {
     return gBrowser ? gBrowser->LastFrameMilliseconds() : 0.0;
@@ -145,7 +161,11 @@ Zorel::App::GameParts PageParts() {
     Zorel::App::GameParts parts;
     parts.Content = CONTENT_ROOT;
     parts.Seed = std::random_device{}();
-    parts.Store = Engine::WebStorageBackend::OpenStore(std::make_unique<Engine::LocalStorageArea>());
+    auto saves = std::make_unique<Engine::WebStorageBackend>(std::make_unique<Engine::LocalStorageArea>());
+    gSaves = saves.get();
+    if (!zorel_save_is_ours()) gSaves->StopSaving();
+    auto entries = saves->ReadEntries();
+    parts.Store = Engine::PreferenceStore::WithBackend(std::move(saves), std::move(entries));
     std::string whyNot;
     parts.Audio = Engine::OpenALAudioBackend::Open({CONTENT_ROOT}, &whyNot);
     if (!parts.Audio) Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));

@@ -93,6 +93,7 @@ void Log::RemoveListener(std::uint32_t id) {
 LogCapture::LogCapture(bool silenceConsole) : _previousConsole(Log::ConsoleEnabled()) {
     if (silenceConsole) Log::SetConsole(false);
     _listener = Log::AddListener([this](LogLevel level, std::string_view text) {
+        std::lock_guard lock(_mutex);
         _lines.push_back({level, std::string(text)});
     });
 }
@@ -106,7 +107,18 @@ bool LogCapture::Contains(std::string_view text) const {
     return Count(text) > 0;
 }
 
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+    std::lock_guard lock(_mutex);
+    return _lines;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(_mutex);
+    _lines.clear();
+}
+
 std::size_t LogCapture::Count(std::string_view text) const {
+    std::lock_guard lock(_mutex);
     std::size_t n = 0;
     for (auto& l : _lines)
         if (l.Text.find(text) != std::string::npos) ++n;
@@ -114,6 +126,7 @@ std::size_t LogCapture::Count(std::string_view text) const {
 }
 
 std::vector<std::string> LogCapture::Texts() const {
+    std::lock_guard lock(_mutex);
     std::vector<std::string> out;
     for (auto& l : _lines) out.push_back(l.Text);
     return out;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,13 +50,15 @@ class LogCapture {
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Line>& Lines() const { return _lines; }
+    /// A copy: lines may arrive from other threads meanwhile.
+    std::vector<Line> Lines() const;
     bool Contains(std::string_view text) const;
     std::size_t Count(std::string_view text) const;
     std::vector<std::string> Texts() const;
-    void Clear() { _lines.clear(); }
+    void Clear();
 
   private:
+    mutable std::mutex _mutex;
     std::vector<Line> _lines;
     std::uint32_t _listener = 0;
     bool _previousConsole = true;

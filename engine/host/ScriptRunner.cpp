@@ -51,8 +51,10 @@ std::string Bounded(const std::string& text) {
 
 ScriptRunner::ScriptRunner(Runtime& runtime, double frameSeconds)
     : _runtime(runtime), _frameSeconds(frameSeconds) {
-    _logListener =
-        Log::AddListener([this](LogLevel, std::string_view text) { _logSinceExpect.emplace_back(text); });
+    _logListener = Log::AddListener([this](LogLevel, std::string_view text) {
+        std::lock_guard lock(_logMutex);
+        _logSinceExpect.emplace_back(text);
+    });
     AddBuiltins();
 }
 
@@ -186,7 +188,11 @@ void ScriptRunner::AddBuiltins() {
                 }});
     AddCommand("expect-log",
                {1, 1, true, "expect-log TEXT", [this](const auto& a) -> std::optional<std::string> {
-                    auto lines = std::exchange(_logSinceExpect, {});
+                    std::vector<std::string> lines;
+                    {
+                        std::lock_guard lock(_logMutex);
+                        lines = std::exchange(_logSinceExpect, {});
+                    }
                     for (auto& l : lines)
                         if (l.find(a[0]) != std::string::npos) return std::nullopt;
                     return fmt::format("no log line containing '{}' since the previous expect-log", a[0]);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ class ScriptRunner {
     Runtime& _runtime;
     double _frameSeconds;
     std::map<std::string, Command> _commands;
+    // Lines come from any thread that logs (the preference checkpointer, the haptic timer).
+    std::mutex _logMutex;
     std::vector<std::string> _logSinceExpect;
     std::uint32_t _logListener = 0;
     bool _ended = false;

@@ -45,6 +45,15 @@ struct DriverAllocationsUntracked {
 
 }  // namespace
 
+void Desktop::ShowMessage(const std::string& title, const std::string& text) {
+    // Only where a player can see it: a box on a driver without a screen would wait for a click no one
+    // can give.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const std::string_view driver = chosen ? chosen : "";
+    if (!HasDisplay() || driver == "offscreen" || driver == "dummy") return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 std::unique_ptr<Desktop> Desktop::Open(const WindowOptions& options) {
     [[maybe_unused]] DriverAllocationsUntracked untracked;
     std::unique_ptr<Desktop> desktop(new Desktop());

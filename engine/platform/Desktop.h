@@ -36,6 +36,9 @@ class Desktop final : public Platform {
     /// Opens the window, its context and the renderer; nothing (with the reason logged as an error)
     /// when SDL or a GL ES 3.0 context cannot be had.
     static std::unique_ptr<Desktop> Open(const WindowOptions& options);
+    /// A message box with one button, for what must be said before (or instead of) a window; nothing
+    /// where no one would see it (no display, or the offscreen and dummy drivers).
+    static void ShowMessage(const std::string& title, const std::string& text);
     ~Desktop() override;
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;

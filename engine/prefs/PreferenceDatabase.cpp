@@ -252,7 +252,7 @@ PreferenceDatabase::OpenResult PreferenceDatabase::Open(const std::filesystem::p
             fmt::format("Preferences: '{}' cannot use a WAL journal (mode '{}'); writes will be slower",
                         file.string(), mode.empty() ? "" : mode.front()));
     rc = sqlite3_exec(
-        db.get(), "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=2097152",
+        db.get(), "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=65536",
         nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failWith(rc);
     if (existing.empty()) {
@@ -266,76 +266,181 @@ PreferenceDatabase::OpenResult PreferenceDatabase::Open(const std::filesystem::p
     // Sound and ours: closing may fold the WAL in and remove the side files again.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-    result.Database.reset(new PreferenceDatabase(file, db.release(), upsert.release(), erase.release()));
+    Statement begin, commit, rollback, version;
+    rc = Prepare(db.get(), "BEGIN IMMEDIATE", begin);
+    if (rc == SQLITE_OK) rc = Prepare(db.get(), "COMMIT", commit);
+    if (rc == SQLITE_OK) rc = Prepare(db.get(), "ROLLBACK", rollback);
+    if (rc == SQLITE_OK) rc = Prepare(db.get(), "PRAGMA data_version", version);
+    if (rc != SQLITE_OK) return failWith(rc);
+
+    auto* database = new PreferenceDatabase(file, db.release());
+    result.Database.reset(database);
+    auto put = [database](Sql which, auto& statement) {
+        database->_statements[static_cast<int>(which)] = statement.release();
+    };
+    put(Sql::Upsert, upsert);
+    put(Sql::Delete, erase);
+    put(Sql::Begin, begin);
+    put(Sql::Commit, commit);
+    put(Sql::Rollback, rollback);
+    put(Sql::DataVersion, version);
     if (wal) {
-        result.Database->_checkpointer = WalCheckpointer::Start(file);
-        sqlite3_wal_hook(result.Database->_db, &PreferenceDatabase::OnWalCommit, result.Database.get());
+        database->_checkpointer = WalCheckpointer::Start(file);
+        sqlite3_wal_hook(database->_db, &PreferenceDatabase::OnWalCommit, database);
     }
     return result;
 }
 
-PreferenceDatabase::PreferenceDatabase(std::filesystem::path file, sqlite3* db, sqlite3_stmt* upsert,
-                                       sqlite3_stmt* erase)
-    : _file(std::move(file)), _db(db), _upsert(upsert), _delete(erase) {}
+PreferenceDatabase::PreferenceDatabase(std::filesystem::path file, sqlite3* db)
+    : _file(std::move(file)), _db(db) {}
 
 PreferenceDatabase::~PreferenceDatabase() {
     _checkpointer.reset();
     Checkpoint();
-    sqlite3_finalize(_upsert);
-    sqlite3_finalize(_delete);
+    for (auto* statement : _statements) sqlite3_finalize(statement);
     sqlite3_close_v2(_db);
 }
 
 void PreferenceDatabase::WriteInt(const std::string& key, std::int32_t value) {
-    sqlite3_bind_text64(_upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(_upsert, 2, kTypeInt);
-    sqlite3_bind_int(_upsert, 3, value);
-    Step(_upsert, key);
+    Write write(Write::Kind::Int, key);
+    write.Int = value;
+    Apply(std::move(write));
 }
 
 void PreferenceDatabase::WriteFloat(const std::string& key, float value) {
-    sqlite3_bind_text64(_upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(_upsert, 2, kTypeFloat);
-    // Every float is exactly a double, so REAL holds it bit for bit; NaN has to be NULL.
-    if (std::isnan(value))
-        sqlite3_bind_null(_upsert, 3);
-    else
-        sqlite3_bind_double(_upsert, 3, static_cast<double>(value));
-    Step(_upsert, key);
+    Write write(Write::Kind::Float, key);
+    write.Float = value;
+    Apply(std::move(write));
 }
 
 void PreferenceDatabase::WriteString(const std::string& key, std::string_view value) {
-    sqlite3_bind_text64(_upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    sqlite3_bind_int(_upsert, 2, kTypeString);
-    // A default string_view has no data pointer, which SQLite would bind as NULL.
-    sqlite3_bind_text64(_upsert, 3, value.data() ? value.data() : "", value.size(), SQLITE_STATIC,
-                        SQLITE_UTF8);
-    Step(_upsert, key);
+    Write write(Write::Kind::String, key);
+    write.String = value;
+    Apply(std::move(write));
 }
 
 void PreferenceDatabase::Delete(const std::string& key) {
-    sqlite3_bind_text64(_delete, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    Step(_delete, key);
+    Apply(Write(Write::Kind::Delete, key));
 }
 
-void PreferenceDatabase::Step(sqlite3_stmt* statement, const std::string& key) {
+int PreferenceDatabase::Run(const Write& write) {
+    const bool erase = write.What == Write::Kind::Delete;
+    sqlite3_stmt* statement = Prepared(erase ? Sql::Delete : Sql::Upsert);
+    sqlite3_bind_text64(statement, 1, write.Key.data(), write.Key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    switch (write.What) {
+        case Write::Kind::Int:
+            sqlite3_bind_int(statement, 2, kTypeInt);
+            sqlite3_bind_int(statement, 3, write.Int);
+            break;
+        case Write::Kind::Float:
+            sqlite3_bind_int(statement, 2, kTypeFloat);
+            // Every float is exactly a double, so REAL holds it bit for bit; NaN has to be NULL.
+            if (std::isnan(write.Float))
+                sqlite3_bind_null(statement, 3);
+            else
+                sqlite3_bind_double(statement, 3, static_cast<double>(write.Float));
+            break;
+        case Write::Kind::String:
+            sqlite3_bind_int(statement, 2, kTypeString);
+            sqlite3_bind_text64(statement, 3, write.String.data(), write.String.size(), SQLITE_STATIC,
+                                SQLITE_UTF8);
+            break;
+        case Write::Kind::Delete:
+            break;
+    }
     const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) {
-        sqlite3_reset(statement);
-        if (_failing) {
-            _failing = false;
-            Log::Info(fmt::format("Preferences: saving to '{}' works again", _file.string()));
-        }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int PreferenceDatabase::RunStatement(Sql which) {
+    const int rc = sqlite3_step(Prepared(which));
+    sqlite3_reset(Prepared(which));
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void PreferenceDatabase::Apply(Write write) {
+    if (_inBatch) {
+        _batch.push_back(std::move(write));
         return;
     }
-    // One line per run of failures: a setting written every frame must not flood the log.
-    if (!_failing) {
-        _failing = true;
-        Log::Error(
-            fmt::format("Preferences: could not save '{}' to '{}' ({}); keeping it for this session only",
-                        key, _file.string(), sqlite3_errmsg(_db)));
+    int rc = Run(write);
+    if ((rc & 0xff) == SQLITE_FULL) {
+        // The WAL's pages are most of what a full disk leaves us: fold them in, then try once more.
+        Checkpoint();
+        rc = Run(write);
     }
+    if (rc == SQLITE_OK)
+        Succeeded();
+    else
+        Failed(write.Key, rc);
+}
+
+void PreferenceDatabase::BeginBatch() {
+    // The write lock first, so that what the batch reads stays true until it commits. The writes
+    // themselves wait for the commit, where a refused one can be made again.
+    _inBatch = true;
+    _batch.clear();
+    _holding = RunStatement(Sql::Begin) == SQLITE_OK;
+}
+
+int PreferenceDatabase::StoreBatch() {
+    int rc = _holding ? SQLITE_OK : RunStatement(Sql::Begin);
+    _holding = false;
+    for (std::size_t i = 0; rc == SQLITE_OK && i < _batch.size(); ++i) rc = Run(_batch[i]);
+    if (rc == SQLITE_OK) rc = RunStatement(Sql::Commit);
+    // Some failures end the transaction by themselves; what is left of one must not stay open.
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(_db)) RunStatement(Sql::Rollback);
+    return rc;
+}
+
+bool PreferenceDatabase::CommitBatch() {
+    _inBatch = false;
+    if (_batch.empty()) {
+        if (_holding) RunStatement(Sql::Rollback);
+        _holding = false;
+        return !_failing;
+    }
+    int rc = StoreBatch();
+    if ((rc & 0xff) == SQLITE_FULL) {
+        Checkpoint();
+        rc = StoreBatch();
+    }
+    if (rc == SQLITE_OK)
+        Succeeded();
+    else
+        Failed(_batch.front().Key, rc);
+    _batch.clear();
+    return rc == SQLITE_OK;
+}
+
+std::optional<std::vector<PrefEntry>> PreferenceDatabase::ChangedElsewhere() {
+    sqlite3_stmt* statement = Prepared(Sql::DataVersion);
+    std::int64_t version = -1;
+    if (sqlite3_step(statement) == SQLITE_ROW) version = sqlite3_column_int64(statement, 0);
     sqlite3_reset(statement);
+    // Unreadable just now (another writer mid-checkpoint past the busy timeout): keep what we have.
+    if (version < 0 || version == _dataVersion) return std::nullopt;
+    std::vector<PrefEntry> entries;
+    int skipped = 0;
+    if (LoadEntries(_db, entries, skipped) != SQLITE_OK) return std::nullopt;
+    _dataVersion = version;
+    return entries;
+}
+
+void PreferenceDatabase::Succeeded() {
+    if (!_failing) return;
+    _failing = false;
+    Log::Info(fmt::format("Preferences: saving to '{}' works again", _file.string()));
+}
+
+void PreferenceDatabase::Failed(const std::string& key, int rc) {
+    // One line per run of failures: a setting written every frame must not flood the log.
+    if (_failing) return;
+    _failing = true;
+    Log::Error(fmt::format("Preferences: could not save '{}' to '{}' ({}); keeping it for this session only",
+                           key, _file.string(), sqlite3_errstr(rc)));
 }
 
 void PreferenceDatabase::Checkpoint() {
@@ -346,6 +451,12 @@ void PreferenceDatabase::Checkpoint() {
         Log::Warning(
             fmt::format("Preferences: checkpoint of '{}' failed: {}", _file.string(), sqlite3_errmsg(_db)));
     _commitsSinceRequest = 0;
+}
+
+void PreferenceDatabase::CheckpointSoon() {
+    // Here rather than by the background pass: quick wins on a nearly full disk must not outrun a pass
+    // the scheduler starves and fill the room with journal. Once a won level, in the pause after it.
+    Checkpoint();
 }
 
 int PreferenceDatabase::OnWalCommit(void* self, sqlite3*, const char*, int frames) {

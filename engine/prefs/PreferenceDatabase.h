@@ -1,11 +1,15 @@
 // PreferenceDatabase: the SQLite side of a PreferenceStore. Opens and validates the file, loads its
-// entries, commits one upsert or delete per call on prepared statements (WAL, synchronous=NORMAL), and
-// decides when the WAL gets checkpointed. Not thread-safe: the store serialises every call.
+// entries, commits one upsert or delete per call on prepared statements (WAL, synchronous=NORMAL) or a
+// batch of them in one IMMEDIATE transaction, notices commits of other connections (PRAGMA
+// data_version), and decides when the WAL gets checkpointed. A write refused for space is tried once
+// more after a TRUNCATE checkpoint has given the WAL's pages back. Not thread-safe: the store serialises
+// every call.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,20 +52,50 @@ class PreferenceDatabase final : public PreferenceBackend {
     void Delete(const std::string& key) override;
     /// TRUNCATE checkpoint: the whole WAL goes into the file and the -wal file shrinks to zero bytes.
     void Checkpoint() override;
+    /// A PASSIVE checkpoint on the background thread (at once when there is none).
+    void CheckpointSoon() override;
+    void BeginBatch() override;
+    bool CommitBatch() override;
+    std::optional<std::vector<PrefEntry>> ChangedElsewhere() override;
     bool Failing() const override { return _failing; }
 
   private:
-    PreferenceDatabase(std::filesystem::path file, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase);
+    // One write as it was asked for, kept while a batch is open so that it can be made again.
+    struct Write {
+        enum class Kind { Int, Float, String, Delete };
+        Write(Kind what, std::string key) : What(what), Key(std::move(key)) {}
+        Kind What;
+        std::string Key;
+        std::int32_t Int = 0;
+        float Float = 0.0f;
+        std::string String;
+    };
+    enum class Sql { Upsert, Delete, Begin, Commit, Rollback, DataVersion, Count };
+
+    PreferenceDatabase(std::filesystem::path file, sqlite3* db);
     static int OnWalCommit(void* self, sqlite3* db, const char* schema, int frames);
     void AfterCommit(int frames);
-    void Step(sqlite3_stmt* statement, const std::string& key);
+    sqlite3_stmt* Prepared(Sql which) const { return _statements[static_cast<int>(which)]; }
+    /// Binds and steps one write; the SQLite result code.
+    int Run(const Write& write);
+    int RunStatement(Sql which);
+    /// One write outside a batch, tried again once after a checkpoint when the disk is full.
+    void Apply(Write write);
+    /// The batch's writes in one transaction; the SQLite result code of the first step that failed.
+    int StoreBatch();
+    void Failed(const std::string& key, int rc);
+    void Succeeded();
 
     std::filesystem::path _file;
     sqlite3* _db;
-    sqlite3_stmt* _upsert;
-    sqlite3_stmt* _delete;
+    sqlite3_stmt* _statements[static_cast<int>(Sql::Count)] = {};
     std::unique_ptr<WalCheckpointer> _checkpointer;
     int _commitsSinceRequest = 0;
+    // The data version this connection last loaded the entries at; -1 before the first look.
+    std::int64_t _dataVersion = -1;
+    bool _inBatch = false;
+    bool _holding = false;  // the batch's transaction is open
+    std::vector<Write> _batch;
     bool _failing = false;
 };
 

@@ -36,6 +36,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::WithBackend(std::unique_ptr<Pr
 PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceBackend> database,
                                  std::vector<PrefEntry> entries)
     : _database(std::move(database)), _file(std::move(file)) {
+    Load(std::move(entries));
+}
+
+void PreferenceStore::Load(std::vector<PrefEntry> entries) const {
+    _values.clear();
     _values.reserve(entries.size());
     for (auto& entry : entries) {
         switch (entry.Type) {
@@ -54,8 +59,33 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<Pre
 
 PreferenceStore::~PreferenceStore() = default;
 
+void PreferenceStore::Refresh() const {
+    // Inside a batch the file is ours until it commits; after a failed write memory holds what the
+    // file could not take, and must not be replaced by the file's older values.
+    if (!_database || _batchDepth > 0 || _database->Failing()) return;
+    if (auto entries = _database->ChangedElsewhere()) Load(std::move(*entries));
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore& store) : _store(store), _lock(store._mutex) {
+    if (_store._batchDepth++ > 0 || !_store._database) return;
+    _store._database->BeginBatch();
+    // Then read again: a batch's reads are what its writes are computed from.
+    if (!_store._database->Failing())
+        if (auto entries = _store._database->ChangedElsewhere()) _store.Load(std::move(*entries));
+}
+
+bool PreferenceStore::Batch::Commit() {
+    if (!_open) return true;
+    _open = false;
+    bool stored = true;
+    if (--_store._batchDepth == 0 && _store._database) stored = _store._database->CommitBatch();
+    _lock.unlock();
+    return stored;
+}
+
 void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
     std::lock_guard lock(_mutex);
+    Refresh();
     auto it = _values.find(key);
     // The file already holds what memory holds, so an unchanged value costs no commit.
     if (it != _values.end()) {
@@ -71,6 +101,7 @@ void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
 void PreferenceStore::SetFloat(const std::string& key, float value) {
     value = Canonical(value);
     std::lock_guard lock(_mutex);
+    Refresh();
     auto it = _values.find(key);
     if (it != _values.end()) {
         // Bits, not ==: -0.0 must replace 0.0, and NaN must match itself.
@@ -87,6 +118,7 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
 
 void PreferenceStore::SetString(const std::string& key, std::string_view value) {
     std::lock_guard lock(_mutex);
+    Refresh();
     auto it = _values.find(key);
     if (it != _values.end()) {
         if (auto* stored = std::get_if<std::string>(&it->second); stored && *stored == value) return;
@@ -100,6 +132,7 @@ void PreferenceStore::SetString(const std::string& key, std::string_view value) 
 
 std::int32_t PreferenceStore::GetInt(const std::string& key) const {
     std::lock_guard lock(_mutex);
+    Refresh();
     auto it = _values.find(key);
     if (it == _values.end()) return 0;
     auto* stored = std::get_if<std::int32_t>(&it->second);
@@ -108,6 +141,7 @@ std::int32_t PreferenceStore::GetInt(const std::string& key) const {
 
 float PreferenceStore::GetFloat(const std::string& key) const {
     std::lock_guard lock(_mutex);
+    Refresh();
     auto it = _values.find(key);
     if (it == _values.end()) return 0.0f;
     auto* stored = std::get_if<float>(&it->second);
@@ -116,6 +150,7 @@ float PreferenceStore::GetFloat(const std::string& key) const {
 
 std::string PreferenceStore::GetString(const std::string& key) const {
     std::lock_guard lock(_mutex);
+    Refresh();
     auto it = _values.find(key);
     if (it == _values.end()) return {};
     auto* stored = std::get_if<std::string>(&it->second);
@@ -124,11 +159,13 @@ std::string PreferenceStore::GetString(const std::string& key) const {
 
 bool PreferenceStore::HasKey(const std::string& key) const {
     std::lock_guard lock(_mutex);
+    Refresh();
     return _values.contains(key);
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(_mutex);
+    Refresh();
     // Deletes on disk even when absent here: rows skipped as malformed at open live only in the file.
     if (_database) _database->Delete(key);
     _values.erase(key);
@@ -158,6 +195,7 @@ std::vector<PrefEntry> PreferenceStore::Entries() const {
     std::vector<PrefEntry> entries;
     {
         std::lock_guard lock(_mutex);
+        Refresh();
         entries.reserve(_values.size());
         for (const auto& [key, value] : _values) entries.push_back(ToEntry(key, value));
     }
@@ -168,6 +206,7 @@ std::vector<PrefEntry> PreferenceStore::Entries() const {
 
 std::optional<PrefEntry> PreferenceStore::Find(const std::string& key) const {
     std::lock_guard lock(_mutex);
+    Refresh();
     auto it = _values.find(key);
     if (it == _values.end()) return std::nullopt;
     return ToEntry(it->first, it->second);
@@ -180,7 +219,13 @@ bool PreferenceStore::Saves() const {
 
 void PreferenceStore::Checkpoint() {
     std::lock_guard lock(_mutex);
-    if (_database) _database->Checkpoint();
+    // A batch's commit is still to come; the next checkpoint folds it in.
+    if (_database && _batchDepth == 0) _database->Checkpoint();
+}
+
+void PreferenceStore::CheckpointSoon() {
+    std::lock_guard lock(_mutex);
+    if (_database && _batchDepth == 0) _database->CheckpointSoon();
 }
 
 }  // namespace Engine

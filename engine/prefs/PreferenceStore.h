@@ -1,6 +1,9 @@
 // PreferenceStore: the engine's persistent key-value preferences, one SQLite database file per store.
-// Reads are served from an in-memory map loaded at open; every write is committed to the file before the
-// call returns, so a process killed right after a Set* loses nothing.
+// Reads are served from an in-memory map loaded at open and loaded again whenever another writer (a
+// second process on the file, the prefs tool) has committed since: every read sees the file as it is
+// now, never a copy gone stale. Every write is committed to the file before the call returns, so a
+// process killed right after a Set* loses nothing. A Batch stores several changes in one commit: all of
+// them or none, and no other writer gets in between its reads and its writes.
 //
 // Values: each key holds one entry of one type (int, float or string). Setting a key with another type
 // replaces the entry and its type. Reading a key that is absent, or stored with another type than the
@@ -8,6 +11,9 @@
 // convention; empty and embedded NULs allowed). Floats round-trip bit-exactly, -0.0, denormals and
 // infinities included; SQLite cannot hold NaN, so every NaN is stored and read back as the canonical quiet
 // NaN (sign and payload are not kept), both in memory and on disk.
+//
+// Full disk: a write refused for want of space (SQLITE_FULL) folds the WAL into the file, which frees
+// its pages, and is tried once more before it is kept in memory only.
 //
 // Damage: a file that is not a database, fails the integrity check, or holds a foreign "prefs" table is
 // renamed to "<file>.corrupt-YYYYMMDD-HHMMSS" (side files along), one error is logged, and the store
@@ -18,7 +24,8 @@
 // connection checkpoints every 500 commits instead, and the WAL starts over once a pass has caught up.
 // Writes arriving faster than a pass takes (a few ms) never let it catch up, so once the WAL reaches about
 // 8 MiB the writing thread checkpoints itself, one stall of a few ms: the -wal file stays under 10 MiB.
-// Checkpoint() folds the WAL into the file and truncates it (focus loss, quit, and the destructor).
+// Checkpoint() folds the WAL into the file and truncates it (focus loss, quit, after each won level, and
+// the destructor); journal_size_limit cuts a WAL that a burst has grown back to 64 KiB when it restarts.
 //
 // All calls are safe from any thread.
 #pragma once
@@ -42,6 +49,26 @@ class PreferenceBackend;
 
 class PreferenceStore {
   public:
+    /// Changes stored together: every Set* and DeleteKey made on the store while a Batch lives goes to
+    /// the file in one commit when it ends (or at Commit()), all or none. Other threads wait for it; a
+    /// batch begun inside another joins the outer one. Reads inside it see its own changes.
+    class Batch {
+      public:
+        ~Batch() { Commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        /// Stores the changes (the outermost batch only); false when they could not reach the file, and
+        /// then none of them did: they stay in memory for this session, like a failed single write.
+        bool Commit();
+
+      private:
+        friend class PreferenceStore;
+        explicit Batch(PreferenceStore& store);
+        PreferenceStore& _store;
+        std::unique_lock<std::recursive_mutex> _lock;
+        bool _open = true;
+    };
+
     /// Never throws and never returns null; see the damage rules above.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     /// A store with no file (tests, tools).
@@ -62,12 +89,17 @@ class PreferenceStore {
     std::string GetString(const std::string& key) const;
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
+    /// Starts a batch; see Batch.
+    [[nodiscard]] Batch BeginBatch() { return Batch(*this); }
 
     /// Every entry, sorted by key (byte order).
     std::vector<PrefEntry> Entries() const;
     std::optional<PrefEntry> Find(const std::string& key) const;
     /// Folds the WAL into the database file and truncates it to zero bytes.
     void Checkpoint();
+    /// Asks for the WAL to be folded in off this thread, so it starts over small; for the moments a
+    /// session has stored something that matters (a won level) and the frame must not wait.
+    void CheckpointSoon();
     /// Whether changes reach storage: false for a store in memory only, and after a write that failed
     /// (until one succeeds again).
     bool Saves() const;
@@ -83,8 +115,14 @@ class PreferenceStore {
                                                    std::unique_ptr<PreferenceBackend> database,
                                                    std::vector<PrefEntry> entries);
 
-    mutable std::mutex _mutex;
-    std::unordered_map<std::string, Value> _values;
+    /// Loads the entries again when another writer has changed the file; the caller holds _mutex.
+    void Refresh() const;
+    void Load(std::vector<PrefEntry> entries) const;
+
+    // Recursive: a Batch holds it for its whole life, while the thread that began it goes on calling.
+    mutable std::recursive_mutex _mutex;
+    mutable std::unordered_map<std::string, Value> _values;
+    int _batchDepth = 0;
     std::unique_ptr<PreferenceBackend> _database;
     std::filesystem::path _file;
 };

@@ -26,6 +26,8 @@ class Preferences {
     static std::string GetString(const std::string& key) { return Store().GetString(key); }
     static bool HasKey(const std::string& key) { return Store().HasKey(key); }
     static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+    /// Changes stored in one commit, all or none (PreferenceStore::Batch).
+    [[nodiscard]] static PreferenceStore::Batch BeginBatch() { return Store().BeginBatch(); }
 };
 
 }  // namespace Engine

@@ -134,22 +134,73 @@ std::vector<PrefEntry> WebStorageBackend::ReadEntries() {
     return entries;
 }
 
-void WebStorageBackend::Put(const std::string& key, const std::string& item) {
-    if (_area->SetItem(ItemKey(key), item)) {
-        if (_failing) {
-            _failing = false;
-            Log::Info("Preferences: saving to the browser's storage works again");
-        }
+bool WebStorageBackend::Apply(const Change& change) {
+    const std::string itemKey = ItemKey(change.Key);
+    if (!change.Item) {
+        _area->RemoveItem(itemKey);
+        return true;
+    }
+    return _area->SetItem(itemKey, *change.Item);
+}
+
+void WebStorageBackend::Put(const std::string& key, std::optional<std::string> item) {
+    if (_stopped) return;
+    Change change{key, std::move(item)};
+    if (_inBatch) {
+        _batch.push_back(std::move(change));
         return;
     }
-    // One line per run of failures, as on the desktop: a value written every frame must not flood the log.
-    if (!_failing) {
-        _failing = true;
-        Log::Error(
-            fmt::format("Preferences: the browser's storage refused '{}' (full or disabled); keeping it for "
-                        "this session only",
-                        key));
+    if (Apply(change))
+        Succeeded();
+    else
+        Failed(key);
+}
+
+void WebStorageBackend::BeginBatch() {
+    _inBatch = true;
+    _batch.clear();
+}
+
+bool WebStorageBackend::CommitBatch() {
+    _inBatch = false;
+    if (_stopped || _batch.empty()) return !Failing();
+    // What each item held before, to put back should a later one be refused.
+    std::vector<Change> before;
+    before.reserve(_batch.size());
+    for (const auto& change : _batch) before.push_back({change.Key, _area->GetItem(ItemKey(change.Key))});
+    for (std::size_t i = 0; i < _batch.size(); ++i) {
+        if (Apply(_batch[i])) continue;
+        for (std::size_t k = i; k-- > 0;) Apply(before[k]);
+        Failed(_batch[i].Key);
+        _batch.clear();
+        return false;
     }
+    _batch.clear();
+    Succeeded();
+    return true;
+}
+
+void WebStorageBackend::StopSaving() {
+    if (_stopped) return;
+    _stopped = true;
+    _batch.clear();
+    Log::Info("Preferences: Zorel Cubes is open in another tab; this one saves nothing more");
+}
+
+void WebStorageBackend::Succeeded() {
+    if (!_failing) return;
+    _failing = false;
+    Log::Info("Preferences: saving to the browser's storage works again");
+}
+
+void WebStorageBackend::Failed(const std::string& key) {
+    // One line per run of failures, as on the desktop: a value written every frame must not flood the log.
+    if (_failing) return;
+    _failing = true;
+    Log::Error(
+        fmt::format("Preferences: the browser's storage refused '{}' (full or disabled); keeping it for "
+                    "this session only",
+                    key));
 }
 
 void WebStorageBackend::WriteInt(const std::string& key, std::int32_t value) {
@@ -165,7 +216,7 @@ void WebStorageBackend::WriteString(const std::string& key, std::string_view val
 }
 
 void WebStorageBackend::Delete(const std::string& key) {
-    _area->RemoveItem(ItemKey(key));
+    Put(key, std::nullopt);
 }
 
 }  // namespace Engine

@@ -7,6 +7,10 @@
 // byte outside printable ASCII, and '%', as %XX, so any byte string (embedded NULs, invalid UTF-8) comes
 // back unchanged through the page's UTF-16 strings. Items of other keys are not ours and are left alone;
 // items of ours that do not decode are skipped at open with a warning.
+//
+// A batch is written item by item when it commits; an item the storage refuses puts the batch's earlier
+// items back as they were, so the batch is stored whole or not at all. StopSaving is for a page that has
+// handed the save over to another tab: from then on its changes stay in its memory.
 #pragma once
 
 #include <memory>
@@ -36,7 +40,11 @@ class WebStorageBackend final : public PreferenceBackend {
     void WriteFloat(const std::string& key, float value) override;
     void WriteString(const std::string& key, std::string_view value) override;
     void Delete(const std::string& key) override;
-    bool Failing() const override { return _failing; }
+    void BeginBatch() override;
+    bool CommitBatch() override;
+    bool Failing() const override { return _failing || _stopped; }
+    /// Another tab plays on this save now: nothing more is written to the storage.
+    void StopSaving();
 
     /// Every decodable entry of ours in the area (unsorted).
     std::vector<PrefEntry> ReadEntries();
@@ -48,10 +56,22 @@ class WebStorageBackend final : public PreferenceBackend {
     static std::optional<PrefEntry> DecodeValue(std::string_view item);
 
   private:
-    void Put(const std::string& key, const std::string& item);
+    // An item to set, or to remove when `Item` is empty.
+    struct Change {
+        std::string Key;
+        std::optional<std::string> Item;
+    };
+    void Put(const std::string& key, std::optional<std::string> item);
+    /// Stores one change; false when the storage refused it.
+    bool Apply(const Change& change);
+    void Succeeded();
+    void Failed(const std::string& key);
 
     std::unique_ptr<StorageArea> _area;
+    bool _inBatch = false;
+    std::vector<Change> _batch;
     bool _failing = false;
+    bool _stopped = false;
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Random.h"
+#include "engine/core/SaturatingMath.h"
 #include "engine/core/Time.h"
 #include "engine/scene_io/MethodRegistry.h"
 #include "engine/scene_io/SceneManager.h"
@@ -75,10 +76,6 @@ void GameController::GameStarted() {
     if (!_daily) SDKEventHandler::Start(SaveController::LevelTotal());
 }
 
-int GameController::SaturatingIncrement(int value) {
-    return value == std::numeric_limits<int>::max() ? value : value + 1;
-}
-
 void GameController::GameEnded(bool win) {
     GameEndedRoutine(win).Forget();
 }
@@ -104,12 +101,18 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
     } else if (win) {
         Stars::Record(SaveController::LevelTotal(), stars);
         SDKEventHandler::Win(SaveController::LevelTotal());
-        // At the top of the range a count stays where it is: wrapping round would send progress back.
-        SaveController::SetLevelTotal(SaturatingIncrement(SaveController::LevelTotal()));
-        SaveController::SetLevel(SaturatingIncrement(SaveController::Level()));
-        if (SaveController::Level() > Engine::SceneManager::SceneCountInBuildSettings() - 1)
-            SaveController::SetLevel(1);
-        AddGold(static_cast<float>(gold));
+        {
+            // One commit for the whole win: a kill or a full disk leaves all of it stored, or none.
+            auto batch = SaveController::BeginBatch();
+            // At the top of the range a count stays where it is: wrapping round would send progress back.
+            SaveController::SetLevelTotal(Engine::SaturatingAdd(SaveController::LevelTotal(), 1));
+            SaveController::SetLevel(Engine::SaturatingAdd(SaveController::Level(), 1));
+            if (SaveController::Level() > Engine::SceneManager::SceneCountInBuildSettings() - 1)
+                SaveController::SetLevel(1);
+            AddGold(static_cast<float>(gold));
+        }
+        // A session of wins keeps the journal small, which a nearly full disk needs.
+        SaveController::CheckpointSoon();
         OpenPanel("Win");
     } else {
         SDKEventHandler::Lose(SaveController::LevelTotal());
@@ -158,8 +161,9 @@ void GameController::NewSceneLoaded() {
 
 void GameController::AddGold(float amount) {
     // Halves go to the even neighbour (the default rounding mode): 2.5 -> 2, 3.5 -> 4.
-    auto gold = static_cast<int>(std::nearbyint(amount));
-    SaveController::SetMoney(SaveController::Money() + gold);
+    // An amount past the range is held at its end, and so is the sum: an edited save may hold anything.
+    auto gold = Engine::ClampToInt32(std::nearbyint(amount));
+    SaveController::SetMoney(Engine::SaturatingAdd(SaveController::Money(), gold));
     RaiseGoldChanged(SaveController::Money());
 }
 

@@ -106,7 +106,6 @@ class GameController : public MonoSingleton<GameController> {
 
     void VfxCheck();
     Engine::Task<> GameEndedRoutine(bool win);
-    static int SaturatingIncrement(int value);
     static Engine::Task<> RestartRoutine();
 
     static inline Engine::WorldLocal<bool> _isGamePlaying{false};

@@ -1,5 +1,7 @@
 #include "game/save/SaveController.h"
 
+#include "engine/prefs/Preferences.h"
+
 #include "game/save/SaveDataName.h"
 #include "game/save/ZorelSave.h"
 
@@ -61,6 +63,12 @@ bool SaveController::IntroSeen() {
 }
 void SaveController::SetIntroSeen(bool value) {
     ZorelSave::Save(SaveDataName::INTRO_SEEN, value);
+}
+Engine::PreferenceStore::Batch SaveController::BeginBatch() {
+    return Engine::Preferences::BeginBatch();
+}
+void SaveController::CheckpointSoon() {
+    Engine::Preferences::Store().CheckpointSoon();
 }
 
 }  // namespace Zorel

@@ -4,6 +4,8 @@
 // (SetLevelTotal(LevelTotal() + 1)); there is no increment or toggle here.
 #pragma once
 
+#include "engine/prefs/PreferenceStore.h"
+
 namespace Zorel {
 
 class SaveController {
@@ -34,6 +36,13 @@ class SaveController {
     /// Whether the player has started a level since the game was installed. Default false.
     static bool IntroSeen();
     static void SetIntroSeen(bool value);
+
+
+    /// The values set while the batch lives are stored in one commit, all or none (a won level's).
+    [[nodiscard]] static Engine::PreferenceStore::Batch BeginBatch();
+    /// Folds the store's journal into its file: after a won level, so that a session of wins keeps it
+    /// small.
+    static void CheckpointSoon();
 };
 
 }  // namespace Zorel

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/SaturatingMath.h"
 #include "engine/core/Time.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/task/Waits.h"
@@ -55,10 +56,7 @@ Engine::Task<> GoldFrame::Count(std::int32_t target) {
             float progress = std::clamp(1.0f - left / animationDuration, 0.0f, 1.0f);
             // Single-precision, halves to the even neighbour. Near the ends of the range a float rounds
             // past them (2147483647 is 2^31 as a float), so the shown value is held inside.
-            const float shown = std::nearbyint(from + (to - from) * progress);
-            _currentGold = shown >= 2147483648.0f   ? std::numeric_limits<std::int32_t>::max()
-                           : shown < -2147483648.0f ? std::numeric_limits<std::int32_t>::min()
-                                                    : static_cast<std::int32_t>(shown);
+            _currentGold = Engine::ClampToInt32(std::nearbyint(from + (to - from) * progress));
             Write();
             co_await Engine::NextFrame(token);
         }

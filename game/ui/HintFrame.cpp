@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaturatingMath.h"
 #include "engine/core/Time.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
@@ -56,7 +58,7 @@ void HintFrame::OnClick() {
         return;
     }
     if (!controller->MarkHint()) return;
-    SaveController::SetHintsUsed(SaveController::HintsUsed() + 1);
+    SaveController::SetHintsUsed(Engine::SaturatingAdd(SaveController::HintsUsed(), 1));
     if (cost > 0) GameController::AddGold(static_cast<float>(-cost));
     Offer(false);
     ShowPrice();
@@ -127,8 +129,9 @@ void HintFrame::Shake() {
 
 void HintFrame::ShowPrice() {
     int cost = NextPrice();
-    label->SetText(cost == 0 ? fmt::format("Hint ({} free)", freeHints - SaveController::HintsUsed())
-                             : fmt::format("Hint ({})", cost));
+    // In 64 bits: an edited count may be anything, INT_MIN included.
+    const auto free = std::int64_t{freeHints} - std::int64_t{SaveController::HintsUsed()};
+    label->SetText(cost == 0 ? fmt::format("Hint ({} free)", free) : fmt::format("Hint ({})", cost));
 }
 
 void HintFrame::Offer(bool offer) {

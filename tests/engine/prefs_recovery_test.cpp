@@ -165,7 +165,7 @@ TEST_P(PrefsRecovery, MovesTheFileAsideAndStartsEmpty) {
         ASSERT_EQ(copies.size(), 1u);
         EXPECT_TRUE(ReadBytes(copies[0]) == damaged) << "the damaged bytes changed";
         ASSERT_EQ(ErrorCount(log), 1u);
-        const std::string& line = log.Lines().front().Text;
+        const std::string line = log.Lines().front().Text;
         EXPECT_NE(line.find(file.string()), std::string::npos) << line;
         EXPECT_NE(line.find(copies[0].string()), std::string::npos) << line;
         EXPECT_NE(line.find('('), std::string::npos) << "no reason given: " << line;

@@ -21,6 +21,7 @@ using Engine::WebStorageBackend;
 struct Items {
     std::map<std::string, std::string> Map;
     bool Refuse = false;
+    std::string RefuseNew;  // this item is refused while it does not exist, as a full quota refuses room
 };
 
 class MapArea final : public Engine::StorageArea {
@@ -32,7 +33,7 @@ class MapArea final : public Engine::StorageArea {
         return it->second;
     }
     bool SetItem(const std::string& key, const std::string& value) override {
-        if (_items.Refuse) return false;
+        if (_items.Refuse || (key == _items.RefuseNew && !_items.Map.contains(key))) return false;
         _items.Map[key] = value;
         return true;
     }
@@ -127,6 +128,61 @@ TEST(WebStoragePrefs, ARefusedWriteIsLoggedOnceAndKeptForTheSession) {
     store->SetInt("Level", 3);
     EXPECT_TRUE(log.Contains("works again"));
     EXPECT_EQ(Open(items)->GetInt("Level"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebStoragePrefs, ABatchRefusedHalfwayPutsBackWhatItHadWritten) {
+    Items items;
+    auto store = Open(items);
+    store->SetInt("Level_Totalint", 5);
+    store->SetInt("Moneyint", 40);
+    const auto before = items.Map;
+    Engine::LogCapture log;
+    items.RefuseNew = "zorel-cubes/prefs/Levelint";  // the level count goes in, the next item does not
+    {
+        auto batch = store->BeginBatch();
+        store->SetInt("Level_Totalint", 6);
+        store->SetInt("Levelint", 1);
+        store->SetInt("Moneyint", 50);
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(items.Map, before) << "the level count was put back";
+    EXPECT_EQ(log.Count("the browser's storage refused 'Levelint'"), 1u);
+    EXPECT_EQ(store->GetInt("Moneyint"), 50) << "kept for this session";
+    items.RefuseNew.clear();
+    {
+        auto batch = store->BeginBatch();
+        store->SetInt("Level_Totalint", 7);
+        store->SetInt("Moneyint", 60);
+        EXPECT_TRUE(batch.Commit());
+    }
+    auto reloaded = Open(items);
+    EXPECT_EQ(reloaded->GetInt("Level_Totalint"), 7);
+    EXPECT_EQ(reloaded->GetInt("Moneyint"), 60);
+}
+
+TEST(WebStoragePrefs, APageThatHandedItsSaveOverWritesNothingMore) {
+    Items items;
+    auto backend = std::make_unique<WebStorageBackend>(std::make_unique<MapArea>(items));
+    auto* saves = backend.get();
+    auto store = PreferenceStore::WithBackend(std::move(backend), {});
+    store->SetInt("Level_Totalint", 9);
+    const auto before = items.Map;
+    Engine::LogCapture log;
+    saves->StopSaving();
+    store->SetInt("Level_Totalint", 2);
+    store->DeleteKey("Level_Totalint");
+    {
+        auto batch = store->BeginBatch();
+        store->SetInt("Moneyint", 10);
+    }
+    EXPECT_EQ(items.Map, before);
+    EXPECT_FALSE(store->Saves());
+    EXPECT_EQ(log.Count("Zorel Cubes is open in another tab; this one saves nothing more"), 1u);
+    EXPECT_EQ(log.Count("refused"), 0u) << "not a failure";
 }
 
 }  // namespace

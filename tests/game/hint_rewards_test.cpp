@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -146,6 +147,25 @@ TEST_F(HintRewardsTest, AHintWithoutTheGoldSaysWhyWithASoundAndAShake) {
     EXPECT_FALSE(HintButton().NoteShown()) << "the note goes after a few seconds";
     EXPECT_EQ(HintButton().NoteText(25, 0, 10),
               "Not enough gold: a hint costs 25 and you have 0. Your next win pays 10.");
+}
+
+TEST_F(HintRewardsTest, EditedCountsAtTheEndsOfTheRangeStayThere) {
+    Play();
+    // The count stays at the top, and the hint is paid from gold that stays at the bottom.
+    SaveController::SetHintsUsed(std::numeric_limits<int>::max());
+    SaveController::SetMoney(std::numeric_limits<int>::max());
+    HintButton().OnClick();
+    ASSERT_NE(Controller()->HintedCube(), nullptr);
+    EXPECT_EQ(SaveController::HintsUsed(), std::numeric_limits<int>::max());
+    EXPECT_EQ(SaveController::Money(), std::numeric_limits<int>::max() - 25);
+    TapHinted();
+    // A count at the bottom leaves that many free hints, shown without wrapping round.
+    SaveController::SetHintsUsed(std::numeric_limits<int>::min());
+    HintButton().ReAssign();
+    EXPECT_EQ(Label("//HintLabel"), "Hint (2147483651 free)");
+    HintButton().OnClick();
+    EXPECT_EQ(SaveController::HintsUsed(), std::numeric_limits<int>::min() + 1);
+    EXPECT_EQ(SaveController::Money(), std::numeric_limits<int>::max() - 25) << "a free hint";
 }
 
 TEST_F(HintRewardsTest, TheButtonPulsesAfterBumpsInARowOrIdleSecondsUntilACubeLeaves) {

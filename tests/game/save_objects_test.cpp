@@ -65,7 +65,7 @@ class SaveObjects : public ::testing::Test {
     std::string OnlyError(std::string_view prefix) {
         EXPECT_EQ(_log.Lines().size(), 1u);
         if (_log.Lines().size() != 1) return {};
-        auto& line = _log.Lines()[0];
+        auto line = _log.Lines()[0];
         EXPECT_EQ(line.Level, Engine::LogLevel::Error);
         EXPECT_TRUE(line.Text.starts_with(prefix)) << line.Text;
         EXPECT_GT(line.Text.size(), prefix.size());

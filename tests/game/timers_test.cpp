@@ -171,8 +171,8 @@ TEST_F(TimersTest, AGoneOwnerIsLoggedAndItsTimerDroppedWithoutItsAction) {
     EXPECT_EQ(onceRuns, 0);
     EXPECT_EQ(log.Count(OWNER_GONE), 2u);
     EXPECT_TRUE(controller->TimeDataArray().empty());
-    auto line =
-        std::find_if(log.Lines().begin(), log.Lines().end(), [](auto& l) { return l.Text == OWNER_GONE; });
+    auto lines = log.Lines();
+    auto line = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.Text == OWNER_GONE; });
     EXPECT_EQ(line->Level, Engine::LogLevel::Info);
 }
 
