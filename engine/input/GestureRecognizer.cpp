@@ -55,6 +55,9 @@ void GestureRecognizer::Move(Pointer& pointer, glm::vec2 position) {
         return;
     }
     if (pointer.Spent) return;
+    // A move that goes nowhere (the release's own position, a touch held still) is no drag: reported as
+    // one, it would tell the receivers the turn had stopped, and a fling would never coast.
+    if (position == last) return;
     if (!pointer.Dragging) {
         if (glm::distance(position, pointer.Start) <= _settings->TapSlopPixels * _pixelRatio) return;
         pointer.Dragging = true;

@@ -18,6 +18,8 @@ namespace {
 constexpr float STOP_BELOW_DEGREES_PER_SECOND = 0.5f;
 // Two taps on empty space this close in real time and place make a double tap.
 constexpr double DOUBLE_TAP_SECONDS = 0.4;
+// A finger held still this long before it lets go has stopped the turn: no coast follows its release.
+constexpr float HELD_STILL_STOPS_SECONDS = 0.1f;
 constexpr float DOUBLE_TAP_DISTANCE_DP = 40.0f;
 }  // namespace
 
@@ -74,11 +76,18 @@ void ManualRotate::Update() {
     WatchForDoubleTap();
     // A finger still down holds the turn where it is: the coast starts at the release, from the speed of
     // the last drag step.
-    if (_draggedThisFrame || Engine::Input::LastFrame().Holding) {
+    float dt = Engine::Time::DeltaTime();
+    if (_draggedThisFrame) {
         _draggedThisFrame = false;
+        _heldStill = 0.0f;
         return;
     }
-    float dt = Engine::Time::DeltaTime();
+    if (Engine::Input::LastFrame().Holding) {
+        // Frames without a move come between moves of a moving finger too: only a while of them stops it.
+        _heldStill += dt;
+        if (_heldStill > HELD_STILL_STOPS_SECONDS) _velocity = glm::vec2(0.0f);
+        return;
+    }
     _coasted += dt;
     if (glm::length(_velocity) < STOP_BELOW_DEGREES_PER_SECOND || _coasted > CoastSeconds) {
         _velocity = glm::vec2(0.0f);

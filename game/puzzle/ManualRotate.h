@@ -53,7 +53,8 @@ class ManualRotate : public Engine::Component {
 
     glm::vec2 _velocity{0.0f};  // degrees per second of the last drag
     bool _draggedThisFrame = false;
-    float _coasted = 0.0f;  // seconds since the last drag
+    float _coasted = 0.0f;    // seconds since the last drag
+    float _heldStill = 0.0f;  // seconds a finger has been down without moving
     glm::quat _startRotation{1.0f, 0.0f, 0.0f, 0.0f};
     double _lastEmptyTapAt = -1.0;
     glm::vec2 _lastEmptyTap{0.0f};

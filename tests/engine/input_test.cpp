@@ -138,6 +138,25 @@ TEST(GestureRecognition, TheTapSlopIsMeasuredInDensityIndependentPixels) {
     EXPECT_FALSE(dense.Dragged);
 }
 
+// A touch screen's release repeats the last move's point; a finger held still sends moves to where it is.
+TEST(GestureRecognition, AMoveThatGoesNowhereIsNoDrag) {
+    using P = PointerPhase;
+    GestureSettings s;
+    GestureRecognizer r(s);
+    r.Feed({P::Down, 0, {100, 100}}, 0.0);
+    r.Feed({P::Move, 0, {150, 100}}, 0.05);
+    EXPECT_TRUE(r.TakeFrame().Dragged);
+    r.Feed({P::Move, 0, {150, 100}}, 0.06);
+    auto held = r.TakeFrame();
+    EXPECT_FALSE(held.Dragged);
+    EXPECT_TRUE(held.Holding);
+    r.Feed({P::Up, 0, {150, 100}}, 0.1);
+    auto up = r.TakeFrame();
+    EXPECT_FALSE(up.Dragged);
+    EXPECT_TRUE(up.Taps.empty());
+    EXPECT_FALSE(up.Holding);
+}
+
 TEST(GestureRecognition, PinchZoomsByTheChangeOfDistanceAndTheWheelByStepFactors) {
     using P = PointerPhase;
     auto apart = Recognise({{0, P::Down, 0, {100, 500}},
