@@ -51,10 +51,14 @@ void ManualRotate::RotateAB(glm::vec2 delta) {
 void ManualRotate::ResetView() {
     TargetObject().GetTransform().SetLocalRotation(_startRotation);
     _velocity = glm::vec2(0.0f);
-    // The zoom belongs to the view too.
-    if (auto* camera = Engine::ActiveCamera())
+    // The zoom and the pan belong to the view too; the frame is worked out again for the start turn (the
+    // screen may have changed shape while the arrangement was turned).
+    if (auto* camera = Engine::ActiveCamera()) {
         if (auto* framing = camera->GetGameObject().GetComponent<Zorel::CameraFraming>())
-            framing->ResetZoom();
+            framing->ResetView();
+        else
+            Engine::ResetView(*camera);
+    }
 }
 
 void ManualRotate::WatchForDoubleTap() {

@@ -35,8 +35,8 @@ class ManualRotate : public Engine::Component {
     void RotateAB(glm::vec2 delta);
     void RotateA(float delta) { RotateAB({delta, 0.0f}); }
     void RotateB(float delta) { RotateAB({0.0f, delta}); }
-    /// Back to the orientation the target had when this component started, and the camera's zoom to its
-    /// start; any coast stops.
+    /// Back to the orientation the target had when this component started, the camera's zoom and pan
+    /// cleared and the level framed again; any coast stops.
     void ResetView();
 
     BOOST_DESCRIBE_CLASS(ManualRotate, (), (Target, Multiplier, AxisA, AxisB, Damping, CoastSeconds, IsTut),

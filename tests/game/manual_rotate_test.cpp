@@ -135,12 +135,14 @@ TEST_F(ManualRotateTest, ADoubleTapOnEmptySpaceBringsBackTheStartingView) {
     PlaySecondLevel(2.0f);
     auto start = Turn();
     auto* camera = Engine::ActiveCamera();
-    float startZoom = camera->FieldOfView;
+    float fieldOfView = camera->FieldOfView;
+    auto framedAt = camera->GetTransform().Position();
     Swipe(80.0f);
-    Engine::Input::Wheel(3.0f);
+    Engine::Input::Wheel(3.0f, {Engine::Screen::Width() * 0.3f, Engine::Screen::Height() * 0.4f});
     Seconds(1.0);
     ASSERT_NE(Turn(), start);
-    ASSERT_LT(camera->FieldOfView, startZoom);
+    ASSERT_GT(camera->Zoom, 1.0f);
+    ASSERT_NE(camera->LensShift, glm::vec2(0.0f));
     // The band below the level is empty in play.
     glm::vec2 empty(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() - 20.0f);
     TapAt(empty);
@@ -148,7 +150,10 @@ TEST_F(ManualRotateTest, ADoubleTapOnEmptySpaceBringsBackTheStartingView) {
     Frames(5);
     TapAt(empty);
     EXPECT_EQ(Turn(), start);
-    EXPECT_EQ(camera->FieldOfView, startZoom);
+    EXPECT_EQ(camera->Zoom, 1.0f);
+    EXPECT_EQ(camera->LensShift, glm::vec2(0.0f));
+    EXPECT_EQ(camera->FieldOfView, fieldOfView);
+    EXPECT_LT(glm::distance(camera->GetTransform().Position(), framedAt), 1e-3f);
     // Two taps too far apart in time are two single taps.
     Swipe(80.0f);
     Seconds(1.0);
