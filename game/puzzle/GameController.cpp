@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/CameraProjection.h"
 #include "engine/scene_io/MethodRegistry.h"
 #include "engine/scene_io/SceneManager.h"
 #include "engine/task/Waits.h"
@@ -13,6 +15,7 @@
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/CubeMove.h"
 #include "game/puzzle/Hint.h"
+#include "game/puzzle/ManualRotate.h"
 #include "game/puzzle/SceneLoader.h"
 #include "game/save/SaveController.h"
 
@@ -132,10 +135,17 @@ void GameController::CubeBumped() {
 }
 
 bool GameController::MarkHint() {
-    auto* cube = Hint::Choose(CubeList);
-    if (!cube) return false;
-    cube->SetHinted(true);
-    _hinted = cube;
+    auto* camera = Engine::ActiveCamera();
+    glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                     static_cast<float>(Engine::Screen::Height()));
+    auto choice = Hint::Choose(CubeList, camera, screen);
+    if (!choice.Cube) return false;
+    choice.Cube->SetHinted(true);
+    _hinted = choice.Cube;
+    // A mark nobody can see is no hint: the arrangement turns until the cube's way out faces the player.
+    if (!choice.Seen)
+        if (auto* level = choice.Cube->GetGameObject().Parent())
+            if (auto* rotate = level->GetComponent<ManualRotate>()) rotate->ShowCube(*choice.Cube);
     return true;
 }
 
