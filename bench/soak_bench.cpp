@@ -14,11 +14,11 @@
 
 #include "app/game_app/GameApp.h"
 #include "engine/core/Log.h"
+#include "engine/host/InputScriptCommands.h"
 #include "engine/host/ScriptRunner.h"
-#include "engine/input/InputScriptCommands.h"
+#include "engine/host/UIScriptCommands.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/ui/UIScriptCommands.h"
 #include "game/puzzle/PlayCommands.h"
 #include "game/save/SaveController.h"
 

@@ -7,10 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/host/InputScriptCommands.h"
 #include "engine/host/ScriptRunner.h"
+#include "engine/host/UIScriptCommands.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScriptCommands.h"
-#include "engine/ui/UIScriptCommands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -5,24 +5,26 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <tuple>
 
 #include "app/game_app/GameApp.h"
+#include "app/game_main/ContentSearch.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/SdlRumbleMotor.h"
+#include "engine/host/InputScriptCommands.h"
 #include "engine/host/ScriptRunner.h"
-#include "engine/input/InputScriptCommands.h"
+#include "engine/host/UIScriptCommands.h"
 #include "engine/platform/Desktop.h"
 #include "engine/platform/Headless.h"
 #include "engine/prefs/DefaultPreferencesFile.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/ui/UIScriptCommands.h"
 #include "game/feedback/HapticPatterns.h"
 #include "game/publisher/JsonlPublisherBackend.h"
 #include "game/puzzle/GameController.h"
@@ -43,10 +45,8 @@ void OnStopSignal(int) {
 
 std::filesystem::path ContentDir(const HostOptions& o) {
     if (!o.ContentDir.empty()) return o.ContentDir;
-#ifdef ZOREL_DEFAULT_CONTENT_DIR
-    if (std::filesystem::is_directory(ZOREL_DEFAULT_CONTENT_DIR)) return ZOREL_DEFAULT_CONTENT_DIR;
-#endif
-    return "content";
+    // Nothing found: ./content, whose absence the scene loader reports with the path it tried.
+    return FindContentDir(RunningExecutable(), std::getenv("XDG_DATA_DIRS")).value_or("content");
 }
 
 // The window, or the headless loop; nothing when the window cannot open (the reason is logged).

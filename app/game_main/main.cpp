@@ -1,6 +1,8 @@
 // zorel-cubes: the game. Parses the command line and hands over to the host or the prefs tool.
 #include <CLI/CLI.hpp>
 
+#include "app/Version.h"
+
 #include "app/game_main/GameHost.h"
 #include "app/game_main/HostOptions.h"
 #include "app/game_main/OptionChecks.h"
@@ -10,6 +12,7 @@ int main(int argc, char** argv) {
     using namespace Zorel::App;
     CLI::App app{"Zorel Cubes: tap the cubes out of the arrangement"};
     HostOptions options;
+    app.set_version_flag("--version", std::string(ZOREL_VERSION));
     app.add_flag("--headless", options.Headless, "Run without a window");
     app.add_flag("--sound", options.Sound, "Play sound through the audio device even when headless");
     app.add_option("--prefs", options.PrefsFile, "The preferences database")->check(NonEmptyPath);

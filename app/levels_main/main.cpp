@@ -5,12 +5,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Version.h"
+
 #include "game/levels/LevelTool.h"
 
 int main(int argc, char** argv) {
     using namespace Zorel::Levels;
     CLI::App app{"Zorel Cubes level tool"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string(ZOREL_VERSION));
 
     std::vector<std::string> files;
     auto* blockers = app.add_subcommand("blockers", "write each cube's blockers from the geometry");

@@ -17,7 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/web/VibrationMotor.h"
-#include "engine/input/InputScriptCommands.h"
+#include "engine/host/InputScriptCommands.h"
 #include "engine/platform/web/Browser.h"
 #include "engine/prefs/WebStorageBackend.h"
 #include "engine/prefs/web/LocalStorageArea.h"

@@ -7,7 +7,12 @@
 namespace Engine {
 namespace {
 
+// The runtime's focus listener for sound: it holds while the app is away (a hidden page, a window in the
+// background), on every front end.
 struct AudioOutput final : RuntimeService {
+    AudioOutput() { Recording.SetPaused(!Runtime::Current().HasFocus()); }
+    void OnFocus(bool hasFocus) override { (Installed ? *Installed : Recording).SetPaused(!hasFocus); }
+
     RecordingAudioBackend Recording;
     std::unique_ptr<AudioBackend> Installed;
 };

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <utility>
 
-#include "engine/audio/AudioBackend.h"
 #include "engine/core/Assert.h"
 #include "engine/core/CancellationToken.h"
 #include "engine/core/Log.h"
@@ -212,9 +211,8 @@ void Runtime::SetFocus(bool hasFocus) {
     Broadcast([hasFocus](Component& c) {
         Guarded(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(hasFocus); });
     });
+    // The services listen for it: the audio output holds its sound while the app is away.
     for (auto* service : _orderedServices) service->OnFocus(hasFocus);
-    // Sound holds while the app is away (a hidden page, a window in the background), on every front end.
-    Audio::Backend().SetPaused(!hasFocus);
 }
 
 void Runtime::RunQuitStep() {

@@ -8,11 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/host/ScriptRunner.h"
+#include "engine/host/UIScriptCommands.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIScriptCommands.h"
 
 namespace Engine::UI {
 namespace {

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "engine/core/Random.h"
+#include "engine/host/InputScriptCommands.h"
 #include "engine/host/ScriptRunner.h"
+#include "engine/host/UIScriptCommands.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScriptCommands.h"
-#include "engine/ui/UIScriptCommands.h"
 #include "game/puzzle/PlayCommands.h"
 #include "game/puzzle/PuzzleInput.h"
 #include "tests/game/PlayFixture.h"

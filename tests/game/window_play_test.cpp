@@ -17,7 +17,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
 #include "engine/gfx/MeshRenderer.h"
-#include "engine/input/InputScriptCommands.h"
+#include "engine/host/InputScriptCommands.h"
 #include "engine/platform/Desktop.h"
 #include "engine/ui/RectTransform.h"
 #include "game/puzzle/PuzzleInput.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/UIScriptCommands.h"
+#include "engine/host/UIScriptCommands.h"
 
 #include <fmt/format.h>
 

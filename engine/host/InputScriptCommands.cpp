@@ -1,4 +1,4 @@
-#include "engine/input/InputScriptCommands.h"
+#include "engine/host/InputScriptCommands.h"
 
 #include <fmt/format.h>
 
