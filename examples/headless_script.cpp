@@ -50,10 +50,11 @@ int main(int argc, char** argv) {
 
     ScriptRunner script(world, Platform::Headless::DEFAULT_FRAME_SECONDS);
     // `ticks N`: fails the script unless the ticker has counted exactly N.
-    script.AddCommand("ticks", {.MinArgs = 1, .MaxArgs = 1, .Usage = "ticks N", .Run = [&](const auto& args) {
-                                    if (std::to_string(ticker->Ticks) == args[0]) return std::optional<std::string>{};
-                                    return std::optional{fmt::format("{} ticks, not {}", ticker->Ticks, args[0])};
-                                }});
+    script.AddCommand("ticks",
+                      {.MinArgs = 1, .MaxArgs = 1, .Usage = "ticks N", .Run = [&](const auto& args) {
+                           if (std::to_string(ticker->Ticks) == args[0]) return std::optional<std::string>{};
+                           return std::optional{fmt::format("{} ticks, not {}", ticker->Ticks, args[0])};
+                       }});
     std::string source = argc > 1 ? argv[1] : "";
     std::ifstream file(source);
     std::istringstream builtIn(DEFAULT_SCRIPT);

@@ -1,6 +1,7 @@
 // A cube that spins, and turns the other way when tapped: a component with a per-frame update, a mesh
 // with a material, a box collider for the tap's ray, a camera, and the desktop window's loop.
-//   examples/spinning_cube [FRAMES [PICTURE.png]]   (quit after FRAMES frames, 0: when closed; then a picture)
+//   examples/spinning_cube [FRAMES [PICTURE.png]]   (quit after FRAMES frames, 0: when closed; then a
+//   picture)
 #include <atomic>
 #include <cstdlib>
 
@@ -38,7 +39,8 @@ class QuitAfter : public Component {
 
 int main(int argc, char** argv) {
     Runtime world;  // every object below belongs to it: create it first, destroy it last
-    auto window = Platform::Desktop::Open({.Width = 480, .Height = 480, .Title = "Spinning cube", .ContentRoot = {}});
+    auto window =
+        Platform::Desktop::Open({.Width = 480, .Height = 480, .Title = "Spinning cube", .ContentRoot = {}});
     if (!window) return 1;  // the reason is in the log
     window->Attach(world);
 

@@ -126,8 +126,8 @@ float CubeSight::Look(const CubeMove& cube, int samples, bool any) const {
             // Pressed against a neighbour: every sight line from it starts in that cube.
             if (covered) {
                 glm::ivec3 front = glm::ivec3(glm::round(p - _origin + n)) - _min;
-                if (glm::all(glm::greaterThanEqual(front, glm::ivec3(0))) && glm::all(glm::lessThan(front, _size)) &&
-                    Filled(front))
+                if (glm::all(glm::greaterThanEqual(front, glm::ivec3(0))) &&
+                    glm::all(glm::lessThan(front, _size)) && Filled(front))
                     continue;
             }
             float faceArea = 0.0f;
@@ -138,11 +138,14 @@ float CubeSight::Look(const CubeMove& cube, int samples, bool any) const {
                 bool behind = false;
                 for (int k = 0; k < 4; ++k) {
                     auto at = onScreen(corners[k]);
-                    if (!at) behind = true;
-                    else seen[k] = *at;
+                    if (!at)
+                        behind = true;
+                    else
+                        seen[k] = *at;
                 }
                 if (behind) continue;
-                for (int k = 0; k < 4; ++k) faceArea += seen[k].x * seen[(k + 1) % 4].y - seen[(k + 1) % 4].x * seen[k].y;
+                for (int k = 0; k < 4; ++k)
+                    faceArea += seen[k].x * seen[(k + 1) % 4].y - seen[(k + 1) % 4].x * seen[k].y;
                 faceArea = std::abs(faceArea) * 0.5f;
             }
             int clear = 0;
@@ -154,7 +157,8 @@ float CubeSight::Look(const CubeMove& cube, int samples, bool any) const {
                     // The lattice first: a covered face is most often covered by the cell in front of it.
                     if (covered && !SightIsClear(point, _eye)) continue;
                     auto at = onScreen(point);
-                    if (!at || at->x < 0.0f || at->y < 0.0f || at->x > _screen.x || at->y > _screen.y) continue;
+                    if (!at || at->x < 0.0f || at->y < 0.0f || at->x > _screen.x || at->y > _screen.y)
+                        continue;
                     if (any) return 1.0f;
                     ++clear;
                 }

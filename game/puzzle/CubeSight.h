@@ -49,7 +49,7 @@ class CubeSight {
     glm::vec3 _origin{0.0f};                    // the lattice's cell 0 in the arrangement
     glm::ivec3 _min{0}, _size{0};
     std::vector<std::uint8_t> _filled;
-    glm::vec3 _eye{0.0f};      // in the arrangement
+    glm::vec3 _eye{0.0f};     // in the arrangement
     glm::mat4 _toClip{1.0f};  // the arrangement's axes to the camera's clip space
 };
 
