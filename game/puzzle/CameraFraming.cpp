@@ -94,6 +94,14 @@ void CameraFraming::HoldView() {
     if (!camera || !arrangement || (camera->Zoom == 1.0f && camera->LensShift == glm::vec2(0.0f))) return;
     auto screen = ScreenSize();
     if (!(screen.x > 0.0f) || !(screen.y > 0.0f)) return;
+    // Held already, and nothing moved since: the zoomed frames of a still view cost nothing.
+    Held now{camera->Zoom,
+             camera->LensShift,
+             arrangement->GetTransform().Rotation(),
+             GetTransform().Position(),
+             screen,
+             arrangement->ChildCount()};
+    if (_held && *_held == now) return;
     // The cubes in play as the bare frame shows them, in device units (y up): where they are seen, with
     // the lens taken off again.
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -124,6 +132,8 @@ void CameraFraming::HoldView() {
         float u = a0[axis] - z * lo[axis], v = a1[axis] - z * hi[axis];
         camera->LensShift[axis] = std::clamp(camera->LensShift[axis], std::min(u, v), std::max(u, v));
     }
+    now.LensShift = camera->LensShift;
+    _held = now;
 }
 
 Engine::UI::Rect CameraFraming::Area() const {

@@ -16,7 +16,9 @@
 
 #include <optional>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +53,18 @@ class CameraFraming : public Engine::Component {
   private:
     std::optional<Engine::UI::Rect> _framedArea;
     glm::vec2 _framedScreen{0.0f};
+    // What the last hold saw; a cube leaving or coming changes nothing here until the turn, the lens, the
+    // camera or the screen does, which is soon enough (a leaving cube only shrinks what is to be held).
+    struct Held {
+        float Zoom;
+        glm::vec2 LensShift;
+        glm::quat Turn;
+        glm::vec3 CameraAt;
+        glm::vec2 Screen;
+        std::size_t Cubes;
+        bool operator==(const Held&) const = default;
+    };
+    std::optional<Held> _held;
 };
 
 }  // namespace Zorel
