@@ -211,5 +211,13 @@ void BM_HintChoice10000NoneSeen(benchmark::State& state) {
     HintChoice(state, View::Back);
 }
 BENCHMARK(BM_HintChoice10000NoneSeen)->Unit(benchmark::kMicrosecond);
+// The scan alone, as the choice was before it looked at what is seen: the part of the cost that is not
+// the lattice.
+void BM_HintFirstFree10000(benchmark::State& state) {
+    Game game(40, 10, 25);
+    auto& cubes = Engine::FindObjectOfType<Zorel::GameController>()->CubeList;
+    for (auto _ : state) benchmark::DoNotOptimize(Zorel::Hint::FirstFree(cubes));
+}
+BENCHMARK(BM_HintFirstFree10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
