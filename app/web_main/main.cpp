@@ -27,6 +27,7 @@
 #include "engine/prefs/web/LocalStorageArea.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/HapticPatterns.h"
+#include "game/puzzle/CubeMove.h"
 #include "game/puzzle/CubeSight.h"
 #include "game/puzzle/GameController.h"
 #include "game/puzzle/PlayScreenLayout.h"

@@ -127,10 +127,18 @@ void CameraFraming::HoldView() {
     glm::vec2 a1(area.Max.x / screen.x * 2.0f - 1.0f, 1.0f - area.Min.y / screen.y * 2.0f);
     float z = camera->Zoom;
     for (int axis = 0; axis < 2; ++axis) {
-        // Inside the area when it fits there, over all of it when it does not: either way the shift lies
-        // between these two.
-        float u = a0[axis] - z * lo[axis], v = a1[axis] - z * hi[axis];
-        camera->LensShift[axis] = std::clamp(camera->LensShift[axis], std::min(u, v), std::max(u, v));
+        // Where the box's low edge may lie. Inside the area while the box fits there; larger, it may leave
+        // as much of the area bare as it exceeds the area by, and never the area's middle, so the bounds
+        // widen smoothly from "inside" as the zoom grows, and a pinch off the middle is not pushed about.
+        float from = a0[axis], to = a1[axis], span = to - from, middle = (from + to) * 0.5f;
+        float width = z * (hi[axis] - lo[axis]);
+        float least = from, most = to - width;
+        if (width > span) {
+            least = std::max(middle - width, to - 2.0f * width + span);
+            most = std::min(middle, from + width - span);
+        }
+        camera->LensShift[axis] =
+            std::clamp(camera->LensShift[axis], least - z * lo[axis], most - z * lo[axis]);
     }
     now.LensShift = camera->LensShift;
     _held = now;

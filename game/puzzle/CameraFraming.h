@@ -9,7 +9,7 @@
 // frame is worked out from the field of view alone, so a resize while zoomed keeps the zoom as it was, and
 // the reset clears the lens and frames again. Each frame the lens is held so that the arrangement never
 // leaves the play area: along each axis, a box of cubes that fits in the area stays inside it, and one
-// larger than the area keeps covering it.
+// larger than the area always covers the area's middle (and more of it the less it exceeds it).
 //
 // Works from the transforms alone, so headless runs frame exactly as the window does.
 #pragma once

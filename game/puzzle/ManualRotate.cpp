@@ -22,7 +22,7 @@ constexpr float STOP_BELOW_DEGREES_PER_SECOND = 0.5f;
 // Two taps on empty space this close in real time and place make a double tap.
 constexpr double DOUBLE_TAP_SECONDS = 0.4;
 // A finger held still this long before it lets go has stopped the turn: no coast follows its release.
-constexpr float HELD_STILL_STOPS_SECONDS = 0.1f;
+constexpr float HELD_STILL_STOPS_SECONDS = 0.15f;
 constexpr float DOUBLE_TAP_DISTANCE_DP = 40.0f;
 }  // namespace
 

@@ -141,7 +141,7 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
     }
 
     /// However zoomed and panned, the arrangement stays in the play area along each axis: inside it where
-    /// it fits, over all of it where it is larger. The HUD is as it was.
+    /// it fits, over its middle where it is larger. The HUD is as it was.
     static void CheckViewHeld(const std::string& when) {
         auto layout = PlayScreenLayout();
         glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -156,9 +156,11 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
         auto area = framing->Area();
         for (int axis = 0; axis < 2; ++axis) {
             float a0 = area.Min[axis], a1 = area.Max[axis];
+            float middle = (a0 + a1) * 0.5f;
             bool inside = lo[axis] >= a0 - TOLERANCE && hi[axis] <= a1 + TOLERANCE;
-            bool over = lo[axis] <= a0 + TOLERANCE && hi[axis] >= a1 - TOLERANCE;
-            EXPECT_TRUE(inside || over)
+            bool overTheMiddle = lo[axis] <= middle + TOLERANCE && hi[axis] >= middle - TOLERANCE &&
+                                 hi[axis] - lo[axis] > a1 - a0;
+            EXPECT_TRUE(inside || overTheMiddle)
                 << when << ": the cubes span " << lo[axis] << ".." << hi[axis] << " along "
                 << "xy"[axis] << ", the play area " << a0 << ".." << a1;
         }

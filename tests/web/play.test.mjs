@@ -173,7 +173,9 @@ async function cameraCases(browser, url) {
   try {
     const page = await context.newPage();
     await load(page, url);
-    // Before the start tap, which locks the turning while the tutorial's first hint shows.
+    // Past the first frames, which may be slow. Before the start tap, which locks the turning while the
+    // tutorial's first hint shows.
+    await page.waitForTimeout(500);
     const turn = await fling(page, `${LEVEL}/Cube 1`);
     const moved = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
     assert.ok(moved(turn.coasting, turn.released) > 2, `the fling did not coast: ${JSON.stringify(turn)}`);
