@@ -187,7 +187,8 @@ async function cameraCases(browser, url) {
     const off = cubes.map((e) => ({ e, c: centreOf(e) })).sort((a, b) =>
       Math.abs(b.c.x - PHONE.viewport.width / 2) - Math.abs(a.c.x - PHONE.viewport.width / 2))[0];
     const under = await pointOf(page, off.e.path);
-    await pinch(page, under, 140);
+    // Far enough to show, not so far that the held view must move the row back over the play area.
+    await pinch(page, under, 100);
     assert.ok((await page.evaluate(() => window.zorel.zoom())) > 1.2, "the pinch did not zoom");
     const after = await pointOf(page, off.e.path);
     assert.ok(moved(after, under) < 3, `the pinched cube slid from under the fingers: ${JSON.stringify({ under, after })}`);
