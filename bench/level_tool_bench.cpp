@@ -27,7 +27,9 @@ namespace fs = std::filesystem;
 using namespace Zorel::Levels;
 
 LevelData Box(int cubes) {
-    auto size = cubes == 1000 ? std::vector<int>{10, 10, 10} : std::vector<int>{25, 20, 20};
+    auto size = cubes == 150    ? std::vector<int>{6, 5, 5}
+                : cubes == 1000 ? std::vector<int>{10, 10, 10}
+                                : std::vector<int>{25, 20, 20};
     GenerateOptions options;
     options.Size = size;
     options.Seed = 9;
@@ -52,14 +54,18 @@ void BM_Validate(benchmark::State& state) {
 }
 BENCHMARK(BM_Validate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// `rate` of one level: the model player's 20 plays, with the graph's figures (target: under 50 ms for
-// 1,000 cubes).
+// `rate` of one level: each model player's 20 plays, with the graph's figures (target: under 50 ms for
+// 1,000 cubes), on a solid box of the shipped levels' largest size and on bigger ones. The hasty
+// player's taps grow with the square of the cubes on a box this tangled.
 void BM_Rate(benchmark::State& state) {
     auto level = Box(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(Rate(level, {.Seeds = 20}));
-    state.counters["taps"] = Rate(level, {.Seeds = 20}).Taps;
+    auto r = Rate(level, {.Seeds = 20});
+    state.counters["looking taps"] = r.Of(Player::Looking).Taps;
+    state.counters["hasty taps"] = r.Of(Player::Hasty).Taps;
+    state.counters["careful turns"] = r.Of(Player::Careful).Turns;
 }
-BENCHMARK(BM_Rate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rate)->Arg(150)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 struct Content {
     fs::path dir = fs::temp_directory_path() / fmt::format("zorel_level_tool_bench_{}", ::getpid());

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     generate->add_option("--tangle", options.Tangle, "0 to 100: how often a cube leaves into the arrangement")
         ->check(CLI::Range(0, 100));
+    generate->add_option("--hearts", options.Hearts, "a hard level: the bumps it allows, 1 to 9")
+        ->check(CLI::Range(1, Zorel::Levels::MAX_HEARTS));
     generate->add_option("--seed", options.Seed, "the same seed gives the same level")->required();
     generate->add_option("--name", options.Name, "the level's name");
     generate->add_option("--out", outFile, "write here instead of standard output");

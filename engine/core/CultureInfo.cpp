@@ -170,8 +170,8 @@ std::string CultureInfo::FormatGeneral(double value) const {
         } else if (exponent + 1 >= n) {
             out += digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
         } else {
-            out += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + NumberDecimalSeparator +
-                   digits.substr(static_cast<std::size_t>(exponent + 1));
+            out += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + NumberDecimalSeparator +
+                   digits.substr(static_cast<std::size_t>(exponent) + 1);
         }
     } else {
         out += digits.substr(0, 1);

@@ -32,7 +32,7 @@ class WorldLocal {
 
   private:
     struct Holder final : Runtime::LocalValue {
-        explicit Holder(const T& initial) : Value(initial) {}
+        explicit Holder(T initial) : Value(std::move(initial)) {}
         T Value;
     };
 

@@ -14,7 +14,7 @@ GLuint LinkProgram(const char* vertex, const char* fragment);
 
 /// A vertex attribute's byte offset in its buffer, in the pointer form glVertexAttribPointer takes.
 inline void* AttributeOffset(std::size_t bytes) {
-    return reinterpret_cast<void*>(bytes);
+    return reinterpret_cast<void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL wants it so
 }
 
 }  // namespace Engine

@@ -16,7 +16,7 @@ struct HttpLimits {
     /// From sending to the last byte of the answer, redirects included.
     std::chrono::milliseconds TotalTimeout{30'000};
     /// The largest answer body kept; a longer one ends the request unread.
-    std::size_t MaxBodyBytes = 16u * 1024u * 1024u;
+    std::size_t MaxBodyBytes = std::size_t{16} * 1024 * 1024;
 };
 
 /// The reason of a request that found no connection within ConnectTimeout.

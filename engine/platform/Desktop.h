@@ -35,7 +35,7 @@ class Desktop final : public Platform {
     /// Opens the window, its context and the renderer; nothing (with the reason logged as an error)
     /// when SDL or a GL ES 3.0 context cannot be had.
     static std::unique_ptr<Desktop> Open(const WindowOptions& options);
-    ~Desktop();
+    ~Desktop() override;
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 

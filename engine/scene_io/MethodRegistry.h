@@ -59,6 +59,7 @@ class MethodRegistry {
 
 }  // namespace Engine
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): T names a type, which takes no parentheses.
 #define ZOREL_REGISTER_METHOD(T, Method)                                                       \
     [[maybe_unused]] static const bool zorelMethod##T##_##Method =                             \
         (::Engine::MethodRegistry::Instance().Register(                                        \

@@ -2,7 +2,7 @@
 
 namespace Engine {
 
-RealTimer::RealTimer() : _thread([this](std::stop_token stop) { Run(stop); }) {}
+RealTimer::RealTimer() : _thread([this](const std::stop_token& stop) { Run(stop); }) {}
 
 RealTimer::~RealTimer() {
     Stop();
@@ -31,7 +31,7 @@ std::vector<RealTimer::Expired> RealTimer::Stop() {
     return remaining;
 }
 
-void RealTimer::Run(std::stop_token stop) {
+void RealTimer::Run(const std::stop_token& stop) {
     std::unique_lock lock(_mutex);
     while (!stop.stop_requested()) {
         if (_entries.empty()) {

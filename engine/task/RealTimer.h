@@ -36,7 +36,7 @@ class RealTimer {
         }
     };
 #ifndef __EMSCRIPTEN__
-    void Run(std::stop_token stop);
+    void Run(const std::stop_token& stop);
 #else
     void Arm();
     static void OnTimeout(void* self);

@@ -9,7 +9,7 @@
 
 namespace Engine::detail {
 
-void LogUnobservedFailure(std::exception_ptr error) {
+void LogUnobservedFailure(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const OperationCanceledError&) {

@@ -16,7 +16,7 @@ namespace Engine {
 
 namespace detail {
 
-void LogUnobservedFailure(std::exception_ptr error);
+void LogUnobservedFailure(const std::exception_ptr& error);
 
 struct TaskPromiseBase {
     std::coroutine_handle<> Continuation;

@@ -30,7 +30,7 @@ class TaskScheduler final : public RuntimeService {
 
     explicit TaskScheduler(const TimeState& time);
     explicit TaskScheduler(Runtime& runtime);
-    ~TaskScheduler();
+    ~TaskScheduler() override;
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
 

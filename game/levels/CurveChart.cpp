@@ -86,45 +86,64 @@ std::string CurveChart(const std::vector<LevelRating>& levels, const CurveRules&
         for (auto& r : levels) high = std::max(high, value(r));
         return GridStep(high) * std::ceil(high / GridStep(high));
     };
-    auto breathers = Breathers(levels, rules);
+    const char* colours[] = {"#2c6fbb", "#c0392b", "#27ae60"};
+    auto legend = [&](double top) {
+        for (Player p : PLAYERS) {
+            auto k = static_cast<std::size_t>(p);
+            double x = WIDTH - RIGHT - 240 + 80.0 * static_cast<double>(k);
+            svg += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="14" height="4" fill="{}"/>)"
+                               R"(<text x="{:.1f}" y="{:.1f}" class="axis">{}</text>)"
+                               "\n",
+                               x, top - 16, colours[k], x + 18, top - 11, NameOf(p));
+        }
+    };
 
-    Panel score{svg, TOP, highOf([](auto& r) { return r.Score; }, 1.0), levels.size()};
-    score.Frame(fmt::format("Difficulty score (model player, {} breathers marked)", breathers.size()),
-                "#2c6fbb");
-    score.Line(
-        levels, [](auto& r) { return r.Score; }, "#2c6fbb");
-    for (int b : breathers)
-        svg += fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="4.5" fill="#27ae60"/>)"
-                           "\n",
-                           score.X(b), score.Y(levels[b - 1].Score));
+    Panel score{svg, TOP,
+                highOf(
+                    [](auto& r) {
+                        double high = 0;
+                        for (auto& f : r.Players) high = std::max(high, f.Score);
+                        return high;
+                    },
+                    1.0),
+                levels.size()};
+    score.Frame("Difficulty score of each model player, breathers marked", "#333");
+    legend(TOP);
+    for (Player p : PLAYERS) {
+        auto k = static_cast<std::size_t>(p);
+        score.Line(
+            levels, [p](auto& r) { return r.Of(p).Score; }, colours[k]);
+        for (int b : Breathers(levels, p, rules))
+            svg += fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="3.5" fill="{}"/>)"
+                               "\n",
+                               score.X(b), score.Y(levels[b - 1].Of(p).Score), colours[k]);
+    }
 
-    Panel taps{svg, TOP + PANEL + GAP, highOf([](auto& r) { return r.Taps + r.TapsSpread; }, rules.MaxTaps),
-               levels.size()};
-    taps.Frame("Expected taps (mean and spread of the model player's plays)", "#8e44ad");
-    // The spread as a band: mean + sd along the top, mean - sd back along the bottom.
-    std::string band;
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        band += fmt::format("{:.1f},{:.1f} ", taps.X(double(i + 1)),
-                            taps.Y(levels[i].Taps + levels[i].TapsSpread));
-    for (std::size_t i = levels.size(); i-- > 0;)
-        band += fmt::format("{:.1f},{:.1f} ", taps.X(double(i + 1)),
-                            taps.Y(std::max(0.0, levels[i].Taps - levels[i].TapsSpread)));
-    svg += fmt::format(R"(<polygon points="{}" fill="#8e44ad" fill-opacity="0.18"/>)"
-                       "\n",
-                       band);
-    taps.Line(
-        levels, [](auto& r) { return r.Taps; }, "#8e44ad");
-    taps.Limit(rules.MaxTaps, fmt::format("{:.0f} taps: a sitting", rules.MaxTaps));
+    Panel minutes{
+        svg, TOP + PANEL + GAP,
+        highOf([](auto& r) { return r.Of(Player::Hasty).Seconds / 60; }, rules.HastyMaxSeconds / 60 + 1),
+        levels.size()};
+    minutes.Frame("Estimated minutes (1.2 s a cube + 2 s, 0.8 s a bump)", "#333");
+    legend(TOP + PANEL + GAP);
+    for (Player p : PLAYERS)
+        minutes.Line(
+            levels, [p](auto& r) { return r.Of(p).Seconds / 60; }, colours[static_cast<std::size_t>(p)]);
+    minutes.Limit(rules.HastyMaxSeconds / 60, "hasty: under 6 min");
+    minutes.Limit(rules.CarefulMaxSeconds / 60, "careful: 30 s to 3 min");
+    minutes.Limit(rules.CarefulMinSeconds / 60, "");
 
     Panel cubes{svg, TOP + 2 * (PANEL + GAP), highOf([](auto& r) { return double(r.Cubes); }, 10.0),
                 levels.size()};
-    cubes.Frame("Cubes", "#d35400");
+    auto turns = TurnLevels(levels, rules);
+    cubes.Frame(fmt::format("Cubes ({} levels that need a turn in dark)", turns.size()), "#d35400");
     double bar = std::max(1.0, (WIDTH - LEFT - RIGHT) / double(levels.size()) * 0.7);
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        svg += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="#d35400"/>)"
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        bool turn = std::find(turns.begin(), turns.end(), static_cast<int>(i + 1)) != turns.end();
+        svg += fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="{}"/>)"
                            "\n",
                            cubes.X(double(i + 1)) - bar / 2, cubes.Y(levels[i].Cubes), bar,
-                           cubes.Y(0) - cubes.Y(levels[i].Cubes));
+                           cubes.Y(0) - cubes.Y(levels[i].Cubes), turn ? "#7a3300" : "#f0a060");
+    }
     svg += fmt::format(R"(<text x="{:.1f}" y="{:.1f}" class="axis" text-anchor="middle">level</text>)"
                        "\n",
                        (WIDTH + LEFT - RIGHT) / 2, height - 8);

@@ -1,6 +1,7 @@
 // CurveChart: the difficulty curve of a level sequence as an SVG picture, for the README and for a
-// designer: three panels over the level number - the model player's score with the breathers marked,
-// its expected taps with their spread and the length limit, and the cube count.
+// designer: three panels over the level number - the three model players' scores, each with its
+// breathers marked; their estimated minutes with the limits of a sitting; and the cube count, the
+// levels that need the careful player to turn marked.
 #pragma once
 
 #include <string>

@@ -101,7 +101,7 @@ LevelData ParseLevel(const Json& doc, const std::string& shownAs) {
     LevelData level;
     try {
         Expect(doc.is_object(), doc, "a level {\"name\": ..., \"cubes\": [...]}", "");
-        ExpectKeys(doc, {"name", "cameraDistance", "tutorial", "cubes"}, "");
+        ExpectKeys(doc, {"name", "cameraDistance", "tutorial", "hearts", "cubes"}, "");
         if (!doc.contains("name")) Fail("", "a level needs a 'name'");
         Expect(doc["name"].is_string(), doc["name"], "a string", "/name");
         level.Name = doc["name"].get<std::string>();
@@ -115,6 +115,7 @@ LevelData ParseLevel(const Json& doc, const std::string& shownAs) {
                 level.TutorialLateCube =
                     ReadInt(t["lateCube"], 1, std::numeric_limits<int>::max(), "/tutorial/lateCube");
         }
+        if (doc.contains("hearts")) level.Hearts = ReadInt(doc["hearts"], 1, MAX_HEARTS, "/hearts");
         if (!doc.contains("cubes")) Fail("", "a level needs 'cubes'");
         auto& cubes = doc["cubes"];
         Expect(cubes.is_array(), cubes, "an array of cubes", "/cubes");
@@ -139,6 +140,7 @@ std::string WriteLevel(const LevelData& level) {
         out += fmt::format("  \"cameraDistance\": {},\n", FloatText(*level.CameraDistance));
     if (level.TutorialLateCube)
         out += fmt::format("  \"tutorial\": {{\"lateCube\": {}}},\n", *level.TutorialLateCube);
+    if (level.Hearts) out += fmt::format("  \"hearts\": {},\n", *level.Hearts);
     out += "  \"cubes\": [\n";
     for (std::size_t i = 0; i < level.Cubes.size(); ++i) {
         auto& c = level.Cubes[i];

@@ -7,6 +7,7 @@
 //     "name": "First steps",
 //     "cameraDistance": 10.6,              // optional; otherwise from the arrangement's size
 //     "tutorial": {"lateCube": 3},         // optional; the tutorial level's cube that joins at step three
+//     "hearts": 3,                         // optional, 1 to 9; a hard level: the bumps it allows
 //     "cubes": [
 //       {"id": 1, "position": [1, 0, 0], "direction": "+x", "blockers": []},
 //       {"id": 2, "position": [0, 0, 0], "direction": "+x", "bump": "-y", "speed": 12, "blockers": [1]}
@@ -56,8 +57,12 @@ struct LevelData {
     std::string Name;
     std::optional<float> CameraDistance;
     std::optional<int> TutorialLateCube;
+    /// A hard level's allowance of bumps; none for a level played as any other.
+    std::optional<int> Hearts;
     std::vector<LevelCube> Cubes;
 };
+
+inline constexpr int MAX_HEARTS = 9;
 
 /// Reads the form above. Throws Engine::SceneError naming `shownAs` with a JSON pointer for a value of
 /// the wrong form; ids, blockers and geometry are not checked here (see LevelGraph and the expander).

@@ -20,12 +20,6 @@ namespace {
 using Json = nlohmann::json;
 using Engine::PlaceOf;
 
-// A three-quarter view: the rig looks down on the arrangement, which starts turned about the vertical,
-// so that a cube shows its top and two sides and depth reads at a glance. The framing on the rig then
-// moves it to fit the screen it is shown on.
-constexpr float CAMERA_PITCH_DEGREES = 30.0f;
-constexpr float START_YAW_DEGREES = -35.0f;
-constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
 // Fits the bounding sphere across a 9:16 portrait view with a margin; never closer than the nearest rig.
 constexpr float CAMERA_DISTANCE_PER_RADIUS = 4.3f;
 constexpr float CAMERA_MIN_DISTANCE = 8.4f;

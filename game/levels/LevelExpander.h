@@ -17,6 +17,13 @@
 
 namespace Zorel::Levels {
 
+// A three-quarter view: the rig looks down on the arrangement, which starts turned about the vertical,
+// so that a cube shows its top and two sides and depth reads at a glance. The framing on the rig then
+// moves it to fit the screen it is shown on. The level tool's careful player looks from the same view.
+inline constexpr float CAMERA_PITCH_DEGREES = 30.0f;
+inline constexpr float START_YAW_DEGREES = -35.0f;
+inline constexpr float CAMERA_FIELD_OF_VIEW = 50.0f;
+
 /// The "Levels" and "Cameras" object entries for the level files in play order. `tutorialPath`, when
 /// not empty, is the object whose Tut every cube reports to as it leaves.
 /// `playAreaPath`, when not empty, is the UI object each level's camera frames its arrangement in (the

@@ -167,8 +167,8 @@ LevelData Generate(const GenerateOptions& o) {
             std::sort(line.begin(), line.end(),
                       [&](int x, int y) { return cells[x][axis] < cells[y][axis]; });
             for (std::size_t k = 0; k < line.size(); ++k) {
-                near[line[k]][2 * axis] = k + 1 < line.size() ? line[k + 1] : -1;
-                near[line[k]][2 * axis + 1] = k > 0 ? line[k - 1] : -1;
+                near[line[k]][2 * static_cast<std::size_t>(axis)] = k + 1 < line.size() ? line[k + 1] : -1;
+                near[line[k]][2 * static_cast<std::size_t>(axis) + 1] = k > 0 ? line[k - 1] : -1;
             }
         }
     }
@@ -212,13 +212,14 @@ LevelData Generate(const GenerateOptions& o) {
         gone[i] = 1;
         dir[i] = static_cast<Direction>(side);
         for (int axis = 0; axis < 3; ++axis) {
-            int up = left[i][2 * axis], down = left[i][2 * axis + 1];
+            int up = left[i][2 * static_cast<std::size_t>(axis)],
+                down = left[i][2 * static_cast<std::size_t>(axis) + 1];
             if (up >= 0) {
-                left[up][2 * axis + 1] = down;
+                left[up][2 * static_cast<std::size_t>(axis) + 1] = down;
                 if (down < 0) covered.push_back(up);
             }
             if (down >= 0) {
-                left[down][2 * axis] = up;
+                left[down][2 * static_cast<std::size_t>(axis)] = up;
                 if (up < 0) covered.push_back(down);
             }
         }
@@ -226,6 +227,7 @@ LevelData Generate(const GenerateOptions& o) {
 
     LevelData level;
     level.Name = o.Name.empty() ? "Generated" : o.Name;
+    level.Hearts = o.Hearts;
     level.Cubes.reserve(cells.size());
     for (int i = 0; i < n; ++i) {
         LevelCube c;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct GenerateOptions {
     std::vector<std::string> Mask;
     /// 0 to 100: the share of choices where a covered side is preferred.
     int Tangle = 100;
+    /// Written into the level as it is: a hard level's hearts.
+    std::optional<int> Hearts;
 };
 
 /// The rows of a mask text: lines, trailing blanks dropped, leading and trailing empty lines dropped.

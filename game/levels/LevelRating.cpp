@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include "game/levels/LevelGraph.h"
 #include "game/levels/SeededDraw.h"
@@ -35,6 +39,7 @@ class PickSet {
     }
     bool Empty() const { return _items.empty(); }
     int Pick(SeededDraw& draw) const { return _items[static_cast<std::size_t>(draw.Below(_items.size()))]; }
+    const std::vector<int>& Items() const { return _items; }
 
   private:
     std::vector<int> _at;
@@ -43,7 +48,23 @@ class PickSet {
 
 }  // namespace
 
-ModelPlayer::ModelPlayer(const LevelData& level) {
+std::string_view NameOf(Player player) {
+    switch (player) {
+        case Player::Looking:
+            return "looking";
+        case Player::Hasty:
+            return "hasty";
+        case Player::Careful:
+            return "careful";
+    }
+    return "";
+}
+
+double PlaySeconds(int cubes, double bumps) {
+    return 1.2 * cubes + 2.0 + 0.8 * bumps;
+}
+
+ModelPlayer::ModelPlayer(const LevelData& level, Player kind) : _kind(kind), _sight(level) {
     Solve(level);  // refuses what cannot be played, with its reason
     auto& cubes = level.Cubes;
     std::size_t n = cubes.size();
@@ -70,9 +91,14 @@ ModelPlayer::ModelPlayer(const LevelData& level) {
         _waiting[i] = static_cast<int>(blockers.size());
         for (int b : blockers) _unblocks[b].push_back(i);
     }
+    if (kind == Player::Careful) {
+        _views = TurnViews(level);
+        for (auto& c : cubes) _positions.emplace_back(c.Position);
+    }
 }
 
 PlayCount ModelPlayer::Play(std::uint64_t seed) const {
+    if (_kind == Player::Careful) return PlayCareful(seed);
     std::size_t n = _ahead.size();
     SeededDraw draw(seed);
     std::vector<int> waiting = _waiting;
@@ -82,9 +108,10 @@ PlayCount ModelPlayer::Play(std::uint64_t seed) const {
         inPlay.Insert(i);
         if (_ahead[i] < 0) looksFree.Insert(i);
     }
+    bool hasty = _kind == Player::Hasty;
     PlayCount count;
     for (std::size_t left = n; left > 0;) {
-        int i = looksFree.Empty() ? inPlay.Pick(draw) : looksFree.Pick(draw);
+        int i = hasty || looksFree.Empty() ? inPlay.Pick(draw) : looksFree.Pick(draw);
         ++count.Taps;
         if (waiting[i] > 0) {
             ++count.Bumps;
@@ -101,31 +128,115 @@ PlayCount ModelPlayer::Play(std::uint64_t seed) const {
     return count;
 }
 
+namespace {
+
+// Whether the cube at `p` could hide a point of the cube at `from` from `eye`: its centre near the
+// segment between them. A cube's corner is 0.87 from its centre and a face's sample point 0.66 from
+// its cube's, so a cube whose centre is 1.75 or more from the segment (or 1.5 behind its start) is
+// clear of every sight line.
+bool MayHide(glm::vec3 p, glm::vec3 from, glm::vec3 eye) {
+    glm::vec3 line = eye - from, rel = p - from;
+    float length = glm::length(line);
+    float along = glm::dot(rel, line) / length;
+    if (along < -1.5f) return false;
+    glm::vec3 off = rel - line * (std::clamp(along, 0.0f, length) / length);
+    return glm::dot(off, off) < 1.75f * 1.75f;
+}
+
+}  // namespace
+
+PlayCount ModelPlayer::PlayCareful(std::uint64_t seed) const {
+    std::size_t n = _ahead.size(), views = _views.size();
+    SeededDraw draw(seed);
+    std::vector<int> waiting = _waiting;
+    Sightlines sight = _sight;
+    PickSet free(n);
+    for (int i = 0; i < static_cast<int>(n); ++i)
+        if (waiting[i] == 0) free.Insert(i);
+    // Cubes only leave, so a cube once seen from a view stays seen from it; one not seen needs another
+    // look only when a cube that may have hidden it has left since (`checked`: the removals looked at).
+    std::vector<char> seen(n * views, 0);
+    std::vector<int> checked(n * views, -1), removed;
+    removed.reserve(n);
+    auto seenFrom = [&](int i, std::size_t view) {
+        auto at = static_cast<std::size_t>(i) * views + view;
+        if (seen[at]) return true;
+        auto& since = checked[at];
+        if (since >= 0) {
+            bool changed = false;
+            for (auto k = static_cast<std::size_t>(since); k < removed.size() && !changed; ++k)
+                changed = MayHide(_positions[removed[k]], _positions[i], _views[view]);
+            since = static_cast<int>(removed.size());
+            if (!changed) return false;
+        }
+        since = static_cast<int>(removed.size());
+        seen[at] = sight.Seen(i, _views[view]) ? 1 : 0;
+        return seen[at] != 0;
+    };
+    std::size_t view = 0;
+    std::vector<int> shown;
+    PlayCount count;
+    for (std::size_t left = n; left > 0; --left) {
+        for (std::size_t tried = 0;; ++tried) {
+            shown.clear();
+            for (int i : free.Items())
+                if (seenFrom(i, view)) shown.push_back(i);
+            if (!shown.empty()) break;
+            if (tried + 1 == views) {
+                // Hidden from every view (inside a shell): found by feeling along, after the turns.
+                shown = free.Items();
+                break;
+            }
+            view = (view + 1) % views;
+            ++count.Turns;
+        }
+        int i = shown[static_cast<std::size_t>(draw.Below(shown.size()))];
+        ++count.Taps;
+        free.Erase(i);
+        sight.Remove(i);
+        removed.push_back(i);
+        for (int j : _unblocks[i])
+            if (--waiting[j] == 0) free.Insert(j);
+    }
+    return count;
+}
+
 LevelRating Rate(const LevelData& level, const RateOptions& options) {
-    ModelPlayer player(level);
     auto solution = Solve(level);
     LevelRating r;
     r.Cubes = static_cast<int>(level.Cubes.size());
     r.Depth = solution.Depth;
     r.Free = solution.Free;
+    glm::ivec3 lo = level.Cubes.front().Position;
+    for (auto& c : level.Cubes) lo = glm::min(lo, c.Position);
+    for (auto& c : level.Cubes) r.Arrangement.push_back(c.Position - lo);
+    std::sort(r.Arrangement.begin(), r.Arrangement.end(),
+              [](auto& a, auto& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); });
     int seeds = std::max(1, options.Seeds);
-    std::vector<PlayCount> plays;
-    for (int s = 0; s < seeds; ++s)
-        plays.push_back(player.Play(options.FirstSeed + static_cast<std::uint64_t>(s)));
-    auto meanAndSpread = [&](auto value, double& mean, double& spread) {
-        double sum = 0, squares = 0;
-        for (auto& p : plays) sum += value(p);
-        mean = sum / seeds;
-        for (auto& p : plays) squares += (value(p) - mean) * (value(p) - mean);
-        spread = std::sqrt(squares / seeds);
-    };
-    meanAndSpread([](const PlayCount& p) { return double(p.Taps); }, r.Taps, r.TapsSpread);
-    meanAndSpread([](const PlayCount& p) { return double(p.Bumps); }, r.Bumps, r.BumpsSpread);
-    auto [lo, hi] =
-        std::minmax_element(plays.begin(), plays.end(), [](auto& a, auto& b) { return a.Taps < b.Taps; });
-    r.TapsMin = lo->Taps;
-    r.TapsMax = hi->Taps;
-    r.Score = (r.Taps + 2 * r.Bumps) / 10;
+    for (Player kind : PLAYERS) {
+        ModelPlayer player(level, kind);
+        std::vector<PlayCount> plays;
+        plays.reserve(static_cast<std::size_t>(seeds));
+        for (int s = 0; s < seeds; ++s)
+            plays.push_back(player.Play(options.FirstSeed + static_cast<std::uint64_t>(s)));
+        auto meanAndSpread = [&](auto value, double& mean, double& spread) {
+            double sum = 0, squares = 0;
+            for (auto& p : plays) sum += value(p);
+            mean = sum / seeds;
+            for (auto& p : plays) squares += (value(p) - mean) * (value(p) - mean);
+            spread = std::sqrt(squares / seeds);
+        };
+        auto& f = r.Of(kind);
+        meanAndSpread([](const PlayCount& p) { return double(p.Taps); }, f.Taps, f.TapsSpread);
+        meanAndSpread([](const PlayCount& p) { return double(p.Bumps); }, f.Bumps, f.BumpsSpread);
+        meanAndSpread([](const PlayCount& p) { return double(p.Turns); }, f.Turns, f.TurnsSpread);
+        auto [least, most] =
+            std::minmax_element(plays.begin(), plays.end(), [](auto& a, auto& b) { return a.Taps < b.Taps; });
+        f.TapsMin = least->Taps;
+        f.TapsMax = most->Taps;
+        f.Score = (f.Taps + 2 * f.Bumps + 2 * f.Turns) / 10;
+        f.Seconds = PlaySeconds(r.Cubes, f.Bumps);
+    }
     return r;
 }
 

@@ -99,13 +99,19 @@ int RunRate(const std::vector<std::string>& files, int seeds, std::ostream& out,
     if (!RateAll(files, seeds, ratings, err)) return 1;
     std::size_t width = 5;
     for (auto& f : files) width = std::max(width, f.size());
-    out << fmt::format("{:<{}}  {:>6} {:>5} {:>5} {:>15} {:>15} {:>7}\n", "level", width, "cubes", "depth",
-                       "free", "taps (sd)", "bumps (sd)", "score");
+    out << fmt::format(
+        "{:<{}}  {:>5} {:>5} {:>5} | {:>15} {:>7} {:>6} | {:>16} {:>7} {:>6} {:>5} | {:>12} {:>6} "
+        "{:>5}\n",
+        "level", width, "cubes", "depth", "free", "looking taps", "bumps", "score", "hasty taps", "bumps",
+        "score", "min", "careful turns", "score", "min");
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto& r = ratings[i];
-        out << fmt::format("{:<{}}  {:>6} {:>5} {:>5} {:>8.1f} ({:>5.1f}) {:>8.1f} ({:>5.1f}) {:>7.2f}\n",
-                           files[i], width, r.Cubes, r.Depth, r.Free, r.Taps, r.TapsSpread, r.Bumps,
-                           r.BumpsSpread, r.Score);
+        auto &l = r.Of(Player::Looking), &h = r.Of(Player::Hasty), &c = r.Of(Player::Careful);
+        out << fmt::format(
+            "{:<{}}  {:>5} {:>5} {:>5} | {:>7.1f} ({:>5.1f}) {:>7.1f} {:>6.2f} | {:>8.1f} ({:>5.1f}) "
+            "{:>7.1f} {:>6.2f} {:>5.2f} | {:>5.1f} ({:>4.1f}) {:>6.2f} {:>5.2f}\n",
+            files[i], width, r.Cubes, r.Depth, r.Free, l.Taps, l.TapsSpread, l.Bumps, l.Score, h.Taps,
+            h.TapsSpread, h.Bumps, h.Score, h.Seconds / 60, c.Turns, c.TurnsSpread, c.Score, c.Seconds / 60);
     }
     if (ratings.size() > 1) PrintProblems(ratings, out);
     return 0;
@@ -120,6 +126,7 @@ int RunCurve(const std::string& folder, const std::string& svgFile, int seeds, s
         return 1;
     }
     std::vector<std::string> files;
+    files.reserve(paths.size());
     for (auto& p : paths) files.push_back(p.string());
     std::vector<LevelRating> ratings;
     if (!RateAll(files, seeds, ratings, err)) return 1;
@@ -132,17 +139,28 @@ int RunCurve(const std::string& folder, const std::string& svgFile, int seeds, s
             return 1;
         }
     }
-    auto hardest =
-        std::max_element(ratings.begin(), ratings.end(), [](auto& a, auto& b) { return a.Score < b.Score; });
-    auto longest =
-        std::max_element(ratings.begin(), ratings.end(), [](auto& a, auto& b) { return a.Taps < b.Taps; });
-    auto breathers = Breathers(ratings);
-    out << fmt::format("levels: {}\nscore: {:.2f} (level 1) to {:.2f} (level {}, the highest)\n",
-                       ratings.size(), ratings.front().Score, hardest->Score, hardest - ratings.begin() + 1);
-    out << fmt::format("expected taps: at most {:.0f} (level {})\n", longest->Taps,
-                       longest - ratings.begin() + 1);
-    out << "breathers:";
-    for (int b : breathers) out << ' ' << b;
+    auto most = [&](auto value) {
+        auto at = std::max_element(ratings.begin(), ratings.end(),
+                                   [&](auto& a, auto& b) { return value(a) < value(b); });
+        return std::pair{value(*at), at - ratings.begin() + 1};
+    };
+    int cubes = 0;
+    for (auto& r : ratings) cubes += r.Cubes;
+    auto [mostCubes, mostCubesAt] = most([](auto& r) { return r.Cubes; });
+    out << fmt::format("levels: {}, {} cubes, at most {} (level {})\n", ratings.size(), cubes, mostCubes,
+                       mostCubesAt);
+    for (Player p : PLAYERS) {
+        auto [high, highAt] = most([p](auto& r) { return r.Of(p).Score; });
+        auto [longest, longestAt] = most([p](auto& r) { return r.Of(p).Seconds; });
+        out << fmt::format(
+            "{}: score {:.2f} (level 1) to {:.2f} (level {}, the highest); at most {:.1f} min "
+            "(level {}); breathers:",
+            NameOf(p), ratings.front().Of(p).Score, high, highAt, longest / 60, longestAt);
+        for (int b : Breathers(ratings, p)) out << ' ' << b;
+        out << "\n";
+    }
+    out << "need a turn:";
+    for (int t : TurnLevels(ratings)) out << ' ' << t;
     out << "\n";
     PrintProblems(ratings, out);
     return CurveProblems(ratings).empty() ? 0 : 1;

@@ -48,7 +48,7 @@ CipherLibrary::Bytes CipherLibrary::DesEdeCbc(std::span<const std::uint8_t> inpu
     // Encrypting adds the padding block here; decrypting checks and removes it.
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1)
         throw std::runtime_error("the final block failed its padding check");
-    out.resize(static_cast<std::size_t>(written + last));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
     return out;
 }
 
@@ -77,7 +77,7 @@ CipherLibrary::Bytes CipherLibrary::FromBase64(std::string_view text) {
                          static_cast<int>(text.size()));
     if (status < 0 || EVP_DecodeFinal(ctx.get(), out.data() + updated, &finished) < 0)
         throw std::invalid_argument("the input is not a valid Base64 text");
-    out.resize(static_cast<std::size_t>(updated + finished));
+    out.resize(static_cast<std::size_t>(updated) + static_cast<std::size_t>(finished));
     return out;
 }
 

@@ -22,7 +22,9 @@ class MoneyConverter {
   private:
     static std::string AbbreviatedNumber(double number);
 
+    // The tables keep the names the format is described by. NOLINTNEXTLINE(bugprone-reserved-identifier)
     static constexpr std::array<std::string_view, 5> _ScaleLetters = {"", "K", "M", "B", "T"};
+    // NOLINTNEXTLINE(bugprone-reserved-identifier)
     static constexpr std::array<std::string_view, 26> _ExtendedDigitLetters = {
         "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
         "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};

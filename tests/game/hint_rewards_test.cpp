@@ -20,7 +20,7 @@ class HintRewardsTest : public PlayFixture {
     std::string Label(const std::string& path) {
         return Object(path)->GetComponent<Engine::UI::Text>()->GetText();
     }
-    // Starts the level the saved count picks (level 5, a step pyramid of 20 cubes, by default).
+    // Starts the level the saved count picks (level 5, a box of 27 cubes, by default).
     void Play(int level = 5) {
         SaveController::SetLevelTotal(level);
         Boot();
@@ -39,7 +39,7 @@ TEST_F(HintRewardsTest, TheHintMarksACubeThatCanLeaveAndNothingOnceNoneIsLeft) {
     Play();
     SaveController::SetMoney(10'000);
     int total = Controller()->CubesTotal();
-    ASSERT_EQ(total, 20);
+    ASSERT_EQ(total, 27);
     for (int n = 0; n < total; ++n) {
         HintButton().OnClick();
         auto* cube = Controller()->HintedCube();

@@ -145,27 +145,42 @@ TEST(LevelFile, ReadsBackWhatItWritesAndRefusesBadValuesWithTheirPlace) {
     level.Cubes[1].Speed = 12.5f;
     level.CameraDistance = 9.5f;
     level.TutorialLateCube = 2;
+    level.Hearts = 3;
     auto text = WriteLevel(level);
     EXPECT_EQ(WriteLevel(Parse(text)), text);
+    EXPECT_EQ(Parse(text).Hearts, 3);
+    EXPECT_FALSE(
+        Parse(R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})").Hearts)
+        << "a level without hearts plays as any other";
 
     const std::string head = R"({"name": "x", "cubes": [)";
     struct Case {
         std::string Text;
         std::string Message;
     };
-    for (auto& c : {Case{R"({"cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})",
-                         "l.json: /: a level needs a 'name'"},
-                    Case{R"({"name": "x", "cubes": []})", "l.json: /cubes: a level needs at least one cube"},
-                    Case{head + R"({"id": 1, "position": [0, 0, 0], "direction": "up"}]})",
-                         "l.json: /cubes/0/direction: 'up' is not a direction (+x, -x, +y, -y, +z or -z)"},
-                    Case{head + R"({"id": 0, "position": [0, 0, 0], "direction": "+x"}]})",
-                         "l.json: /cubes/0/id: expected a whole number from 1 to 2147483647"},
-                    Case{head + R"({"id": 1, "position": [0, 0.5, 0], "direction": "+x"}]})",
-                         "l.json: /cubes/0/position/1: expected a whole number, got the number 0.5"},
-                    Case{head + R"({"id": 1, "position": [0, 0, 0], "direction": "+x", "speed": -1}]})",
-                         "l.json: /cubes/0/speed: expected a number above 0"},
-                    Case{head + R"({"id": 1, "position": [0, 0, 0]}]})",
-                         "l.json: /cubes/0: a cube needs 'direction'"}}) {
+    for (
+        auto& c :
+        {Case{R"({"cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})",
+              "l.json: /: a level needs a 'name'"},
+         Case{R"({"name": "x", "cubes": []})", "l.json: /cubes: a level needs at least one cube"},
+         Case{head + R"({"id": 1, "position": [0, 0, 0], "direction": "up"}]})",
+              "l.json: /cubes/0/direction: 'up' is not a direction (+x, -x, +y, -y, +z or -z)"},
+         Case{head + R"({"id": 0, "position": [0, 0, 0], "direction": "+x"}]})",
+              "l.json: /cubes/0/id: expected a whole number from 1 to 2147483647"},
+         Case{head + R"({"id": 1, "position": [0, 0.5, 0], "direction": "+x"}]})",
+              "l.json: /cubes/0/position/1: expected a whole number, got the number 0.5"},
+         Case{head + R"({"id": 1, "position": [0, 0, 0], "direction": "+x", "speed": -1}]})",
+              "l.json: /cubes/0/speed: expected a number above 0"},
+         Case{R"({"name": "x", "hearts": 0, "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})",
+              "l.json: /hearts: expected a whole number from 1 to 9"},
+         Case{
+             R"({"name": "x", "hearts": 10, "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})",
+             "l.json: /hearts: expected a whole number from 1 to 9"},
+         Case{
+             R"({"name": "x", "hearts": "3", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})",
+             "l.json: /hearts: expected a whole number, got a string"},
+         Case{head + R"({"id": 1, "position": [0, 0, 0]}]})",
+              "l.json: /cubes/0: a cube needs 'direction'"}}) {
         try {
             Parse(c.Text);
             ADD_FAILURE() << "accepted " << c.Text;

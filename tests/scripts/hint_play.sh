@@ -7,7 +7,7 @@ cat > "$TMP/hint.txt" <<'SCRIPT'
 frames 2
 start
 frames 1
-expect-text //ProgressLabel 20 / 20
+expect-text //ProgressLabel 27 / 27
 expect-text //HintLabel Hint (3 free)
 click //HintButton
 cubes
