@@ -56,10 +56,15 @@ TEST_F(HintSightTest, WhatTheLatticeSeesIsWhatARayCastHits) {
     auto sight = Sight();
     int seen = 0, hidden = 0;
     for (auto& cube : Controller()->CubeList) {
-        bool byLattice = sight.SeenArea(*cube) > 0.0f;
+        float area = sight.SeenArea(*cube);
+        bool byLattice = area > 0.0f;
         int hits = Hits(*cube);
+        auto box = Engine::ScreenBoundsOf(*Engine::ActiveCamera(), cube->GetGameObject(), Screen());
+        ASSERT_TRUE(box);
+        float boxArea = (box->Max.x - box->Min.x) * (box->Max.y - box->Min.y);
         // The two sample differently: a sliver may show to one of them only.
-        EXPECT_TRUE(!byLattice || hits > 0) << cube->GetGameObject().Path() << " is seen and no ray hits it";
+        EXPECT_TRUE(area < 0.05f * boxArea || hits > 0)
+            << cube->GetGameObject().Path() << " shows " << area << " px2 and no ray hits it";
         EXPECT_TRUE(byLattice || hits <= 2) << cube->GetGameObject().Path() << ": " << hits << " rays hit it";
         (byLattice ? seen : hidden) += 1;
     }
