@@ -59,9 +59,11 @@ class MethodRegistry {
 
 }  // namespace Engine
 
-// NOLINTNEXTLINE(bugprone-macro-parentheses): T names a type, which takes no parentheses.
+// T names a type and Method a member, neither of which takes parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZOREL_REGISTER_METHOD(T, Method)                                                       \
     [[maybe_unused]] static const bool zorelMethod##T##_##Method =                             \
         (::Engine::MethodRegistry::Instance().Register(                                        \
              typeid(T), #Method, [](::Engine::Component& c) { static_cast<T&>(c).Method(); }), \
          true)
+// NOLINTEND(bugprone-macro-parentheses)

@@ -65,12 +65,18 @@ CubeSight::CubeSight(const std::vector<Engine::Handle<CubeMove>>& cubes, const E
     _filled.assign(static_cast<std::size_t>(count), 0);
     for (auto cell : cells) {
         glm::ivec3 g = cell - _min;
-        _filled[static_cast<std::size_t>((g.z * _size.y + g.y) * _size.x + g.x)] = 1;
+        _filled[Index(g)] = 1;
     }
 }
 
+std::size_t CubeSight::Index(glm::ivec3 g) const {
+    auto x = static_cast<std::size_t>(g.x), y = static_cast<std::size_t>(g.y),
+         z = static_cast<std::size_t>(g.z);
+    return (z * static_cast<std::size_t>(_size.y) + y) * static_cast<std::size_t>(_size.x) + x;
+}
+
 bool CubeSight::Filled(glm::ivec3 g) const {
-    return _filled[static_cast<std::size_t>((g.z * _size.y + g.y) * _size.x + g.x)] != 0;
+    return _filled[Index(g)] != 0;
 }
 
 bool CubeSight::SightIsClear(glm::vec3 from, glm::vec3 to) const {

@@ -8,6 +8,7 @@
 // runs see what the window shows. Cubes that have begun to leave hide nothing: they are on their way out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,7 @@ class CubeSight {
   private:
     /// Seen area (or, with `any`, 1 at the first seen point): the one walk behind both questions.
     float Look(const CubeMove& cube, int samples, bool any) const;
+    std::size_t Index(glm::ivec3 cell) const;  // of a cell inside the lattice's box, from its low corner
     bool Filled(glm::ivec3 cell) const;
     bool SightIsClear(glm::vec3 from, glm::vec3 to) const;
 
