@@ -79,7 +79,7 @@ inline Engine::Platform::Desktop& Window() {
     static std::unique_ptr<Engine::Platform::Desktop> desktop = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Engine::Platform::WindowOptions options;
-        options.ContentRoot = ZOREL_CONTENT_DIR;
+        options.MakeRenderer = [] { return Engine::CreateGlRenderer(ZOREL_CONTENT_DIR); };
         auto d = Engine::Platform::Desktop::Open(options);
         if (!d) std::exit(1);
         return d;

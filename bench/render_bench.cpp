@@ -186,7 +186,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     for (auto _ : state) {
         Engine::Platform::WindowOptions options;
-        options.ContentRoot = ZOREL_CONTENT_DIR;
+        options.MakeRenderer = [] { return Engine::CreateGlRenderer(ZOREL_CONTENT_DIR); };
         auto window = Engine::Platform::Desktop::Open(options);
         if (!window) {
             state.SkipWithError("no window");

@@ -105,7 +105,32 @@ void BM_BareNlohmannParse(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(Answer().size()));
 }
 
+// A wide answer: a header row and one row of cells, COLUMNS columns (160,000 is about 4.7 MB), parsed,
+// walked and entered into an empty table, as a first load does (target under 1 s; the table once
+// searched itself per column, 15.9 s).
+void BM_SheetWideAnswerIntoColumnTable(benchmark::State& state) {
+    Engine::Log::SetConsole(false);
+    Engine::Runtime rt;
+    auto* manager = Zorel::SheetConnectorManager::Instance();
+    const std::string answer = Page(2, static_cast<int>(state.range(0)));
+    std::string error;
+    for (auto _ : state) {
+        auto document = SheetDocument::Parse(answer, error);
+        SheetConnect::ReadColumns(*document);
+        benchmark::DoNotOptimize(manager->sheetDataList.data());
+        state.PauseTiming();
+        if (manager->sheetDataList.size() != static_cast<std::size_t>(state.range(0)))
+            state.SkipWithError("not every column was entered");
+        manager->sheetDataList.clear();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["answer_bytes"] = static_cast<double>(answer.size());
+    Engine::Log::SetConsole(true);
+}
+
 BENCHMARK(BM_SheetAnswerIntoColumnTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetWideAnswerIntoColumnTable)->Arg(80'000)->Arg(160'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetAnswerReplacingColumns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SheetDocumentParse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SheetReadColumns)->Unit(benchmark::kMicrosecond);

@@ -39,8 +39,9 @@ class QuitAfter : public Component {
 
 int main(int argc, char** argv) {
     Runtime world;  // every object below belongs to it: create it first, destroy it last
+    auto gl = [] { return CreateGlRenderer({}); };  // the host picks the renderer
     auto window =
-        Platform::Desktop::Open({.Width = 480, .Height = 480, .Title = "Spinning cube", .ContentRoot = {}});
+        Platform::Desktop::Open({.Width = 480, .Height = 480, .Title = "Spinning cube", .MakeRenderer = gl});
     if (!window) return 1;  // the reason is in the log
     window->Attach(world);
 

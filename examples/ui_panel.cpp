@@ -1,7 +1,6 @@
 // A rounded panel with a label and a button that counts its clicks: a canvas, rect transforms anchored in
 // it, images, texts and a button's click listener, drawn by the desktop window's UI pass.
-//   examples/ui_panel [CONTENT_DIR [PICTURE.png]]   (with a picture: three clicks, then the picture, then
-//   quit)
+//   examples/ui_panel [CONTENT_DIR [PICTURE.png]]   (with a picture: three clicks, the picture, quit)
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -38,8 +37,9 @@ Text* Label(GameObject* parent, std::string text, int size) {
 int main(int argc, char** argv) {
     std::string content = argc > 1 ? argv[1] : "content";  // fonts come from its fonts/
     Runtime world;
+    auto gl = [&] { return CreateGlRenderer(content); };  // the host picks the renderer
     auto window =
-        Platform::Desktop::Open({.Width = 480, .Height = 640, .Title = "UI panel", .ContentRoot = content});
+        Platform::Desktop::Open({.Width = 480, .Height = 640, .Title = "UI panel", .MakeRenderer = gl});
     if (!window) return 1;
     window->Attach(world);
     GameObject::Create("Camera")->AddComponent<Camera>();  // the sky behind the UI

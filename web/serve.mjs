@@ -4,6 +4,8 @@
 // One request can never end it: a bad name is a 400, a file it cannot read a 404 or 500, an abandoned
 // download closes its file, and only files really inside the folder are served (links are followed
 // and checked). Compressed answers are made once per file version and kept, not made per request.
+// GET and HEAD only (anything else is a 405); a file is sent from one open file at the length it had
+// when opened, so a file changed on disk never sends more or fewer bytes than announced.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -36,13 +38,25 @@ const STORED = new Set([".png", ".jpg", ".webp", ".woff2"]);
 // Compressed answers kept in memory, at most this many bytes in all; larger files go out plain.
 const CACHE_BYTES = 256 * 1024 * 1024;
 
+// Up to `size` bytes from the start of an open file (fewer when it has been cut short since).
+async function readAll(handle, size) {
+  const bytes = Buffer.alloc(size);
+  let at = 0;
+  while (at < size) {
+    const { bytesRead } = await handle.read(bytes, at, size - at, at);
+    if (bytesRead === 0) break;
+    at += bytesRead;
+  }
+  return bytes.subarray(0, at);
+}
+
 /** Starts serving `folder`; resolves with the listening server. */
 export function serve(folder, port = 8080, host = "127.0.0.1") {
   const root = fs.realpathSync(path.resolve(folder));
   const compressed = new Map(); // file -> {key, body: Promise<Buffer>}
   let cached = 0;
 
-  function gzipped(file, stat) {
+  function gzipped(file, stat, handle) {
     const key = `${stat.size}:${stat.mtimeMs}`;
     const entry = compressed.get(file);
     if (entry && entry.key === key) return entry.body;
@@ -52,7 +66,8 @@ export function serve(folder, port = 8080, host = "127.0.0.1") {
     }
     if (cached + stat.size > CACHE_BYTES) return null;
     cached += stat.size;
-    const body = fs.promises.readFile(file).then(
+    // Read from the file already open, the one whose size and time are the key.
+    const body = readAll(handle, stat.size).then(
       (bytes) => new Promise((resolve, reject) => zlib.gzip(bytes, { level: 9 }, (e, out) => (e ? reject(e) : resolve(out)))),
     );
     compressed.set(file, { key, body, size: stat.size });
@@ -72,6 +87,11 @@ export function serve(folder, port = 8080, host = "127.0.0.1") {
   }
 
   async function answer(req, res) {
+    // A static site: nothing to post, put or delete; OPTIONS and TRACE are not answered with a file.
+    if (req.method !== "GET" && req.method !== "HEAD") {
+      res.writeHead(405, { Allow: "GET, HEAD", "Content-Type": "text/plain" }).end("method not allowed\n");
+      return;
+    }
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
@@ -81,20 +101,42 @@ export function serve(folder, port = 8080, host = "127.0.0.1") {
     if (name.includes("\0")) return fail(res, 400, "bad request");
     if (name.endsWith("/")) name += "index.html";
     const asked = path.resolve(root, "." + name);
-    let file, stat;
+    let file;
     try {
       // The real place, links followed: a link inside the folder to a file outside is not served.
       file = await fs.promises.realpath(asked);
-      stat = await fs.promises.stat(file);
+      if (file !== root && !file.startsWith(root + path.sep)) return fail(res, 404, "not found");
+      // Only a plain file is opened: opening a pipe would wait for a writer.
+      if (!(await fs.promises.stat(file)).isFile()) return fail(res, 404, "not found");
     } catch {
       return fail(res, 404, "not found");
     }
-    if ((file !== root && !file.startsWith(root + path.sep)) || !stat.isFile()) return fail(res, 404, "not found");
+    // One open file for the whole answer: its length is the opened file's, and exactly that many bytes
+    // are sent, however the file changes on disk meanwhile.
+    let handle, stat;
+    try {
+      handle = await fs.promises.open(file, "r");
+      stat = await handle.stat();
+    } catch {
+      await handle?.close().catch(() => {});
+      return fail(res, 404, "not found");
+    }
+    if (!stat.isFile()) {
+      await handle.close().catch(() => {});
+      return fail(res, 404, "not found");
+    }
+    try {
+      await send(req, res, asked, file, handle, stat);
+    } finally {
+      if (!handle.closed) await handle.close().catch(() => {});
+    }
+  }
 
+  async function send(req, res, asked, file, handle, stat) {
     const extension = path.extname(asked);
     const headers = { "Content-Type": TYPES[extension] || "application/octet-stream", "Cache-Control": "no-cache" };
     const wantsGzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "") && !STORED.has(extension);
-    const body = wantsGzip ? gzipped(file, stat) : null;
+    const body = wantsGzip ? gzipped(file, stat, handle) : null;
     if (body) {
       let bytes;
       try {
@@ -110,11 +152,19 @@ export function serve(folder, port = 8080, host = "127.0.0.1") {
       res.writeHead(200, { ...headers, "Content-Length": stat.size }).end();
       return;
     }
-    const stream = fs.createReadStream(file);
-    stream.once("open", () => res.writeHead(200, { ...headers, "Content-Length": stat.size }));
-    // pipeline closes the file when the download ends in any way, an abandoned one included.
-    pipeline(stream, res, (err) => {
-      if (err) fail(res, 500, "cannot read the file");
+    res.writeHead(200, { ...headers, "Content-Length": stat.size });
+    if (stat.size === 0) return void res.end();
+    // Exactly the length announced: a file grown since is cut there, and one cut short ends the
+    // connection rather than leave the client waiting on it or reading the next answer as this one.
+    const stream = handle.createReadStream({ start: 0, end: stat.size - 1, autoClose: false });
+    let sent = 0;
+    stream.on("data", (chunk) => (sent += chunk.length));
+    await new Promise((resolve) => {
+      // pipeline ends the read when the download ends in any way, an abandoned one included.
+      pipeline(stream, res, (err) => {
+        if (err || sent !== stat.size) res.destroy();
+        resolve();
+      });
     });
   }
 

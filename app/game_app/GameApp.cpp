@@ -12,6 +12,7 @@
 #include "engine/scene_io/SceneLibrary.h"
 #include "game/feedback/FPSCounterFrame.h"
 #include "game/publisher/SDKEventHandler.h"
+#include "game/puzzle/LevelBuilder.h"
 #include "game/puzzle/PuzzleInput.h"
 #include "game/puzzle/SceneLoader.h"
 
@@ -30,6 +31,7 @@ std::optional<std::string> GameApp::Start(GameParts parts) {
     if (parts.Haptics) Engine::Haptics::SetBackend(std::move(parts.Haptics));
     if (parts.ScreenSize) Engine::Screen::SetSize(parts.ScreenSize->first, parts.ScreenSize->second);
     *FPSCounterFrame::ShowOnScreen = parts.ShowFps;
+    *LevelBuilder::EndsRunOnFault = parts.EndRunOnBadLevel;
     try {
         Engine::Resources::SetContentRoot(parts.Content);
         auto scenes = std::make_unique<Engine::SceneLibrary>(parts.Content);

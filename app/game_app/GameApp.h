@@ -31,6 +31,9 @@ struct GameParts {
     std::unique_ptr<Engine::HapticBackend> Haptics;
     std::optional<std::pair<int, int>> ScreenSize;
     bool ShowFps = false;
+    /// A level file that cannot be read ends the run (the host then exits with status 2) instead of
+    /// offering to skip it.
+    bool EndRunOnBadLevel = false;
 };
 
 class GameApp {

@@ -16,6 +16,7 @@
 #include "engine/audio/OpenALAudioBackend.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/SdlRumbleMotor.h"
 #include "engine/host/InputScriptCommands.h"
@@ -28,6 +29,7 @@
 #include "game/feedback/HapticPatterns.h"
 #include "game/publisher/JsonlPublisherBackend.h"
 #include "game/puzzle/GameController.h"
+#include "game/puzzle/LevelBuilder.h"
 #include "game/puzzle/PlayCommands.h"
 
 namespace Zorel::App {
@@ -55,7 +57,7 @@ std::unique_ptr<Engine::Platform::Platform> OpenPlatform(const HostOptions& o,
     if (o.Headless) return std::make_unique<Engine::Platform::Headless>();
     Engine::Platform::WindowOptions window;
     if (auto size = ParseSize(o.Size)) std::tie(window.Width, window.Height) = *size;
-    window.ContentRoot = content;
+    window.MakeRenderer = [content] { return Engine::CreateGlRenderer(content); };
     return Engine::Platform::Desktop::Open(window);
 }
 
@@ -80,6 +82,8 @@ GameParts DesktopParts(const HostOptions& o, const std::filesystem::path& conten
             parts.Haptics = std::make_unique<Engine::RumbleHapticBackend>(std::move(motor), HapticPatterns());
     parts.ScreenSize = ParseSize(o.Size);
     parts.ShowFps = o.ShowFps;
+    // Headless, no one could press the skip button: bad content ends the run, as at start-up.
+    parts.EndRunOnBadLevel = o.Headless;
     return parts;
 }
 
@@ -176,6 +180,7 @@ int RunGame(const HostOptions& o) {
     // Scripted and headless runs go faster than real time: let their last sounds reach the device before
     // closing it. A player who quits the window wants it gone at once.
     if ((o.Headless || !o.Script.empty()) && audioDevice) audioDevice->Drain(MAX_DRAIN_SECONDS);
+    if (LevelBuilder::RunEndedOnFault()) return 2;
     return status;
 }
 

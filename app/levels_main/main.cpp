@@ -1,17 +1,48 @@
 // zorel-levels: the level authoring tool. blockers, validate, solve, rate, curve and generate; see LevelTool.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "app/Version.h"
-
+#include "app/game_main/OptionChecks.h"
+#include "engine/scene_io/JsonFile.h"
 #include "game/levels/LevelTool.h"
+
+namespace {
+
+// Plays per level: beyond this a rating takes minutes and says nothing more.
+constexpr int MAX_SEEDS = 10'000;
+// A mask is a picture in characters; anything this large is not one (and a device never ends).
+constexpr std::size_t MAX_MASK_BYTES = 1u << 20;
+
+// A level file the tool would read: a device (/dev/zero) or an oversized file is refused before a byte
+// is read. A file that is missing goes on to the command, which reports it as for any unreadable file.
+bool Readable(const std::string& file) {
+    std::error_code error;
+    auto status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::exists(status)) return true;
+    if (!std::filesystem::is_regular_file(status)) {
+        std::cerr << file << ": not a regular file\n";
+        return false;
+    }
+    auto size = std::filesystem::file_size(file, error);
+    if (!error && size > Engine::MAX_JSON_FILE_BYTES) {
+        std::cerr << file << ": larger than " << (Engine::MAX_JSON_FILE_BYTES >> 20) << " MiB\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace Zorel::Levels;
     CLI::App app{"Zorel Cubes level tool"};
+    // One line per refusal, as the game's own tools print.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) { return std::string(e.what()) + "\n"; });
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string(ZOREL_VERSION));
 
@@ -33,13 +64,13 @@ int main(int argc, char** argv) {
     int seeds = 20;
     auto* rate = app.add_subcommand("rate", "how the model player fares: taps, bumps, score per level");
     rate->add_option("FILE", files, "level files, in play order")->required();
-    rate->add_option("--seeds", seeds, "plays per level")->check(CLI::PositiveNumber);
+    rate->add_option("--seeds", seeds, "plays per level, 1 to 10000")->check(CLI::Range(1, MAX_SEEDS));
 
     std::string folder, svgFile;
     auto* curve = app.add_subcommand("curve", "the difficulty curve of a level folder, checked and drawn");
     curve->add_option("DIR", folder, "the level folder")->required();
     curve->add_option("--out", svgFile, "write the chart here (SVG)");
-    curve->add_option("--seeds", seeds, "plays per level")->check(CLI::PositiveNumber);
+    curve->add_option("--seeds", seeds, "plays per level, 1 to 10000")->check(CLI::Range(1, MAX_SEEDS));
 
     std::string shape, size, outFile;
     GenerateOptions options;
@@ -59,7 +90,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 100));
     generate->add_option("--hearts", options.Hearts, "a hard level: the bumps it allows, 1 to 9")
         ->check(CLI::Range(1, Zorel::Levels::MAX_HEARTS));
-    generate->add_option("--seed", options.Seed, "the same seed gives the same level")->required();
+    generate->add_option("--seed", options.Seed, "the same seed gives the same level, 0 to 2^64 - 1")
+        ->required()
+        ->check(Zorel::App::UnsignedSeed);
     generate->add_option("--name", options.Name, "the level's name");
     generate->add_option("--out", outFile, "write here instead of standard output");
 
@@ -70,6 +103,9 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? 0 : 2;
     }
 
+    if (!file.empty()) files.push_back(file);
+    for (auto& f : files)
+        if (!Readable(f)) return 2;
     if (*blockers) return RunBlockers(files, std::cout, std::cerr);
     if (*validate) return RunValidate(files, firstIsTutorial, hints, std::cout);
     if (*solve) return RunSolve(file, std::cout, std::cerr);
@@ -84,14 +120,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!maskFile.empty()) {
-        std::ifstream in(maskFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
+        std::ifstream in(maskFile, std::ios::binary);
+        std::string text(MAX_MASK_BYTES + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (in.bad() || (in.gcount() == 0 && !in.eof())) {
             std::cerr << "--mask: cannot read '" << maskFile << "'\n";
             return 2;
         }
-        options.Mask = ParseMask(text.str());
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MAX_MASK_BYTES) {
+            std::cerr << "--mask: '" << maskFile << "' is larger than " << (MAX_MASK_BYTES >> 10) << " KiB\n";
+            return 2;
+        }
+        options.Mask = ParseMask(text);
     }
     if (!ParseSize(size, options.Size)) {
         std::cerr << "--size: '" << size << "' is not whole numbers above 0 joined by 'x'\n";

@@ -19,6 +19,7 @@
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/web/VibrationMotor.h"
 #include "engine/host/InputScriptCommands.h"
@@ -163,7 +164,9 @@ Zorel::App::GameParts PageParts() {
 }
 
 int main() {
-    auto browser = Engine::Platform::Browser::Open({});
+    Engine::Platform::BrowserOptions page;
+    page.MakeRenderer = [] { return Engine::CreateGlRenderer("/content"); };  // the packed content's folder
+    auto browser = Engine::Platform::Browser::Open(page);
     if (!browser) return Fail("This browser cannot draw the game: it gives the page no WebGL2.");
     gBrowser = browser.get();
     gGame = std::make_unique<Zorel::App::GameApp>(std::move(browser));

@@ -60,14 +60,19 @@ std::variant<PcmClip, std::string> ReadWav(std::span<const std::uint8_t> bytes) 
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return std::string("not a WAV file (no RIFF WAVE header)");
     std::optional<std::span<const std::uint8_t>> fmtChunk, dataChunk;
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        std::uint32_t size = U32(bytes.data() + at + 4);
-        std::size_t body = at + 8;
-        // A data chunk cut short (a file still being written) plays what is there.
-        std::size_t available = std::min<std::size_t>(size, bytes.size() - body);
-        auto chunk = bytes.subspan(body, available);
-        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0) fmtChunk = chunk;
-        if (std::memcmp(bytes.data() + at, "data", 4) == 0) dataChunk = chunk;
+    // Positions in 64 bits: in a 32-bit build (the browser's) a size near 4 GiB would wrap the next
+    // chunk's place round to this one, and the walk would never end.
+    const std::uint64_t total = bytes.size();
+    for (std::uint64_t at = 12; at + 8 <= total;) {
+        const auto* header = bytes.data() + at;
+        std::uint64_t size = U32(header + 4);
+        std::uint64_t body = at + 8;
+        // A chunk cut short (a file still being written) keeps what is there, and is the last.
+        std::uint64_t available = std::min(size, total - body);
+        auto chunk = bytes.subspan(static_cast<std::size_t>(body), static_cast<std::size_t>(available));
+        if (std::memcmp(header, "fmt ", 4) == 0) fmtChunk = chunk;
+        if (std::memcmp(header, "data", 4) == 0) dataChunk = chunk;
+        if (size > total - body) break;
         at = body + size + (size & 1);  // chunks are padded to an even size
     }
     if (!fmtChunk || fmtChunk->size() < 16) return std::string("no format chunk");
@@ -94,7 +99,7 @@ std::variant<PcmClip, std::string> ReadWav(std::span<const std::uint8_t> bytes) 
     PcmClip clip;
     clip.Channels = channels;
     clip.SampleRate = rate;
-    const std::size_t frameBytes = static_cast<std::size_t>(bits / 8 * channels);
+    const std::size_t frameBytes = static_cast<std::size_t>(bits / 8) * static_cast<std::size_t>(channels);
     const std::size_t frames = dataChunk->size() / frameBytes;
     clip.Samples.reserve(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < frames * static_cast<std::size_t>(channels); ++i)

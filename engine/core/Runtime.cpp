@@ -52,6 +52,7 @@ Runtime::~Runtime() {
     while (!_locals.empty()) _locals.pop_back();
     _localView.clear();
     _orderedServices.clear();
+    _componentWatchers.clear();
     _services.clear();
     CurrentRuntime() = _previous;
 }
@@ -226,6 +227,7 @@ void Runtime::Adopt(std::type_index type, std::unique_ptr<RuntimeService> servic
     RuntimeService* raw = service.get();
     _services.emplace(type, std::move(service));
     _orderedServices.push_back(raw);
+    if (raw->WatchesComponents()) _componentWatchers.push_back(raw);
     std::stable_sort(_orderedServices.begin(), _orderedServices.end(),
                      [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
 }
@@ -255,9 +257,17 @@ void Runtime::RefreshComponent(Component& c) {
             _pendingStarts.push_back(c.Id());
         }
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+        // OnEnable may have disabled or destroyed it again: tell the watchers only what still holds.
+        if (c._activeAndEnabled) TellWatchers(c, true);
     } else {
+        TellWatchers(c, false);
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
+}
+
+void Runtime::TellWatchers(Component& c, bool active) {
+    for (std::size_t i = 0; i < _componentWatchers.size(); ++i)
+        _componentWatchers[i]->OnComponentActive(c, active);
 }
 
 void Runtime::AwakeTree(GameObject& root) {
@@ -292,6 +302,7 @@ void Runtime::Unlist(Component& c) {
 void Runtime::TearDownComponent(Component& c) {
     if (c._activeAndEnabled) {
         c._activeAndEnabled = false;
+        TellWatchers(c, false);
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
     if (c._destroyToken) c._destroyToken->Cancelled = true;

@@ -166,12 +166,14 @@ class Runtime {
     void Compact(std::vector<Component*>& list, bool late);
     void DestroyScene(Scene& scene);
     void Adopt(std::type_index type, std::unique_ptr<RuntimeService> service);
+    void TellWatchers(Component& component, bool active);
     template <class F>
     void Broadcast(F&& call);
 
     TimeState _time;
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> _services;
     std::vector<RuntimeService*> _orderedServices;
+    std::vector<RuntimeService*> _componentWatchers;
     std::vector<std::unique_ptr<LocalValue>> _locals;
     std::vector<LocalValue*> _localView;  // by slot
 

@@ -5,6 +5,8 @@
 
 namespace Engine {
 
+class Component;
+
 class RuntimeService {
   public:
     virtual ~RuntimeService() = default;
@@ -16,6 +18,12 @@ class RuntimeService {
     virtual void OnQuit() {}
     /// Called before the runtime tears its scenes down.
     virtual void Shutdown() {}
+    /// True when the service keeps lists of components and wants OnComponentActive (asked once, when
+    /// the runtime adopts it): the others cost nothing per enable.
+    virtual bool WatchesComponents() const { return false; }
+    /// `component` became active and enabled (after its OnEnable), or stopped being so (before its
+    /// OnDisable).
+    virtual void OnComponentActive(Component& /*component*/, bool /*active*/) {}
 };
 
 }  // namespace Engine

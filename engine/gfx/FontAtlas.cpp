@@ -1,10 +1,13 @@
 #include "engine/gfx/FontAtlas.h"
 
+#include <fmt/format.h>
 #include <stb/stb_truetype.h>
 
 #include <array>
 #include <fstream>
-#include <iterator>
+#include <utility>
+
+#include "engine/gfx/FontCheck.h"
 
 namespace Engine {
 
@@ -47,27 +50,55 @@ char32_t NextCodePoint(std::string_view s, std::size_t& at) {
     return c;
 }
 
-std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file) {
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, std::string* fault) {
+    auto refuse = [&](const std::string& why) -> std::unique_ptr<FontAtlas> {
+        if (fault) *fault = fmt::format("{}: {}", file.string(), why);
+        return nullptr;
+    };
     std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // stb_truetype reads the tables unchecked: refuse anything whose header is not a font's first.
-    if (data.size() < 12) return nullptr;
-    int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (!in) return refuse("file: cannot open the file");
+    std::vector<unsigned char> data;
+    std::array<char, std::size_t{64} * 1024> block;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        data.insert(data.end(), block.begin(), block.begin() + in.gcount());
+        if (data.size() > MAX_FILE_BYTES)
+            return refuse(fmt::format("file: larger than {} MiB", MAX_FILE_BYTES >> 20));
+    }
+    if (in.bad()) return refuse("file: cannot read the file");
+    std::string why;
+    auto atlas = FromBytes(std::move(data), &why);
+    if (!atlas) return refuse(why);
+    return atlas;
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::FromBytes(std::vector<unsigned char> data, std::string* fault) {
+    auto refuse = [&](std::string place, std::string reason) -> std::unique_ptr<FontAtlas> {
+        if (fault) *fault = fmt::format("{}: {}", place, reason);
+        return nullptr;
+    };
+    // stb_truetype reads the tables unchecked: everything it will read is checked first.
+    if (auto bad = CheckTrueType(data)) return refuse(bad->Place, bad->Reason);
     stbtt_fontinfo info;
-    if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) return nullptr;
+    if (!stbtt_InitFont(&info, data.data(), 0)) return refuse("header", "not a font the rasteriser reads");
+    // A code point mapped past the last glyph would have its metrics read beyond their table.
+    for (auto [first, count] : {std::pair{FIRST_A, COUNT_A}, std::pair{FIRST_B, COUNT_B}})
+        for (int c = first; c < first + count; ++c)
+            if (int glyph = stbtt_FindGlyphIndex(&info, c); glyph >= info.numGlyphs)
+                return refuse("table 'cmap'",
+                              fmt::format("U+{:04X} is mapped to glyph {} of {}", c, glyph, info.numGlyphs));
 
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     atlas->_baked = std::make_unique<Baked>();
     atlas->_coverage.assign(static_cast<std::size_t>(ATLAS_SIZE) * ATLAS_SIZE, 0);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, atlas->_coverage.data(), ATLAS_SIZE, ATLAS_SIZE, 0, 2, nullptr))
-        return nullptr;
+        return refuse("atlas", "cannot start packing");
     bool ok =
         stbtt_PackFontRange(&pack, data.data(), 0, BAKE_PIXELS, FIRST_A, COUNT_A, atlas->_baked->A.data()) &&
         stbtt_PackFontRange(&pack, data.data(), 0, BAKE_PIXELS, FIRST_B, COUNT_B, atlas->_baked->B.data());
     stbtt_PackEnd(&pack);
-    if (!ok) return nullptr;
+    if (!ok) return refuse("atlas", "the glyphs do not fit in the atlas");
 
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,8 +24,14 @@ class FontAtlas {
     static constexpr int ATLAS_SIZE = 1024;
     static constexpr float BAKE_PIXELS = 72.0f;
 
-    /// Nothing when the file cannot be read or is not a font.
-    static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& file);
+    /// Nothing when the file cannot be read or is not a font the rasteriser can read safely; `fault`,
+    /// when given, then says why as "FILE: PLACE: REASON".
+    static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& file, std::string* fault = nullptr);
+    /// The same for the bytes of a font file; `fault` as "PLACE: REASON".
+    static std::unique_ptr<FontAtlas> FromBytes(std::vector<unsigned char> data,
+                                                std::string* fault = nullptr);
+    /// Font files are far smaller; anything larger is refused unread.
+    static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
     ~FontAtlas();
 
     /// ATLAS_SIZE x ATLAS_SIZE coverage values, row 0 at the top.

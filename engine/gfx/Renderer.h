@@ -1,10 +1,12 @@
 // Renderer: draws the loaded scenes into the current GL surface: the 3D pass (the active camera, every
 // listed mesh renderer in one instanced draw), then the UI canvases in order, then the particles. The
-// headless host has none; the desktop platform makes the GL one once its context is current.
+// headless host has none; a window's host hands its platform a factory, which the platform calls once its
+// GL context is current.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,10 @@ class Renderer {
     /// The surface's pixels as RGBA, top row first.
     virtual std::vector<std::uint8_t> ReadPixels(int width, int height) = 0;
 };
+
+/// Makes the renderer a platform draws with, called by the platform once its GL context is current: the
+/// host chooses the renderer, the platform only knows the interface.
+using RendererFactory = std::function<std::unique_ptr<Renderer>()>;
 
 /// The OpenGL ES 3.0 renderer; needs a current context. Sprites and fonts come from `contentRoot`
 /// (sprites/NAME.png, fonts/NAME.ttf).

@@ -78,17 +78,22 @@ UiPass::Font* UiPass::FontFor(const std::string& name) {
     auto [it, fresh] = _fonts.try_emplace(name);
     if (fresh) {
         auto file = _content / "fonts" / (name + ".ttf");
-        it->second.Atlas = FontAtlas::Load(file);
+        std::string fault;
+        it->second.Atlas = FontAtlas::Load(file, &fault);
         if (it->second.Atlas) {
             const auto& coverage = it->second.Atlas->Coverage();
             std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
             for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
             it->second.Texture = MakeTexture(FontAtlas::ATLAS_SIZE, FontAtlas::ATLAS_SIZE, rgba.data(), true);
         } else {
-            Log::Warning(fmt::format("font {} cannot be read", file.string()));
+            Log::Error(fault);
+            // The text is set in the fallback font rather than not at all.
+            if (name != UI::Text::FALLBACK_FONT)
+                Log::Warning(fmt::format("font {}: {} is used in its place", name, UI::Text::FALLBACK_FONT));
         }
     }
-    return it->second.Atlas ? &it->second : nullptr;
+    if (it->second.Atlas) return &it->second;
+    return name != UI::Text::FALLBACK_FONT ? FontFor(UI::Text::FALLBACK_FONT) : nullptr;
 }
 
 void UiPass::Quad(GLuint texture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,

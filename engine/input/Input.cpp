@@ -6,10 +6,12 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -25,21 +27,84 @@ namespace Engine {
 
 namespace {
 
+/// One registered component type: its handler, and its components that are active and enabled now.
 template <class HandlerT>
-struct Entry {
+struct Receiver {
     std::type_index Type;
     HandlerT Handler;
     std::function<bool(const Component&)> Is;
+    std::vector<Component*> Items;  // in the order they were enabled
 };
+
+/// The receivers of one kind (taps or drags), kept up to date as components are enabled and disabled,
+/// so that routing neither walks the world nor tests a component's type.
+template <class HandlerT>
+class Registry {
+  public:
+    using Entry = Receiver<HandlerT>;
+
+    void Put(std::type_index type, HandlerT handler, std::function<bool(const Component&)> is) {
+        Remove(type);
+        auto entry = std::make_shared<Entry>(Entry{type, std::move(handler), std::move(is), {}});
+        // The components already enabled before the registration: found once, here.
+        for (auto* scene : Runtime::Current().Scenes())
+            for (auto& root : scene->Roots())
+                root->Walk(false, [&](const GameObject& go) {
+                    for (auto& component : go.Components())
+                        if (component->IsActiveAndEnabled() && entry->Is(*component))
+                            entry->Items.push_back(component.get());
+                });
+        _entries.push_back(std::move(entry));
+        _byType.clear();
+    }
+    void Remove(std::type_index type) {
+        if (std::erase_if(_entries, [&](const auto& e) { return e->Type == type; }) > 0) _byType.clear();
+    }
+    void Clear() {
+        _entries.clear();
+        _byType.clear();
+    }
+    bool Empty() const { return _entries.empty(); }
+    const std::vector<std::shared_ptr<Entry>>& Entries() const { return _entries; }
+
+    /// The receivers whose type `component` is (its own type or a base), worked out once per dynamic type.
+    const std::vector<std::shared_ptr<Entry>>& Of(const Component& component) {
+        auto [it, fresh] = _byType.try_emplace(typeid(component));
+        if (fresh)
+            for (auto& e : _entries)
+                if (e->Is(component)) it->second.push_back(e);
+        return it->second;
+    }
+
+    void Changed(Component& component, bool active) {
+        if (_entries.empty()) return;
+        for (auto& e : Of(component)) {
+            auto& items = e->Items;
+            auto at = std::find(items.begin(), items.end(), &component);
+            if (active && at == items.end()) items.push_back(&component);
+            if (!active && at != items.end()) items.erase(at);
+        }
+    }
+
+  private:
+    std::vector<std::shared_ptr<Entry>> _entries;  // in registration order
+    std::unordered_map<std::type_index, std::vector<std::shared_ptr<Entry>>> _byType;
+};
+
+using TapCall = std::pair<Component*, std::shared_ptr<Receiver<TapReceivers::Handler>>>;
+using DragCall = std::pair<Component*, std::shared_ptr<Receiver<DragReceivers::Handler>>>;
 
 class InputService final : public RuntimeService {
   public:
     // The receivers the game registered with this world.
-    std::vector<Entry<TapReceivers::Handler>> Taps;
-    std::vector<Entry<DragReceivers::Handler>> Drags;
+    Registry<TapReceivers::Handler> Taps;
+    Registry<DragReceivers::Handler> Drags;
+    // The drag delivery's calls, its capacity kept from frame to frame.
+    std::vector<DragCall> DragCalls;
     GestureSettings Settings;
     GestureRecognizer Recognizer{Settings};
     std::vector<PointerEvent> Queue;
+    std::vector<PointerEvent> Feeding;  // the frame's events, swapped with Queue: both keep their capacity
     struct WheelTurn {
         float Steps;
         std::optional<glm::vec2> At;
@@ -54,25 +119,15 @@ class InputService final : public RuntimeService {
         Wheels.clear();
         Recognizer = GestureRecognizer{Settings};
     }
+    bool WatchesComponents() const override { return true; }
+    void OnComponentActive(Component& component, bool active) override {
+        Taps.Changed(component, active);
+        Drags.Changed(component, active);
+    }
 };
 
 InputService& Service() {
     return Runtime::Current().Service<InputService>();
-}
-
-template <class HandlerT>
-void Put(std::vector<Entry<HandlerT>>& list, std::type_index type, HandlerT handler,
-         std::function<bool(const Component&)> is) {
-    std::erase_if(list, [&](const auto& e) { return e.Type == type; });
-    list.push_back(Entry<HandlerT>{type, std::move(handler), std::move(is)});
-}
-
-std::vector<Entry<TapReceivers::Handler>>& TapList() {
-    return Service().Taps;
-}
-
-std::vector<Entry<DragReceivers::Handler>>& DragList() {
-    return Service().Drags;
 }
 
 glm::vec2 ScreenSize() {
@@ -187,11 +242,14 @@ const FrameGestures& Input::LastFrame() {
 FrameGestures Input::RunInputPhase() {
     auto& s = Service();
     double now = Time::UnscaledTimeSinceStart();
-    auto queue = std::exchange(s.Queue, {});
+    // Events pushed while this frame's are fed (a handler's) wait for the next frame.
+    s.Feeding.swap(s.Queue);
     s.Recognizer.SetPixelRatio(Screen::PixelRatio());
-    for (const auto& event : queue) s.Recognizer.Feed(event, now);
-    for (const auto& wheel : std::exchange(s.Wheels, {}))
+    for (const auto& event : s.Feeding) s.Recognizer.Feed(event, now);
+    s.Feeding.clear();
+    for (const auto& wheel : s.Wheels)
         if (wheel.Steps != 0.0f) s.Recognizer.Wheel(wheel.Steps, wheel.At.value_or(ScreenSize() * 0.5f));
+    s.Wheels.clear();
     FrameGestures frame = s.Recognizer.TakeFrame();
     for (auto point : frame.Taps)
         if (!RouteTap(point, s.Settings)) frame.EmptyTaps.push_back(point);
@@ -211,27 +269,28 @@ void Input::Install(Runtime& rt, std::function<void()> platformPoll) {
 // --- receivers --------------------------------------------------------------------------------------
 
 void TapReceivers::Register(std::type_index type, Handler handler, std::function<bool(const Component&)> is) {
-    Put(TapList(), type, std::move(handler), std::move(is));
+    Service().Taps.Put(type, std::move(handler), std::move(is));
 }
 void TapReceivers::Unregister(std::type_index type) {
-    std::erase_if(TapList(), [&](const auto& e) { return e.Type == type; });
+    Service().Taps.Remove(type);
 }
 void TapReceivers::Clear() {
-    TapList().clear();
+    Service().Taps.Clear();
 }
 
 bool TapReceivers::Deliver(GameObject& hit) {
-    auto entries = TapList();  // a handler may change the registry
+    auto& taps = Service().Taps;
+    if (taps.Empty()) return false;
+    std::vector<TapCall> calls;
     for (GameObject* at = &hit; at; at = at->Parent()) {
-        std::vector<std::pair<Component*, const TapReceivers::Handler*>> calls;
         for (auto& component : at->Components()) {
             if (!component->IsActiveAndEnabled()) continue;
-            for (auto& e : entries)
-                if (e.Is(*component)) calls.emplace_back(component.get(), &e.Handler);
+            for (auto& e : taps.Of(*component)) calls.emplace_back(component.get(), e);
         }
         if (calls.empty()) continue;
-        // Destruction is deferred to the end of the frame, so the components outlive these calls.
-        for (auto& [component, handler] : calls) (*handler)(*component);
+        // The calls hold their receivers, so a handler may change the registry. Destruction is deferred
+        // to the end of the frame, so the components outlive these calls.
+        for (auto& [component, receiver] : calls) receiver->Handler(*component);
         return true;
     }
     return false;
@@ -239,29 +298,33 @@ bool TapReceivers::Deliver(GameObject& hit) {
 
 void DragReceivers::Register(std::type_index type, Handler handler,
                              std::function<bool(const Component&)> is) {
-    Put(DragList(), type, std::move(handler), std::move(is));
+    Service().Drags.Put(type, std::move(handler), std::move(is));
 }
 void DragReceivers::Unregister(std::type_index type) {
-    std::erase_if(DragList(), [&](const auto& e) { return e.Type == type; });
+    Service().Drags.Remove(type);
 }
 void DragReceivers::Clear() {
-    DragList().clear();
+    Service().Drags.Clear();
 }
 
 void DragReceivers::Deliver(glm::vec2 delta) {
-    auto entries = DragList();
-    if (entries.empty()) return;
-    std::vector<std::pair<Component*, const DragReceivers::Handler*>> calls;
-    for (auto* scene : Runtime::Current().Scenes())
-        for (auto& root : scene->Roots())
-            root->Walk(false, [&](const GameObject& go) {
-                for (auto& component : go.Components()) {
-                    if (!component->IsActiveAndEnabled()) continue;
-                    for (auto& e : entries)
-                        if (e.Is(*component)) calls.emplace_back(component.get(), &e.Handler);
-                }
-            });
-    for (auto& [component, handler] : calls) (*handler)(*component, delta);
+    auto& s = Service();
+    if (s.Drags.Empty()) return;
+    // Borrow the kept buffer: a handler that delivers a drag of its own gets a fresh one.
+    auto calls = std::exchange(s.DragCalls, {});
+    calls.clear();
+    for (auto& e : s.Drags.Entries()) {
+        // In hierarchy order, as a walk of the scenes would meet them.
+        auto first = calls.size();
+        for (auto* component : e->Items) calls.emplace_back(component, e);
+        std::sort(calls.begin() + static_cast<std::ptrdiff_t>(first), calls.end(),
+                  [](const auto& a, const auto& b) {
+                      return HierarchyBefore(a.first->GetGameObject(), b.first->GetGameObject());
+                  });
+    }
+    for (auto& [component, receiver] : calls) receiver->Handler(*component, delta);
+    calls.clear();
+    s.DragCalls = std::move(calls);
 }
 
 }  // namespace Engine

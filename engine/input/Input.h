@@ -99,7 +99,8 @@ class Input {
 
 /// Who gets taps: a handler per component type. A tap that hits an object goes to the first object,
 /// from the hit one up through its parents, that has an active and enabled component of a registered
-/// type; each such component of that object gets it, in component order.
+/// type; each such component of that object gets it, in component order. Which registered types a
+/// component is, is worked out once per component type, not per tap.
 class TapReceivers {
   public:
     using Handler = std::function<void(Component&)>;
@@ -124,7 +125,9 @@ class TapReceivers {
 };
 
 /// Who gets drags: every active and enabled component of a registered type in the loaded scenes gets
-/// the frame's drag movement (pixels).
+/// the frame's drag movement (pixels): the types in registration order, each type's components in
+/// hierarchy order. Each registered type keeps a list of its enabled components, updated as they are
+/// enabled and disabled, so a drag frame neither walks the world nor copies the handlers.
 class DragReceivers {
   public:
     using Handler = std::function<void(Component&, glm::vec2)>;

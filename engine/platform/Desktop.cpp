@@ -77,7 +77,11 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowOptions& options) {
     // The loop paces itself to the game's target frame rate; a swap that waits for vsync would halve it.
     SDL_GL_SetSwapInterval(0);
     SDL_GL_GetDrawableSize(desktop->_window, &desktop->_width, &desktop->_height);
-    desktop->_renderer = CreateGlRenderer(options.ContentRoot);
+    if (options.MakeRenderer) desktop->_renderer = options.MakeRenderer();
+    if (!desktop->_renderer) {
+        Log::Error("no window: the host gave no renderer");
+        return nullptr;
+    }
     return desktop;
 }
 

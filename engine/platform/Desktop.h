@@ -1,6 +1,6 @@
-// Desktop: the SDL2 platform. One window with an OpenGL ES 3.0 context and the GL renderer; each frame
-// polls SDL's events (pointer input to Engine::Input, focus, resize, quit), runs the runtime's frame and
-// draws and presents it. Without a display (DISPLAY and WAYLAND_DISPLAY unset) SDL's offscreen driver
+// Desktop: the SDL2 platform. One window with an OpenGL ES 3.0 context and the renderer its host makes; each
+// frame polls SDL's events (pointer input to Engine::Input, focus, resize, quit), runs the runtime's frame
+// and draws and presents it. Without a display (DISPLAY and WAYLAND_DISPLAY unset) SDL's offscreen driver
 // renders through EGL with Mesa's software rasteriser, so screenshots work on servers.
 #pragma once
 
@@ -27,7 +27,8 @@ struct WindowOptions {
     int Width = 720;
     int Height = 1280;
     std::string Title = "Zorel Cubes";
-    std::filesystem::path ContentRoot;
+    /// Called once the GL context is current; without it, or when it makes none, Open fails.
+    RendererFactory MakeRenderer;
 };
 
 class Desktop final : public Platform {

@@ -1,7 +1,9 @@
 #include "engine/scene_io/JsonFile.h"
 
+#include <array>
 #include <fstream>
-#include <sstream>
+
+#include <fmt/format.h>
 
 #include "engine/scene_io/SceneError.h"
 
@@ -58,10 +60,17 @@ nlohmann::json ParseJson(const std::string& text, const std::string& shownAs) {
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& shownAs) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(shownAs, "", "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in blocks up to the limit: a device or a pipe has no size to check beforehand.
+    std::string text;
+    std::array<char, std::size_t{64} * 1024> block;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MAX_JSON_FILE_BYTES)
+            throw SceneError(shownAs, "", fmt::format("larger than {} MiB", MAX_JSON_FILE_BYTES >> 20));
+    }
     if (in.bad()) throw SceneError(shownAs, "", "cannot read the file");
-    return ParseJson(text.str(), shownAs);
+    return ParseJson(text, shownAs);
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 // error becomes a SceneError placed at line:column.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -9,7 +10,11 @@
 
 namespace Engine {
 
-/// The parsed document; throws SceneError naming `shownAs` when it cannot be read or parsed.
+/// Authored files are far smaller; anything larger (or endless, as a device) is refused unread.
+inline constexpr std::size_t MAX_JSON_FILE_BYTES = 64u << 20;
+
+/// The parsed document; throws SceneError naming `shownAs` when it cannot be read or parsed, or is
+/// larger than MAX_JSON_FILE_BYTES.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& shownAs);
 
 /// Parses text that came from `shownAs`.

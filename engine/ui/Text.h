@@ -28,8 +28,10 @@ BOOST_DESCRIBE_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, 
 
 class Text : public Graphic {
   public:
+    /// Set in place of a font that cannot be read.
+    static constexpr const char* FALLBACK_FONT = "DejaVuSans";
     /// The font's name in content/fonts/, without extension.
-    std::string Font = "DejaVuSans";
+    std::string Font = FALLBACK_FONT;
     /// In canvas units.
     int FontSize = 32;
     TextAnchor Alignment = TextAnchor::MiddleCenter;

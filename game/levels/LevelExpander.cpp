@@ -121,29 +121,12 @@ glm::vec3 CameraPosition(const LevelData& level) {
 }
 
 std::unordered_map<int, std::size_t> CheckLevel(const LevelData& level, const std::string& file) {
+    // The level tool's rules, those without which the level cannot be played: the first one broken.
+    for (auto& broken : CheckRules(level, {.PlayableOnly = true}))
+        if (!broken.Playable) throw Engine::SceneError(file, broken.Place, broken.Reason);
     std::unordered_map<int, std::size_t> indexOf;
     indexOf.reserve(level.Cubes.size());
-    for (std::size_t i = 0; i < level.Cubes.size(); ++i)
-        if (!indexOf.emplace(level.Cubes[i].Id, i).second)
-            throw Engine::SceneError(file, PlaceOf(PlaceOf("/cubes", i), "id"),
-                                     fmt::format("cube {} is listed twice", level.Cubes[i].Id));
-    for (std::size_t i = 0; i < level.Cubes.size(); ++i) {
-        auto& blockers = level.Cubes[i].Blockers;
-        for (std::size_t k = 0; k < blockers.size(); ++k)
-            if (!indexOf.contains(blockers[k]))
-                throw Engine::SceneError(file, PlaceOf(PlaceOf(PlaceOf("/cubes", i), "blockers"), k),
-                                         fmt::format("no cube {} in the level", blockers[k]));
-    }
-    if (level.TutorialLateCube && !indexOf.contains(*level.TutorialLateCube))
-        throw Engine::SceneError(file, "/tutorial/lateCube",
-                                 fmt::format("no cube {} in the level", *level.TutorialLateCube));
-    // Blockers in a cycle leave cubes that no tap can ever free: the level tool refuses them, and so
-    // does the game.
-    try {
-        Solve(level);
-    } catch (const std::runtime_error& e) {
-        throw Engine::SceneError(file, "/cubes", e.what());
-    }
+    for (std::size_t i = 0; i < level.Cubes.size(); ++i) indexOf.emplace(level.Cubes[i].Id, i);
     return indexOf;
 }
 

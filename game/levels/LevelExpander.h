@@ -32,8 +32,9 @@ std::vector<nlohmann::json> ExpandLevelFiles(const std::vector<std::string>& fil
                                              const std::string& tutorialPath,
                                              const std::string& playAreaPath = "");
 
-/// Each cube's index by its id. Throws Engine::SceneError naming `file` for a repeated id, an unknown
-/// blocker or an unknown late tutorial cube.
+/// Each cube's index by its id. Throws Engine::SceneError naming `file` at the first rule broken that
+/// leaves the level unplayable (CheckRules, the level tool's rules): a repeated id, an unknown blocker,
+/// blockers in a cycle, an unknown late tutorial cube.
 std::unordered_map<int, std::size_t> CheckLevel(const LevelData& level, const std::string& file);
 
 /// The middle of the arrangement's bounding box: the level root's origin.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
@@ -32,6 +33,18 @@ void Need(bool ok, const std::string& what) {
     if (!ok) throw std::invalid_argument(what);
 }
 
+// Whether the product of the factors is at most MAX_CUBES, in 64 bits and stopping once it is over
+// (each factor is at most 2^32, so one step cannot wrap).
+bool FitsCubes(std::initializer_list<std::uint64_t> factors) {
+    std::uint64_t product = 1;
+    for (auto f : factors)
+        if ((product *= f) > static_cast<std::uint64_t>(MAX_CUBES)) return false;
+    return true;
+}
+std::uint64_t U64(int v) {
+    return static_cast<std::uint64_t>(v);
+}
+
 std::vector<glm::ivec3> RandomBlob(int count, Draw& draw) {
     std::vector<glm::ivec3> cells{{0, 0, 0}};
     std::unordered_set<glm::ivec3, CellHash> taken{{0, 0, 0}};
@@ -53,7 +66,7 @@ std::vector<glm::ivec3> ShapeCells(const GenerateOptions& o) {
         case Shape::Box: {
             Need(s.size() == 3 && s[0] > 0 && s[1] > 0 && s[2] > 0,
                  "a box takes --size WxHxD of whole numbers above 0");
-            Need(static_cast<long long>(s[0]) * s[1] * s[2] <= MAX_CUBES, "too many cubes");
+            Need(FitsCubes({U64(s[0]), U64(s[1]), U64(s[2])}), "too many cubes");
             for (int x = 0; x < s[0]; ++x)
                 for (int y = 0; y < s[1]; ++y)
                     for (int z = 0; z < s[2]; ++z) cells.push_back({x, y, z});
@@ -84,12 +97,18 @@ std::vector<glm::ivec3> ShapeCells(const GenerateOptions& o) {
         case Shape::Mask: {
             Need(s.size() == 1 && s[0] > 0 && s[0] <= 100, "a mask takes --size DEPTH, from 1 to 100");
             Need(!o.Mask.empty(), "a mask shape needs a mask");
+            // Counted before any cell is made: a large mask at depth 100 would otherwise take gigabytes.
+            std::uint64_t marked = 0;
+            for (auto& row : o.Mask)
+                marked += static_cast<std::uint64_t>(
+                    std::count_if(row.begin(), row.end(), [](char c) { return c != ' ' && c != '.'; }));
+            Need(FitsCubes({marked, U64(s[0])}), "too many cubes");
+            Need(o.Mask.size() <= MAX_CUBES, "too many mask rows");
             int rows = static_cast<int>(o.Mask.size());
             for (int r = 0; r < rows; ++r)
                 for (int x = 0; x < static_cast<int>(o.Mask[r].size()); ++x)
                     if (o.Mask[r][x] != ' ' && o.Mask[r][x] != '.')
                         for (int z = 0; z < s[0]; ++z) cells.push_back({x, rows - 1 - r, z});
-            Need(static_cast<int>(cells.size()) <= MAX_CUBES, "too many cubes");
             break;
         }
         case Shape::Hollow: {

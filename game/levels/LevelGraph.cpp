@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene_io/SceneError.h"
+
 namespace Zorel::Levels {
 namespace {
 
@@ -120,71 +122,100 @@ void WriteBlockers(LevelData& level) {
     for (std::size_t i = 0; i < level.Cubes.size(); ++i) level.Cubes[i].Blockers = std::move(blockers[i]);
 }
 
-std::vector<std::string> Validate(const LevelData& level, const std::string& file,
-                                  const ValidateOptions& options) {
-    std::vector<std::string> problems;
-    auto report = [&](int id, const std::string& reason) {
-        problems.push_back(fmt::format("{}: cube {}: {}", file, id, reason));
-    };
+std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions& options) {
+    using Engine::PlaceOf;
+    std::vector<RuleBreak> broken;
     const auto& cubes = level.Cubes;
+    auto cubePlace = [](std::size_t i) { return PlaceOf("/cubes", i); };
+    auto report = [&](std::string place, std::optional<int> cube, std::string reason, bool playable) {
+        broken.push_back({std::move(place), cube, std::move(reason), playable});
+    };
 
     auto index = IndexById(level);
-    for (int i = 0; i < static_cast<int>(cubes.size()); ++i)
-        if (index.at(cubes[i].Id) != i) report(cubes[i].Id, "the id is used by an earlier cube too");
+    for (std::size_t i = 0; i < cubes.size(); ++i)
+        if (index.at(cubes[i].Id) != static_cast<int>(i))
+            report(PlaceOf(cubePlace(i), "id"), cubes[i].Id, "the id is used by an earlier cube too", false);
 
-    {
+    if (!options.PlayableOnly) {
         std::unordered_map<std::uint64_t, int> cells;
         cells.reserve(cubes.size());
-        for (auto& c : cubes) {
+        for (std::size_t i = 0; i < cubes.size(); ++i) {
+            auto& c = cubes[i];
             // Coordinates are bounded by the reader, so 21 bits each hold them.
             auto key = (static_cast<std::uint64_t>(c.Position.x + (1 << 20)) << 42) |
                        (static_cast<std::uint64_t>(c.Position.y + (1 << 20)) << 21) |
                        static_cast<std::uint64_t>(c.Position.z + (1 << 20));
             auto [it, added] = cells.emplace(key, c.Id);
-            if (!added) report(c.Id, fmt::format("stands where cube {} stands", it->second));
+            if (!added)
+                report(PlaceOf(cubePlace(i), "position"), c.Id,
+                       fmt::format("stands where cube {} stands", it->second), true);
         }
     }
 
-    auto computed = ComputeBlockers(level);
+    std::vector<std::vector<int>> computed;
+    if (!options.PlayableOnly) computed = ComputeBlockers(level);
     for (std::size_t i = 0; i < cubes.size(); ++i) {
         auto& c = cubes[i];
-        std::unordered_set<int> listed, inWay(computed[i].begin(), computed[i].end());
-        for (int id : c.Blockers) {
+        std::unordered_set<int> listed, inWay;
+        if (!options.PlayableOnly) inWay.insert(computed[i].begin(), computed[i].end());
+        for (std::size_t k = 0; k < c.Blockers.size(); ++k) {
+            int id = c.Blockers[k];
+            auto place = PlaceOf(PlaceOf(cubePlace(i), "blockers"), k);
             if (!listed.insert(id).second) {
-                report(c.Id, fmt::format("blocker {} is listed twice", id));
+                if (!options.PlayableOnly)
+                    report(place, c.Id, fmt::format("blocker {} is listed twice", id), true);
                 continue;
             }
             if (!index.contains(id))
-                report(c.Id, fmt::format("blocker {} is not a cube of the level", id));
-            else if (!inWay.contains(id))
-                report(c.Id, fmt::format("blocker {} is not in its way", id));
+                report(place, c.Id, fmt::format("blocker {} is not a cube of the level", id), false);
+            else if (!options.PlayableOnly && !inWay.contains(id))
+                report(place, c.Id, fmt::format("blocker {} is not in its way", id), true);
         }
-        for (int id : computed[i])
-            if (!listed.contains(id)) report(c.Id, fmt::format("cube {} is in its way but not listed", id));
+        if (!options.PlayableOnly)
+            for (int id : computed[i])
+                if (!listed.contains(id))
+                    report(PlaceOf(cubePlace(i), "blockers"), c.Id,
+                           fmt::format("cube {} is in its way but not listed", id), true);
     }
 
+    // Blockers in a cycle leave cubes that no tap can ever free.
     auto cycle = FindCycle(BlockerIndices(level, index));
     if (!cycle.empty()) {
         std::string path;
         for (int i : cycle) path += fmt::format("{}{}", path.empty() ? "" : " -> ", cubes[i].Id);
-        report(cubes[cycle.front()].Id, "the blockers form a cycle: " + path);
+        report("/cubes", cubes[cycle.front()].Id, "the blockers form a cycle: " + path, false);
     }
 
     if (level.TutorialLateCube) {
         int late = *level.TutorialLateCube;
         if (!index.contains(late))
-            problems.push_back(
-                fmt::format("{}: the tutorial's late cube {} is not a cube of the level", file, late));
+            report("/tutorial/lateCube", std::nullopt,
+                   fmt::format("the tutorial's late cube {} is not a cube of the level", late), false);
         // It cannot be tapped before the tutorial's third step: a cube waiting on it would wait for ever.
-        for (auto& c : cubes)
-            if (std::find(c.Blockers.begin(), c.Blockers.end(), late) != c.Blockers.end())
-                report(c.Id,
-                       fmt::format("waits on the tutorial's late cube {}, which joins only at the third step",
-                                   late));
+        if (!options.PlayableOnly)
+            for (std::size_t i = 0; i < cubes.size(); ++i)
+                if (std::find(cubes[i].Blockers.begin(), cubes[i].Blockers.end(), late) !=
+                    cubes[i].Blockers.end())
+                    report(
+                        PlaceOf(cubePlace(i), "blockers"), cubes[i].Id,
+                        fmt::format(
+                            "waits on the tutorial's late cube {}, which joins only at the third step", late),
+                        true);
     }
-    if (options.FirstLevel && static_cast<int>(cubes.size()) > options.TutorialHints)
-        problems.push_back(fmt::format("{}: the first level has {} cubes, more than the tutorial's {} hints",
-                                       file, cubes.size(), options.TutorialHints));
+    if (!options.PlayableOnly && options.FirstLevel && static_cast<int>(cubes.size()) > options.TutorialHints)
+        report("/cubes", std::nullopt,
+               fmt::format("the first level has {} cubes, more than the tutorial's {} hints", cubes.size(),
+                           options.TutorialHints),
+               true);
+    return broken;
+}
+
+std::vector<std::string> Validate(const LevelData& level, const std::string& file,
+                                  const ValidateOptions& options) {
+    std::vector<std::string> problems;
+    for (auto& b : CheckRules(level, options))
+        problems.push_back(b.Cube ? fmt::format("{}: cube {}: {}", file, *b.Cube, b.Reason)
+                                  : fmt::format("{}: {}", file, b.Reason));
     return problems;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,26 @@ struct ValidateOptions {
     /// Set for the level played first: the tutorial shows one hint per cube that leaves.
     bool FirstLevel = false;
     int TutorialHints = 3;
+    /// Only the rules without which the level cannot be played (the game's, when it builds a level);
+    /// otherwise the authoring rules too (the geometry against the listed blockers, cells, the tutorial).
+    bool PlayableOnly = false;
 };
+
+/// One broken level rule. The game and the level tool check a level by the same rules (CheckRules): the
+/// game refuses a level that breaks one that is not Playable, the tool reports every one.
+struct RuleBreak {
+    /// A JSON pointer into the level file: "/cubes/3/blockers/0", "/tutorial/lateCube", "/cubes".
+    std::string Place;
+    /// The cube concerned; none for the level as a whole.
+    std::optional<int> Cube;
+    std::string Reason;
+    /// The level can still be played and won (an authoring fault).
+    bool Playable = false;
+};
+
+/// Every rule the level breaks, in the order of the file. Throws std::invalid_argument as
+/// ComputeBlockers does (the authoring rules only).
+std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions& options);
 
 /// One line per problem, "FILE: cube ID: reason" (or "FILE: reason" for the level as a whole); empty
 /// when the level is sound.

@@ -27,7 +27,12 @@ void LevelBuilder::Awake() {
     try {
         Build(Levels::ReadLevelFile(File, File));
     } catch (const Engine::SceneError& e) {
-        Engine::Log::Error(e.what());
+        _fault = e.what();
+        Engine::Log::Error(_fault);
+        if (*EndsRunOnFault) {
+            *_runEnded = true;
+            Engine::Runtime::Current().RequestQuit();
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/WorldLocal.h"
 
 namespace Zorel {
 
@@ -33,6 +34,12 @@ class LevelBuilder : public Engine::Component {
     /// naming File for a repeated id or an unknown blocker.
     void Build(const Levels::LevelData& level);
     bool Built() const { return _built; }
+    /// The refusal ("FILE: PLACE: REASON") when the level file could not be made into a level.
+    const std::string& Fault() const { return _fault; }
+
+    /// Set by a host whose run ends with status 2 on bad content; RunEndedOnFault then tells it so.
+    static inline Engine::WorldLocal<bool> EndsRunOnFault{false};
+    static bool RunEndedOnFault() { return *_runEnded; }
 
     BOOST_DESCRIBE_CLASS(LevelBuilder, (), (File, Tutorial, Camera), (), ())
 
@@ -41,6 +48,8 @@ class LevelBuilder : public Engine::Component {
 
   private:
     bool _built = false;
+    std::string _fault;
+    static inline Engine::WorldLocal<bool> _runEnded{false};
 };
 
 }  // namespace Zorel

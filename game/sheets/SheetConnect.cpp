@@ -10,6 +10,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/UrlEscape.h"
 #include "engine/scene_io/Resources.h"
+#include "engine/task/Waits.h"
 #include "game/sheets/SheetConnectorManager.h"
 #include "game/sheets/SheetPage.h"
 
@@ -68,20 +69,29 @@ Engine::Task<> SheetConnect::GetDataOnThePage(std::string pageName, std::functio
             break;
         default: {
             Engine::Log::Info("ZOREL: Sheet Load : Connection Success");
+#ifdef __EMSCRIPTEN__
+            // The browser build has no threads: the page's main thread parses the answer, then walks it
+            // a slice of columns a frame.
+            SheetPage result;
+            result.Document = SheetDocument::Parse(request->Body(), result.ParseError);
+            if (result.Document != nullptr && result.Document->IsObject()) {
+                const std::size_t columns = result.Document->CellCount(0);
+                for (std::size_t from = 0; from < columns; from += COLUMNS_PER_FRAME) {
+                    SheetPage::Walk(result, from, std::min(columns, from + COLUMNS_PER_FRAME));
+                    co_await Engine::NextFrame(token);
+                }
+            }
+#else
             // Parsing and walking a large answer would stall frames; a worker does both while frames
             // go on. It holds the request, so the body stays whole even if this routine ends first.
             std::packaged_task<SheetPage()> read([request] { return SheetPage::Read(request->Body()); });
             auto page = read.get_future();
-#ifdef __EMSCRIPTEN__
-            // The browser build has no threads: the page's main thread reads the answer itself.
-            read();
-#else
             std::thread(std::move(read)).detach();
-#endif
             co_await Engine::WaitUntil(
                 [&page] { return page.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                 token);
             SheetPage result = page.get();
+#endif
             // An answer that is no JSON object has no rows to read; the table and the document stay
             // as they were, and the game carries on.
             if (result.Document == nullptr) {
@@ -90,7 +100,12 @@ Engine::Task<> SheetConnect::GetDataOnThePage(std::string pageName, std::functio
                 Engine::Log::Error("ZOREL: Sheet Load : The answer is not a JSON object");
             } else {
                 SetData(result.Document);
-                EnterColumns(result);
+                // Into the table a slice a frame too: a page may bring a million columns.
+                LogCells(result);
+                for (std::size_t from = 0; from < result.Columns.size(); from += COLUMNS_PER_FRAME) {
+                    if (from > 0) co_await Engine::NextFrame(token);
+                    EnterColumns(result, from, std::min(result.Columns.size(), from + COLUMNS_PER_FRAME));
+                }
             }
             break;
         }
@@ -114,17 +129,23 @@ std::string SheetConnect::AnswerSummary(const Engine::HttpRequest& request) {
 
 void SheetConnect::ReadColumns(const SheetDocument& document) {
     // The document is the caller's; the walk only reads it.
-    EnterColumns(SheetPage::FromDocument(
-        std::shared_ptr<const SheetDocument>(&document, [](const SheetDocument*) {})));
+    auto page =
+        SheetPage::FromDocument(std::shared_ptr<const SheetDocument>(&document, [](const SheetDocument*) {}));
+    LogCells(page);
+    EnterColumns(page, 0, page.Columns.size());
 }
 
-void SheetConnect::EnterColumns(SheetPage page) {
-    auto* manager = SheetConnectorManager::Instance();
+void SheetConnect::LogCells(const SheetPage& page) {
     for (const auto& line : page.CellLines) Engine::Log::Info(line);
     if (page.CellsNotLogged > 0)
         Engine::Log::Info("ZOREL: Sheet Load : " + std::to_string(page.CellsNotLogged) +
                           " more cells not logged");
-    for (auto& column : page.Columns) manager->BuildDictionary(column.key, std::move(column.values));
+}
+
+void SheetConnect::EnterColumns(SheetPage& page, std::size_t first, std::size_t last) {
+    auto* manager = SheetConnectorManager::Instance();
+    for (std::size_t c = first; c < last; ++c)
+        manager->BuildDictionary(page.Columns[c].key, std::move(page.Columns[c].values));
 }
 
 std::optional<std::string> SheetConnect::GetCell(int v, int h) {

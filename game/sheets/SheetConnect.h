@@ -47,11 +47,16 @@ class SheetConnect {
     /// Enters the columns of a parsed page into the manager's table, logging each cell taken (the
     /// first SheetPage::MAX_LOGGED_CELLS of them, then one line counting the rest).
     static void ReadColumns(const SheetDocument& document);
+    /// Columns of an answer walked (in the browser) and entered into the table per frame: a few
+    /// milliseconds' work, so a page of a million columns fills the table over frames.
+    static constexpr std::size_t COLUMNS_PER_FRAME = 20'000;
     /// One bounded line about an error answer: its status, size and the start of its body.
     static std::string AnswerSummary(const Engine::HttpRequest& request);
 
   private:
-    static void EnterColumns(SheetPage page);
+    static void LogCells(const SheetPage& page);
+    /// Enters the page's columns `first` to `last` - 1 into the manager's table.
+    static void EnterColumns(SheetPage& page, std::size_t first, std::size_t last);
     static void SetData(std::shared_ptr<const SheetDocument> document);
     static SheetConnectorData* LoadSettingsAsset();
 

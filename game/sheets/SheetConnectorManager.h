@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/describe/class.hpp>
@@ -29,7 +30,8 @@ class SheetConnectorManager : public MonoCreatableSingleton<SheetConnectorManage
     /// Clears the table and starts one fetch per page, all in flight at once.
     void LoadAllDatas();
     void LoadData(const std::string& pageName);
-    /// Replaces the cells of the first column with this header, or appends a new column.
+    /// Replaces the cells of the first column with this header, or appends a new column; a hash look-up,
+    /// so entering a page of many columns costs a time in proportion to their count.
     void BuildDictionary(const std::string& key, std::vector<std::string> values);
     /// A copy of the cells under the header, or nothing (and an error line) when no column has it.
     std::optional<std::vector<std::string>> GetListOnTheData(const std::string& CollumName) const;
@@ -39,6 +41,13 @@ class SheetConnectorManager : public MonoCreatableSingleton<SheetConnectorManage
 
   protected:
     void Start() override;
+
+  private:
+    // Each header's place in sheetDataList; made again whenever it no longer matches the list (which is
+    // open to its users).
+    std::optional<std::size_t> IndexOf(const std::string& key) const;
+    void Reindex() const;
+    mutable std::unordered_map<std::string, std::size_t> _columnIndex;
 };
 
 }  // namespace Zorel

@@ -16,12 +16,15 @@ SheetPage SheetPage::Read(const std::string& body) {
 SheetPage SheetPage::FromDocument(std::shared_ptr<const SheetDocument> document) {
     SheetPage page;
     page.Document = std::move(document);
+    if (page.Document->IsObject()) Walk(page, 0, page.Document->CellCount(0));
+    return page;
+}
+
+void SheetPage::Walk(SheetPage& page, std::size_t first, std::size_t last) {
     const SheetDocument& doc = *page.Document;
-    if (!doc.IsObject()) return page;
-    const std::size_t columns = doc.CellCount(0);
     const std::size_t rows = doc.RowCount();
     std::string json;
-    for (std::size_t c = 0; c < columns; ++c) {
+    for (std::size_t c = first; c < last; ++c) {
         auto header = doc.CellText(0, c);
         if (!header || header->empty()) continue;
         Data column{std::string(*header), {}};
@@ -39,7 +42,6 @@ SheetPage SheetPage::FromDocument(std::shared_ptr<const SheetDocument> document)
         }
         page.Columns.push_back(std::move(column));
     }
-    return page;
 }
 
 }  // namespace Zorel::SheetConnector

@@ -30,6 +30,9 @@ struct SheetPage {
     static SheetPage Read(const std::string& body);
     /// Walks the columns of a parsed document.
     static SheetPage FromDocument(std::shared_ptr<const SheetDocument> document);
+    /// Walks the columns `first` to `last` - 1 of the page's document onto its columns and lines, so a
+    /// walk can be cut into slices (the browser's, across frames).
+    static void Walk(SheetPage& page, std::size_t first, std::size_t last);
 };
 
 }  // namespace Zorel::SheetConnector

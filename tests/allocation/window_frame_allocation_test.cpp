@@ -1,6 +1,7 @@
 // A steady frame of the playing game in its window, drawn by the GL renderer through SDL's offscreen
-// driver, makes no heap allocation: the UI placement, the group effects and the draw lists are kept
-// between frames. Its own program, because it replaces the global operator new to count.
+// driver, makes no heap allocation, nor does one that turns the level under a drag: the UI placement,
+// the group effects, the draw lists and the drag receivers' calls are kept between frames. Its own program,
+// because it replaces the global operator new to count.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Desktop.h"
 #include "game/puzzle/PuzzleInput.h"
 #include "tests/game/PlayFixture.h"
@@ -76,7 +78,7 @@ class WindowFrameAllocationTest : public PlayFixture {
         Engine::Platform::WindowOptions options;
         options.Width = 390;
         options.Height = 844;
-        options.ContentRoot = ZOREL_CONTENT_DIR;
+        options.MakeRenderer = [] { return Engine::CreateGlRenderer(ZOREL_CONTENT_DIR); };
         desktop = Engine::Platform::Desktop::Open(options);
     }
     static void TearDownTestSuite() { desktop.reset(); }
@@ -108,6 +110,25 @@ TEST_F(WindowFrameAllocationTest, ASteadyFrameOfThePlayingGameAllocatesNothing) 
     Frames(60);
     EXPECT_EQ(AllocationsIn(120), 0u) << "while playing";
     EXPECT_GT(desktop->LastStats().UiQuads, 0u);
+
+    // Dragging: a pointer held past the tap slop, moved back and forth once a frame.
+    glm::vec2 at{195.0f, 600.0f};
+    Engine::Input::PointerDown(0, at);
+    auto dragFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            at.x += (i % 2 == 0) ? 30.0f : -30.0f;
+            Engine::Input::PointerMove(0, at);
+            Frames(1);
+        }
+    };
+    dragFrames(30);
+    ASSERT_TRUE(Engine::Input::LastFrame().Dragged);
+    gAllocations = 0;
+    gCounting = true;
+    dragFrames(60);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0u) << "while dragging";
+    Engine::Input::PointerUp(0, at);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The font atlas: baking the shipped font, measuring lines and breaking text into lines that fit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,52 @@ TEST_F(FontAtlasTest, LoadsTheShippedFontAndRefusesWhatIsNoFont) {
     // Widths scale with the size, so one bake serves every size.
     EXPECT_NEAR(atlas->LineWidth("Level 01", 68.0f), 2.0f * atlas->LineWidth("Level 01", 34.0f), 0.01f);
     EXPECT_GT(Width("WWW"), Width("iii"));
+}
+
+// The rasteriser reads what the tables say unchecked: a font cut short, or one whose tables point past
+// its end, is refused with the place and the reason before it is read.
+TEST(FontAtlasLoad, RefusesAFontThatWouldBeReadPastItsEnd) {
+    auto read = [](const char* name) {
+        std::ifstream in(std::filesystem::path(ZOREL_CONTENT_DIR) / "fonts" / name, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const char* name : {"Quicksand-Bold.ttf", "DejaVuSans.ttf"}) {
+        SCOPED_TRACE(name);
+        auto font = read(name);
+        ASSERT_GT(font.size(), 10000u);
+        std::string fault;
+        EXPECT_NE(FontAtlas::FromBytes(font, &fault), nullptr) << fault;
+        // Cut anywhere: in the directory, in a table, in the last glyphs.
+        for (std::size_t size : {std::size_t{0}, std::size_t{11}, std::size_t{100}, font.size() / 3,
+                                 font.size() / 2, font.size() * 9 / 10}) {
+            fault.clear();
+            EXPECT_EQ(FontAtlas::FromBytes({font.begin(), font.begin() + static_cast<long>(size)}, &fault),
+                      nullptr)
+                << size;
+            EXPECT_NE(fault.find(": "), std::string::npos) << size << ": " << fault;
+        }
+    }
+    auto quicksand = read("Quicksand-Bold.ttf");
+    struct Case {
+        const char* Name;
+        std::size_t At;  // a big-endian 32-bit field to overwrite
+        std::uint32_t Value;
+        const char* Fault;
+    } cases[] = {
+        {"the first table's offset past the end", 12 + 8, 0x7FFFFFF0u, "lie past the end of the file"},
+        {"the first table's length past the end", 12 + 12, 0x7FFFFFF0u, "lie past the end of the file"},
+        {"more tables than the file holds", 4, 0xFFFF0000u, "table directory: 65535 tables"},
+    };
+    for (const auto& c : cases) {
+        auto font = quicksand;
+        for (int i = 0; i < 4; ++i) font[c.At + i] = static_cast<unsigned char>(c.Value >> (24 - 8 * i));
+        std::string fault;
+        EXPECT_EQ(FontAtlas::FromBytes(font, &fault), nullptr) << c.Name;
+        EXPECT_NE(fault.find(c.Fault), std::string::npos) << c.Name << ": " << fault;
+    }
+    std::string fault;
+    EXPECT_EQ(FontAtlas::Load("/no/such/font.ttf", &fault), nullptr);
+    EXPECT_EQ(fault, "/no/such/font.ttf: file: cannot open the file");
 }
 
 TEST_F(FontAtlasTest, BreaksAtSpacesWhereALineWouldNotFit) {

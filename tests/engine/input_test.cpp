@@ -381,6 +381,52 @@ TEST_F(InputRouting, DragsArriveOncePerFrameSummedAndOnlyAtActiveReceivers) {
     EXPECT_EQ(off->Calls, 0);
 }
 
+struct DerivedDragSum : DragSum {};
+
+// The receiver lists follow enabling, disabling, deactivating, destruction and registration order, and
+// a handler may unregister receivers halfway through a delivery.
+TEST_F(InputRouting, DragReceiversFollowTheComponentsLifecycle) {
+    auto* early = GameObject::Create("Early")->AddComponent<DerivedDragSum>();  // a subclass counts too
+    DragReceivers::Clear();
+    auto* before = GameObject::Create("Before")->AddComponent<DragSum>();  // enabled before registering
+    DragReceivers::Register<DragSum>([](DragSum& d, glm::vec2 delta) {
+        d.Total += delta;
+        ++d.Calls;
+    });
+    auto* later = GameObject::Create("Later")->AddComponent<DragSum>();
+    auto* disabled = GameObject::Create("Disabled")->AddComponent<DragSum>();
+    disabled->SetEnabled(false);
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child", parent)->AddComponent<DragSum>();
+    parent->SetActive(false);
+    auto* doomed = GameObject::Create("Doomed")->AddComponent<DragSum>();
+    auto drag = [&](glm::vec2 delta) {
+        DragReceivers::Deliver(delta);
+        rt.Frame(DT);
+    };
+    drag({1, 0});
+    Object::Destroy(&doomed->GetGameObject());
+    rt.Frame(DT);
+    parent->SetActive(true);
+    disabled->SetEnabled(true);
+    drag({0, 1});
+    EXPECT_EQ(early->Total, glm::vec2(1, 1));
+    EXPECT_EQ(before->Total, glm::vec2(1, 1));
+    EXPECT_EQ(later->Total, glm::vec2(1, 1));
+    EXPECT_EQ(disabled->Total, glm::vec2(0, 1));
+    EXPECT_EQ(child->Total, glm::vec2(0, 1));
+
+    // The first receiver in hierarchy order unregisters the type: the delivery under way still ends.
+    int calls = 0;
+    DragReceivers::Register<DragSum>([&](DragSum&, glm::vec2) {
+        ++calls;
+        DragReceivers::Unregister<DragSum>();
+    });
+    drag({1, 1});
+    drag({1, 1});
+    EXPECT_EQ(calls, 5);
+}
+
 // The view moves as the image under the fingers does: the point zoomed about stays put, a pan carries
 // what was under the pointer with it, the zoom stops at its limits, and the field of view (which the
 // framing works from) never changes.

@@ -69,6 +69,13 @@ Bytes Floats(std::initializer_list<float> values) {
     return b;
 }
 
+// A format chunk, then a chunk whose size field says `size`, then a data chunk.
+Bytes HugeChunkBeforeData(std::uint32_t size) {
+    Bytes file = Wav(Format(1, 1, 16), Bytes(4, 0), Bytes(8, 0));
+    std::memcpy(file.data() + 12 + 8 + 16 + 4, &size, 4);  // the LIST chunk's size (little-endian)
+    return file;
+}
+
 struct Case {
     const char* Name;
     Bytes File;
@@ -142,6 +149,11 @@ TEST(WavReader, RefusesWhatItCannotPlayWithAReason) {
         {Wav(Format(1, 1, 12), four), "12-bit integer"},
         {Wav(Format(3, 1, 16), four), "16-bit float"},
         {Wav(Format(1, 1, 16, 0), four), "no sample rate"},
+        // Chunks claiming nearly 4 GiB before the data: the walk ends there (in a 32-bit build the
+        // next place once wrapped back to the same chunk for ever).
+        {HugeChunkBeforeData(0xFFFFFFF8u), "no data chunk"},
+        {HugeChunkBeforeData(0xFFFFFFFFu), "no data chunk"},
+        {HugeChunkBeforeData(0xFFFFFFF4u), "no data chunk"},
     };
     for (const auto& c : cases) {
         auto read = ReadWav(c.File);

@@ -115,15 +115,15 @@ TEST_F(LevelBuilderTest, ABadLevelFileIsRefusedWhenPlayedWithItsPlaceAndLeavesTh
         auto& c : {
             Case{
                 R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x", "blockers": [4]}]})",
-                "b.json: /cubes/0/blockers/0: no cube 4 in the level"},
+                "b.json: /cubes/0/blockers/0: blocker 4 is not a cube of the level"},
             Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"},
                                              {"id": 1, "position": [1, 0, 0], "direction": "+x"}]})",
-                 "b.json: /cubes/1/id: cube 1 is listed twice"},
+                 "b.json: /cubes/1/id: the id is used by an earlier cube too"},
             Case{R"({"name": "x", "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+w"}]})",
                  "b.json: /cubes/0/direction: '+w' is not a direction (+x, -x, +y, -y, +z or -z)"},
             Case{
                 R"({"name": "x", "tutorial": {"lateCube": 9}, "cubes": [{"id": 1, "position": [0, 0, 0], "direction": "+x"}]})",
-                "b.json: /tutorial/lateCube: no cube 9 in the level"},
+                "b.json: /tutorial/lateCube: the tutorial's late cube 9 is not a cube of the level"},
         }) {
         std::ofstream(dir / "b.json") << c.Level;
         Load();

@@ -39,6 +39,45 @@ TEST(LevelBlockers, AreTheCubesOnTheRayNearestFirst) {
               (std::vector<Ids>{{2, 3, 4}, {1}, {4}, {3, 2, 1}, {2}, {5, 2}, {}, {}, {2}}));
 }
 
+// The game and the tool judge a level by one set of rules: the game refuses a level at the first rule
+// that leaves it unplayable, with the tool's own reason and a place in the file, and plays a level whose
+// only faults are the tool's authoring ones.
+TEST(LevelValidate, TheGameRefusesALevelForTheToolsReasons) {
+    struct Case {
+        const char* What;
+        LevelData Level;
+        std::string Refusal;  // "" when the game plays it
+    };
+    auto late = Level({"1 0 0 0 +x"});
+    late.TutorialLateCube = 7;
+    Case cases[] = {
+        {"repeated id", Level({"1 0 0 0 +y", "1 1 0 0 +y"}),
+         "f: /cubes/1/id: the id is used by an earlier cube too"},
+        {"unknown blocker", Level({"1 0 0 0 +x", "2 1 0 0 +x 9"}),
+         "f: /cubes/1/blockers/0: blocker 9 is not a cube of the level"},
+        {"cycle", Level({"1 0 0 0 +x 2 3", "2 1 0 0 -x 1", "3 2 0 0 +y"}),
+         "f: /cubes: the blockers form a cycle: 1 -> 2 -> 1"},
+        {"unknown late cube", late,
+         "f: /tutorial/lateCube: the tutorial's late cube 7 is not a cube of the level"},
+        {"listed, not in the way", Level({"1 0 0 0 +x 2", "2 0 1 0 +y"}), ""},
+        {"same cell", Level({"1 0 0 0 +y", "2 0 0 0 -y 1"}), ""},
+    };
+    for (auto& c : cases) {
+        auto problems = Validate(c.Level, "f", {});
+        EXPECT_FALSE(problems.empty()) << c.What;
+        try {
+            CheckLevel(c.Level, "f");
+            EXPECT_EQ(c.Refusal, "") << c.What << ": played";
+        } catch (const Engine::SceneError& e) {
+            EXPECT_EQ(e.what(), c.Refusal) << c.What;
+            // The tool says the same of it.
+            bool said = false;
+            for (auto& p : problems) said = said || p.ends_with(": " + e.Reason());
+            EXPECT_TRUE(said) << c.What << ": the tool does not say " << e.Reason();
+        }
+    }
+}
+
 TEST(LevelValidate, ReportsEachProblemWithBothIds) {
     struct Case {
         const char* What;

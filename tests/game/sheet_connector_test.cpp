@@ -272,6 +272,34 @@ TEST_F(SheetConnectorTest, ALargeAnswerLogsABoundedNumberOfCellsAndKeepsThemAll)
     EXPECT_LT(log.Lines().size(), SheetPage::MAX_LOGGED_CELLS + 5);
 }
 
+// A page of many columns fills the table over several frames, a bounded slice a frame, each header
+// found in the table's index rather than by a search of it.
+TEST_F(SheetConnectorTest, AWideAnswerEntersItsColumnsASliceAFrame) {
+    constexpr std::size_t COLUMNS = 2 * SheetConnect::COLUMNS_PER_FRAME + 5;
+    std::string headers, cells;
+    for (std::size_t c = 0; c < COLUMNS; ++c) {
+        headers += (c ? ",\"h" : "\"h") + std::to_string(c) + "\"";
+        cells += (c ? ",\"v" : "\"v") + std::to_string(c) + "\"";
+    }
+    pages["Wide"] = R"({"values":[[)" + headers + "],[" + cells + "]]}";
+    Engine::LogCapture log;
+    bool done = false;
+    SheetConnect::GetDataOnThePage("Wide", [&] { done = true; }).Forget();
+    std::size_t before = 0, mostInOneFrame = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        std::size_t now = SheetConnectorManager::Instance()->sheetDataList.size();
+        mostInOneFrame = std::max(mostInOneFrame, now - before);
+        before = now;
+        return done;
+    }));
+    EXPECT_EQ(mostInOneFrame, SheetConnect::COLUMNS_PER_FRAME);
+    const auto& table = SheetConnectorManager::Instance()->sheetDataList;
+    ASSERT_EQ(table.size(), COLUMNS);
+    EXPECT_EQ(table.back().key, "h" + std::to_string(COLUMNS - 1));
+    EXPECT_EQ(SheetConnectorManager::Instance()->GetListOnTheData("h12345"),
+              std::vector<std::string>{"v12345"});
+}
+
 TEST_F(SheetConnectorTest, AllPagesAreInFlightAtOnceAndFinishInAnyOrder) {
     auto* manager = SheetConnectorManager::Instance();
     manager->sheetDataList.push_back(Data{"Stale", {"x"}});

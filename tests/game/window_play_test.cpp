@@ -13,6 +13,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
@@ -54,7 +55,7 @@ class WindowPlayTest : public PlayFixture {
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Engine::Platform::WindowOptions options;
-        options.ContentRoot = ZOREL_CONTENT_DIR;
+        options.MakeRenderer = [] { return Engine::CreateGlRenderer(ZOREL_CONTENT_DIR); };
         desktop = Engine::Platform::Desktop::Open(options);
     }
     static void TearDownTestSuite() { desktop.reset(); }
@@ -118,6 +119,24 @@ class WindowPlayTest : public PlayFixture {
     static inline std::unique_ptr<Engine::Platform::Desktop> desktop;
     static constexpr const char* LEVEL = "Levels/Level 1/";
 };
+
+// The platform draws with what its host hands it and makes no renderer of its own.
+TEST(DesktopWindow, OpensOnlyWithARendererFromItsHost) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Engine::LogCapture log;
+    Engine::Platform::WindowOptions options;
+    EXPECT_EQ(Engine::Platform::Desktop::Open(options), nullptr);
+    options.MakeRenderer = [] { return std::unique_ptr<Engine::Renderer>(); };
+    EXPECT_EQ(Engine::Platform::Desktop::Open(options), nullptr);
+    EXPECT_EQ(log.Count("the host gave no renderer"), 2u);
+    int made = 0;
+    options.MakeRenderer = [&] {
+        ++made;
+        return Engine::CreateGlRenderer(ZOREL_CONTENT_DIR);
+    };
+    EXPECT_NE(Engine::Platform::Desktop::Open(options), nullptr);
+    EXPECT_EQ(made, 1);
+}
 
 TEST_F(WindowPlayTest, TheFirstLevelShowsEachCubeInItsColourOverTheSky) {
     Boot();

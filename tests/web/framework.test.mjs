@@ -163,6 +163,39 @@ async function soundHolds(page) {
   assert.ok(shown > 0 && focused > 0, `no sound after coming back (${counts})`);
 }
 
+// IndexedDB's open stubbed to never answer (as a stuck browser storage does): the page starts on its
+// time limit, says once that saves will not last, and the game's file writes go on in memory.
+async function storageNeverAnswers(browser, url) {
+  const context = await browser.newContext(PHONE);
+  await context.addInitScript(() => {
+    indexedDB.open = () => ({});
+  });
+  const page = await context.newPage();
+  const errors = [], warnings = [];
+  watchErrors(page, errors);
+  page.on("console", (m) => {
+    if (/saves will not last/.test(m.text())) warnings.push(m.text());
+  });
+  try {
+    await page.goto(url);
+    const started = await Promise.race([
+      page.evaluate(() => window.zorel.ready.then(() => true)),
+      new Promise((resolve) => setTimeout(() => resolve(false), 15000)),
+    ]);
+    assert.ok(started, "the page did not start within 15 s");
+    assert.match(await page.locator("#notice").textContent(), /saves will not last/);
+    assert.ok(await page.locator("#notice").isVisible(), "the notice is not shown");
+    const record = { Name: "Ada", Gold: 7, Items: ["key"] };
+    await framework(page, { op: "writeXmlFile", path: "hero.xml", value: record });
+    assert.deepEqual((await framework(page, { op: "readXmlFile", path: "hero.xml" })).value, record);
+    await page.waitForTimeout(500);
+    assert.equal(warnings.length, 1, `said ${warnings.length} times: ${warnings}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+}
+
 run("browser framework", async (browser) => {
   const { server, url } = await serveSite(siteFolder());
   const errors = [];
@@ -176,6 +209,7 @@ run("browser framework", async (browser) => {
     await savesAcrossReload(page, url);
     await spreadsheet(page);
     await soundHolds(page);
+    await storageNeverAnswers(browser, url);
     // The connector's error lines are what the spreadsheet part asked for, and the browser's own notes of
     // the failed requests.
     assert.deepEqual(errors.filter((e) => !/^\[error\] ZOREL: Sheet Load : |Failed to load resource/.test(e)), []);

@@ -120,3 +120,103 @@ test("a file it cannot read is an error answer, not the end of the server", { sk
   assert.ok(answer.status >= 400, `status ${answer.status}`);
   assert.equal((await get("/game.js")).status, 200);
 });
+
+test("other methods are refused with the ones it answers", async () => {
+  for (const method of ["POST", "PUT", "DELETE", "OPTIONS", "TRACE", "PATCH"]) {
+    const answer = await new Promise((resolve, reject) => {
+      const req = http.request({ host: "127.0.0.1", port: server.address().port, path: "/game.js", method }, (res) => {
+        const chunks = [];
+        res.on("data", (c) => chunks.push(c));
+        res.on("end", () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+      });
+      req.on("error", reject);
+      req.end(["POST", "PUT", "PATCH"].includes(method) ? "x=1" : undefined);
+    });
+    assert.equal(answer.status, 405, method);
+    assert.equal(answer.headers.allow, "GET, HEAD", method);
+    assert.ok(!answer.body.toString().includes("console.log"), method);
+  }
+  assert.equal((await get("/game.js", { "Accept-Encoding": "identity" })).status, 200);
+});
+
+// GET on one kept-alive connection; `change` runs once the first bytes are in and the download is held,
+// so the server is still reading the file (far more of it than the socket buffers hold) when it changes.
+function getWhileChanging(agent, target, change) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`${target}: no end to the answer in 10 s`)), 10000);
+    const req = http.get({ host: "127.0.0.1", port: server.address().port, path: target, agent }, (res) => {
+      const chunks = [];
+      let changed = false;
+      res.on("data", (c) => {
+        chunks.push(c);
+        if (changed) return;
+        changed = true;
+        res.pause();
+        change();
+        setTimeout(() => res.resume(), 50);
+      });
+      const socket = res.socket;
+      const done = (complete) => {
+        clearTimeout(timer);
+        resolve({ complete, socket, length: Number(res.headers["content-length"]), body: Buffer.concat(chunks) });
+      };
+      res.on("end", () => done(res.complete));
+      res.on("aborted", () => done(false));
+      res.on("error", () => done(false));
+    });
+    req.on("error", () => {
+      clearTimeout(timer);
+      resolve({ complete: false, length: NaN, body: Buffer.alloc(0) });
+    });
+  });
+}
+
+// The next answer on the same agent (the same connection, when it was kept): exactly its file.
+async function nextIsWhole(agent) {
+  const next = await new Promise((resolve, reject) => {
+    const req = http.get({ host: "127.0.0.1", port: server.address().port, path: "/game.js", agent }, (res) => {
+      const chunks = [];
+      res.on("data", (c) => chunks.push(c));
+      res.on("end", () => resolve({ status: res.statusCode, body: Buffer.concat(chunks) }));
+    });
+    req.on("error", reject);
+  });
+  assert.equal(next.status, 200);
+  assert.deepEqual(next.body, fs.readFileSync(path.join(site, "game.js")));
+}
+
+test("a file that grows or shrinks while it is sent goes out at the length announced, or not at all", async () => {
+  const size = 48 * 1024 * 1024;
+  const file = path.join(site, "changing.data");
+  const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
+  try {
+    fs.writeFileSync(file, Buffer.alloc(size, 1));
+    const grown = await getWhileChanging(agent, "/changing.data", () => fs.appendFileSync(file, Buffer.alloc(1024 * 1024, 2)));
+    assert.ok(grown.complete, "the answer for a grown file ends");
+    assert.equal(grown.length, size);
+    assert.equal(grown.body.length, size);
+    assert.ok(grown.body.every((b) => b === 1), "only the bytes of the file as it was opened");
+    // The bytes added are not sent after it, where they would be read as the next answer.
+    await nextIsWhole(agent);
+
+    fs.writeFileSync(file, Buffer.alloc(size, 3));
+    const shrunk = await getWhileChanging(agent, "/changing.data", () => fs.truncateSync(file, 1024 * 1024));
+    // Either it was all read before the cut, or the connection ends early: never a short answer taken
+    // as whole, and never one left waiting.
+    if (shrunk.complete) {
+      assert.equal(shrunk.body.length, size);
+    } else {
+      assert.ok(shrunk.body.length < size);
+      // Cut short, the connection is closed by the server, not kept for the next answer.
+      const closed = shrunk.socket.destroyed || (await Promise.race([
+        new Promise((resolve) => shrunk.socket.once("close", () => resolve(true))),
+        new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+      ]));
+      assert.ok(closed, "the connection of a short answer is left open");
+    }
+    await nextIsWhole(agent);
+  } finally {
+    agent.destroy();
+    fs.rmSync(file, { force: true });
+  }
+});

@@ -8,8 +8,32 @@ Module.preRun = [].concat(Module.preRun || [], function () {
   FS.mkdirTree(folder);
   FS.mount(IDBFS, {}, folder);
   FS.chdir(folder);
+  // An IndexedDB whose open never answers (a browser's storage stuck or turned off in a way that throws
+  // nothing) must not keep the game from starting: after the time limit the folder stays in memory for
+  // this visit, a late answer is dropped (it would overwrite what the game wrote since), and nothing is
+  // stored.
+  var OPEN_LIMIT_MS = 3000;
+  var inMemory = false;
+  var openDatabase = IDBFS.getDB;
+  IDBFS.getDB = function (name, callback) {
+    if (inMemory) return callback(new Error("the folder is kept in memory for this visit"));
+    var answered = false;
+    var timer = setTimeout(function () {
+      if (answered) return;
+      answered = true;
+      inMemory = true;
+      callback(new Error("IndexedDB did not answer in " + OPEN_LIMIT_MS / 1000 + " s"));
+    }, OPEN_LIMIT_MS);
+    openDatabase(name, function (err, db) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      callback(err, db);
+    });
+  };
   var syncing = false, again = false;
   function store() {
+    if (inMemory) return;
     if (syncing) {
       again = true;
       return;
@@ -46,7 +70,14 @@ Module.preRun = [].concat(Module.preRun || [], function () {
   }
   addRunDependency("persistent-folder");
   FS.syncfs(true, function (err) {
-    if (err) console.error("[error] the persistent folder could not be read: " + err);
+    if (inMemory) {
+      // Said once, here: the game plays on, its files in memory.
+      var note = "The browser's storage does not answer: this visit's saves will not last.";
+      console.warn("[warning] " + note + " (" + err + ")");
+      if (Module.zorelNotice) Module.zorelNotice(note);
+    } else if (err) {
+      console.error("[error] the persistent folder could not be read: " + err);
+    }
     // Watched only from here: reading the stored state in writes files too.
     watch("write", function (stream) { return stream.path || ""; });
     watch("rename", function (from, to) { return absolute(to); });

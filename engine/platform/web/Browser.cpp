@@ -202,7 +202,11 @@ std::unique_ptr<Browser> Browser::Open(const BrowserOptions& options) {
     }
     emscripten_webgl_make_context_current(browser->_context);
     browser->Resize();
-    browser->_renderer = CreateGlRenderer(options.ContentRoot);
+    if (options.MakeRenderer) browser->_renderer = options.MakeRenderer();
+    if (!browser->_renderer) {
+        Log::Error("no page: the host gave no renderer");
+        return nullptr;
+    }
     return browser;
 }
 

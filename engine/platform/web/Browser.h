@@ -1,6 +1,6 @@
 // Browser: the web platform, the page's twin of the SDL Desktop. One WebGL2 context on the page's canvas
-// with the GL renderer; touch events (emscripten's html5 API) and mouse and pen pointer events (a small
-// page-side bridge) go to Engine::Input in drawing-buffer pixels; a hidden page or a window in the
+// with the renderer its host makes; touch events (emscripten's html5 API) and mouse and pen pointer events (a
+// small page-side bridge) go to Engine::Input in drawing-buffer pixels; a hidden page or a window in the
 // background is the app losing focus (its sound holds), the page's `pagehide` is the quit step. The
 // browser's animation-frame loop drives the runtime's frame; nothing in a frame blocks.
 #pragma once
@@ -20,7 +20,8 @@ namespace Engine::Platform {
 
 struct BrowserOptions {
     std::string CanvasSelector = "#canvas";
-    std::string ContentRoot = "/content";
+    /// Called once the WebGL2 context is current; without it, or when it makes none, Open fails.
+    RendererFactory MakeRenderer;
 };
 
 class Browser final : public Platform {
@@ -28,7 +29,7 @@ class Browser final : public Platform {
     /// Creates the WebGL2 context and the renderer; nothing (with the reason logged as an error) when
     /// the page cannot give a WebGL2 context.
     static std::unique_ptr<Browser> Open(const BrowserOptions& options);
-    ~Browser();
+    ~Browser() override;
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;
 
