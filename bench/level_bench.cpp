@@ -4,6 +4,7 @@
 // cubes ahead of it in its row.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +16,8 @@
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/gfx/CameraProjection.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene_io/Resources.h"
@@ -31,11 +34,30 @@ using nlohmann::json;
 constexpr int NX = 20, NY = 10, NZ = 5;
 constexpr double DT = 1.0 / 60.0;
 
+// Where the camera looks from: none active, or over the block's leaving face (+x), or at its far side.
+enum class View { None, Front, Back };
+
+json CameraEntry(int nx, int ny, int nz, View view) {
+    if (view == View::None)
+        return {{"name", "Camera"}, {"active", false}, {"components", {{{"type", "Camera"}}}}};
+    // Front: from above and to the side of the leaving face, looking at the block's middle. Back: straight
+    // at the far face, where no face of a leaving cube is turned to the eye.
+    bool front = view == View::Front;
+    float cx = (nx - 1) * 0.5f, cy = (ny - 1) * 0.5f, cz = (nz - 1) * 0.5f;
+    float dx = front ? 70.0f : -80.0f, dy = front ? 40.0f : 0.0f, dz = front ? -50.0f : 0.0f;
+    float yaw = std::atan2(-dx, -dz) * 180.0f / 3.14159265f;
+    float pitch = std::atan2(dy, std::hypot(dx, dz)) * 180.0f / 3.14159265f;
+    return {{"name", "Camera"},
+            {"position", {cx + dx, cy + dy, cz + dz}},
+            {"rotation", {{"euler", {pitch, yaw, 0.0f}}}},
+            {"components", {{{"type", "Camera"}}}}};
+}
+
 std::string CubeName(int x, int y, int z) {
     return fmt::format("Cube {}-{}-{}", x, y, z);
 }
 
-fs::path WriteContent(int nx, int ny, int nz) {
+fs::path WriteContent(int nx, int ny, int nz, View view = View::None) {
     auto dir = fs::temp_directory_path() / fmt::format("zorel_level_bench_{}_{}", ::getpid(), nx * ny * nz);
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");
@@ -79,7 +101,7 @@ fs::path WriteContent(int nx, int ny, int nz) {
                 {"soundOpenImage", {{"object", "Camera"}}},
                 {"soundCloseImage", {{"object", "Sound"}}}}}}}}},
           {{"name", "Sound"}, {"components", sound}},
-          {{"name", "Camera"}, {"active", false}, {"components", {{{"type", "Camera"}}}}},
+          CameraEntry(nx, ny, nz, view),
           {{"name", "Levels"}, {"children", {{{"name", "Big"}, {"active", false}, {"children", cubes}}}}}}}};
     std::ofstream(dir / "scenes/game.json") << scene.dump();
     return dir;
@@ -92,8 +114,9 @@ struct Game {
     fs::path content;
     Engine::SceneLibrary scenes;
 
-    explicit Game(int nx = NX, int ny = NY, int nz = NZ)
-        : content(WriteContent(nx, ny, nz)), scenes((Engine::Resources::SetContentRoot(content), content)) {
+    explicit Game(int nx = NX, int ny = NY, int nz = NZ, View view = View::None)
+        : content(WriteContent(nx, ny, nz, view)),
+          scenes((Engine::Resources::SetContentRoot(content), content)) {
         Engine::Preferences::SetInt("Level_Totalint", 2);
         rt.SetSceneSource(&scenes);
         Reload();
@@ -163,13 +186,38 @@ void BM_ReloadGameScene(benchmark::State& state) {
 BENCHMARK(BM_ReloadGameScene)->Unit(benchmark::kMillisecond);
 
 // The hint's choice, in a frame (target: under 1 ms): the cubes register front row last, so the scan
-// passes 9,750 blocked cubes before the first free one.
-void BM_HintChoice10000(benchmark::State& state) {
-    Game game(40, 10, 25);
+// passes 9,750 blocked cubes before the first free one. Seen from the front, the first free cube is seen;
+// from the back, none of the 250 is, and every one is looked at before the first is taken all the same.
+void HintChoice(benchmark::State& state, View view) {
+    Game game(40, 10, 25, view);
     auto& cubes = Engine::FindObjectOfType<Zorel::GameController>()->CubeList;
-    for (auto _ : state) benchmark::DoNotOptimize(Zorel::Hint::Choose(cubes));
+    auto* camera = Engine::ActiveCamera();
+    glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                     static_cast<float>(Engine::Screen::Height()));
+    bool seen = false;
+    for (auto _ : state) {
+        auto choice = Zorel::Hint::Choose(cubes, camera, screen);
+        seen = choice.Seen;
+        benchmark::DoNotOptimize(choice);
+    }
     state.counters["cubes"] = static_cast<double>(cubes.size());
+    state.counters["seen"] = seen ? 1.0 : 0.0;
+}
+void BM_HintChoice10000(benchmark::State& state) {
+    HintChoice(state, View::Front);
 }
 BENCHMARK(BM_HintChoice10000)->Unit(benchmark::kMicrosecond);
+void BM_HintChoice10000NoneSeen(benchmark::State& state) {
+    HintChoice(state, View::Back);
+}
+BENCHMARK(BM_HintChoice10000NoneSeen)->Unit(benchmark::kMicrosecond);
+// The scan alone, as the choice was before it looked at what is seen: the part of the cost that is not
+// the lattice.
+void BM_HintFirstFree10000(benchmark::State& state) {
+    Game game(40, 10, 25);
+    auto& cubes = Engine::FindObjectOfType<Zorel::GameController>()->CubeList;
+    for (auto _ : state) benchmark::DoNotOptimize(Zorel::Hint::FirstFree(cubes));
+}
+BENCHMARK(BM_HintFirstFree10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

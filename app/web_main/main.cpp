@@ -13,10 +13,14 @@
 
 #include "app/game_app/GameApp.h"
 #include "engine/audio/OpenALAudioBackend.h"
+#include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/gfx/Renderer.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/web/VibrationMotor.h"
 #include "engine/host/InputScriptCommands.h"
@@ -26,6 +30,9 @@
 #include "engine/prefs/web/LocalStorageArea.h"
 #include "engine/ui/Text.h"
 #include "game/feedback/HapticPatterns.h"
+#include "game/puzzle/CubeMove.h"
+#include "game/puzzle/CubeSight.h"
+#include "game/puzzle/GameController.h"
 #include "game/puzzle/PlayScreenLayout.h"
 #include "game/puzzle/PlayableCube.h"
 
@@ -145,6 +152,35 @@ EMSCRIPTEN_KEEPALIVE const char* zorel_playable() {
 /// Another tab plays on this save now (the page's Web Lock went to it): this one stops writing.
 EMSCRIPTEN_KEEPALIVE void zorel_stop_saving() {
     if (gSaves) gSaves->StopSaving();
+}
+
+/// The cubes in play as a JSON array of {path, free, hinted, seen}: seen is the cube's area the player sees,
+/// in CSS pixels squared (CubeSight).
+EMSCRIPTEN_KEEPALIVE const char* zorel_cubes() {
+    static std::string out;
+    nlohmann::json list = nlohmann::json::array();
+    auto* controller = gGame ? Engine::FindObjectOfType<Zorel::GameController>() : nullptr;
+    auto* camera = Engine::ActiveCamera();
+    if (controller && camera && gBrowser) {
+        double ratio = gBrowser->PixelRatio();
+        glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                         static_cast<float>(Engine::Screen::Height()));
+        Zorel::CubeSight sight(controller->CubeList, *camera, screen);
+        for (auto& cube : controller->CubeList)
+            if (cube && cube->GetGameObject().ActiveInHierarchy())
+                list.push_back({{"path", cube->GetGameObject().Path()},
+                                {"free", !cube->IsComplete && !cube->IsMoving() && !cube->FirstBlocker()},
+                                {"hinted", cube->IsHinted()},
+                                {"seen", sight.SeenArea(*cube) / (ratio * ratio)}});
+    }
+    out = list.dump();
+    return out.c_str();
+}
+
+/// The active camera's zoom (1: as framed).
+EMSCRIPTEN_KEEPALIVE double zorel_zoom() {
+    auto* camera = gGame ? Engine::ActiveCamera() : nullptr;
+    return camera ? camera->Zoom : 1.0;
 }
 
 /// Milliseconds the last frame took in the game and the renderer (the GPU's own work not counted).

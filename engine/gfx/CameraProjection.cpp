@@ -1,5 +1,7 @@
 #include "engine/gfx/CameraProjection.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,7 +23,30 @@ glm::mat4 ViewMatrix(const Camera& camera) {
 }
 
 glm::mat4 ProjectionMatrix(const Camera& camera, float aspect) {
-    return glm::perspective(glm::radians(camera.FieldOfView), aspect, camera.NearClip, camera.FarClip);
+    glm::mat4 lens(1.0f);
+    lens[0][0] = lens[1][1] = camera.Zoom;
+    lens[3][0] = camera.LensShift.x;
+    lens[3][1] = camera.LensShift.y;
+    return lens * glm::perspective(glm::radians(camera.FieldOfView), aspect, camera.NearClip, camera.FarClip);
+}
+
+void MoveView(Camera& camera, float zoom, glm::vec2 from, glm::vec2 to, glm::vec2 screenSize, float minZoom,
+              float maxZoom) {
+    if (!(zoom > 0.0f) || !(screenSize.x > 0.0f) || !(screenSize.y > 0.0f)) return;
+    float before = camera.Zoom;
+    float after = std::clamp(before * zoom, std::min(minZoom, before), std::max(maxZoom, before));
+    float s = after / before;
+    // In pixels a point x goes to s (x - from) + to = s x + t; the same map in device units (y up) is
+    // ndc -> s ndc + u, applied after the lens there is.
+    glm::vec2 t = to - s * from;
+    glm::vec2 u(s - 1.0f + 2.0f * t.x / screenSize.x, 1.0f - s - 2.0f * t.y / screenSize.y);
+    camera.Zoom = after;
+    camera.LensShift = s * camera.LensShift + u;
+}
+
+void ResetView(Camera& camera) {
+    camera.Zoom = 1.0f;
+    camera.LensShift = glm::vec2(0.0f);
 }
 
 std::optional<glm::vec2> WorldToScreenPoint(const Camera& camera, glm::vec3 world, glm::vec2 screenSize) {

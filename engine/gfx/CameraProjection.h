@@ -23,8 +23,16 @@ Camera* ActiveCamera();
 
 /// World to eye space (rotation and position of the camera's object; its scale is ignored).
 glm::mat4 ViewMatrix(const Camera& camera);
-/// Eye to clip space for a viewport of this width / height.
+/// Eye to clip space for a viewport of this width / height, the camera's zoom and lens shift included.
 glm::mat4 ProjectionMatrix(const Camera& camera, float aspect);
+
+/// Moves the view as the screen's image moves under the player's fingers: what was seen at pixel `from`
+/// is seen at `to`, and the image around it is magnified `zoom` times, the camera's Zoom kept inside
+/// [minZoom, maxZoom] (a zoom cut short still keeps `from` under `to`).
+void MoveView(Camera& camera, float zoom, glm::vec2 from, glm::vec2 to, glm::vec2 screenSize, float minZoom,
+              float maxZoom);
+/// Back to the camera's own framing: no zoom, no lens shift.
+void ResetView(Camera& camera);
 
 /// Where a world point is seen, in pixels of a screenWidth x screenHeight surface; nothing when it lies
 /// behind the camera (at or before the near plane).

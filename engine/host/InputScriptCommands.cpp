@@ -113,6 +113,23 @@ void AddInputScriptCommands(ScriptRunner& runner) {
                      }
                      return std::nullopt;
                  }});
+    runner.AddCommand(
+        "wheel", {1, 3, false, "wheel STEPS [X Y]", [&runner](const std::vector<std::string>& a) -> Result {
+                      auto steps = ParseNumber(a[0]);
+                      if (!steps) return fmt::format("'{}' is not a number of wheel steps", a[0]);
+                      glm::vec2 at = ScreenSize() * 0.5f;
+                      if (a.size() == 3) {
+                          auto x = ParseNumber(a[1]);
+                          auto y = ParseNumber(a[2]);
+                          if (!x || !y) return fmt::format("'{} {}' is not a pixel position", a[1], a[2]);
+                          at = {*x, *y};
+                      } else if (a.size() != 1) {
+                          return "wheel takes STEPS, or STEPS X Y";
+                      }
+                      Input::Wheel(*steps, at);
+                      runner.StepFrame();
+                      return std::nullopt;
+                  }});
 }
 
 }  // namespace Engine

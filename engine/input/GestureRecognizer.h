@@ -5,10 +5,12 @@
 //     within TapMaxSeconds, while it was the only pointer down;
 //   - drag: a lone pointer that moves beyond the slop; from then on all its movement is drag, the part
 //     inside the slop included, so a turn follows the finger exactly;
-//   - pinch: with two pointers down, the change of their distance is a zoom factor (apart > 1). Pointers
+//   - pinch: with two pointers down, the change of their distance is a zoom factor (apart > 1) about their
+//     midpoint, and the midpoint's movement pans: what was under the fingers stays under them. Pointers
 //     that took part in a pinch yield neither a tap nor a drag until they are lifted, so lifting one finger
 //     does not jerk the arrangement round;
-//   - wheel: WheelZoomPerStep to the power of the steps.
+//   - wheel: WheelZoomPerStep to the power of the steps, about the point given;
+//   - a panning pointer (PointerEvent::Pans) pans by its movement and takes no part in the rest.
 #pragma once
 
 #include <vector>
@@ -28,7 +30,7 @@ class GestureRecognizer {
 
     /// `now`: real seconds, the time the event is seen.
     void Feed(const PointerEvent& event, double now);
-    void Wheel(float steps);
+    void Wheel(float steps, glm::vec2 at);
     /// The gestures recognised since the last call; starts a new frame.
     FrameGestures TakeFrame();
     /// The same into `into`, whose lists are reused: a frame's gestures allocate nothing once they have
@@ -55,10 +57,14 @@ class GestureRecognizer {
     void Up(const PointerEvent& event, double now);
     void Remove(int id);
     float PinchDistance() const;
+    glm::vec2 PinchMidpoint() const;
+    /// Composes one more view movement into the frame's.
+    void MoveView(float zoom, glm::vec2 from, glm::vec2 to);
 
     const GestureSettings* _settings;
     float _pixelRatio = 1.0f;
     std::vector<Pointer> _pointers;  // in the order they went down
+    std::vector<Pointer> _panners;   // panning pointers, apart
     float _pinchDistance = 0.0f;
     FrameGestures _frame;
 };

@@ -2,11 +2,17 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/EnabledList.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -100,7 +106,11 @@ class InputService final : public RuntimeService {
     GestureRecognizer Recognizer{Settings};
     std::vector<PointerEvent> Queue;
     std::vector<PointerEvent> Feeding;  // the frame's events, swapped with Queue: both keep their capacity
-    float WheelSteps = 0.0f;
+    struct WheelTurn {
+        float Steps;
+        std::optional<glm::vec2> At;
+    };
+    std::vector<WheelTurn> Wheels;
     FrameGestures Last;
 
     InputService() {
@@ -116,7 +126,7 @@ class InputService final : public RuntimeService {
         // Pointers held while the app lost focus never see their release; drop them.
         if (hasFocus) return;
         Queue.clear();
-        WheelSteps = 0.0f;
+        Wheels.clear();
         Recognizer = GestureRecognizer{Settings};
     }
     bool WatchesComponents() const override { return true; }
@@ -130,29 +140,88 @@ InputService& Service() {
     return Runtime::Current().Service<InputService>();
 }
 
+glm::vec2 ScreenSize() {
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+float Cross(glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// How far `point` lies from where the box is seen: the outline of a box is the convex hull of its
+// projected corners. Nothing when a corner lies behind the camera.
+std::optional<float> ScreenDistance(const Camera& camera, const BoxCollider& box, glm::vec2 point,
+                                    glm::vec2 screen) {
+    const auto& t = box.GetGameObject().GetTransform();
+    std::array<glm::vec2, 8> seen;
+    for (int k = 0; k < 8; ++k) {
+        glm::vec3 corner((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
+        auto at = WorldToScreenPoint(camera, t.TransformPoint(box.Center + corner * box.Size), screen);
+        if (!at) return std::nullopt;
+        seen[static_cast<std::size_t>(k)] = *at;
+    }
+    std::sort(seen.begin(), seen.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    // Andrew's monotone chain: the lower hull, then the upper, counter-clockwise in y-up terms.
+    std::array<glm::vec2, 17> hull;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        while (n >= 2 && Cross(hull[n - 2], hull[n - 1], seen[i]) <= 0.0f) --n;
+        hull[n++] = seen[i];
+    }
+    for (std::size_t i = seen.size() - 1, lower = n + 1; i-- > 0;) {
+        while (n >= lower && Cross(hull[n - 2], hull[n - 1], seen[i]) <= 0.0f) --n;
+        hull[n++] = seen[i];
+    }
+    --n;  // the last point is the first again
+    if (n < 3) return std::nullopt;
+    bool inside = true;
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < n; ++i) {
+        glm::vec2 a = hull[i], b = hull[(i + 1) % n];
+        if (Cross(a, b, point) < 0.0f) inside = false;
+        glm::vec2 ab = b - a;
+        float along = glm::dot(ab, ab) > 0.0f
+                          ? std::clamp(glm::dot(point - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f)
+                          : 0.0f;
+        nearest = std::min(nearest, glm::distance(point, a + ab * along));
+    }
+    return inside ? 0.0f : nearest;
+}
+
 /// False when the tap landed on nothing that takes taps.
-bool RouteTap(glm::vec2 point) {
+bool RouteTap(glm::vec2 point, const GestureSettings& settings) {
     if (UI::UIInput::Tap(point)) return true;
     auto* camera = ActiveCamera();
     if (!camera) return false;
-    glm::vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-    auto hit = Physics::Raycast(ScreenPointToRay(*camera, point, screen));
-    return hit && TapReceivers::Deliver(hit->Collider->GetGameObject());
+    glm::vec2 screen = ScreenSize();
+    if (auto hit = Physics::Raycast(ScreenPointToRay(*camera, point, screen)))
+        return TapReceivers::Deliver(hit->Collider->GetGameObject());
+    // Between two cubes, or just off the last one: the nearest object seen within reach takes it.
+    float reach = settings.TapReachPixels * Screen::PixelRatio();
+    std::vector<std::pair<float, BoxCollider*>> near;
+    for (auto* box : FindObjectsOfType<BoxCollider>()) {
+        if (!box->IsActiveAndEnabled()) continue;
+        if (auto d = ScreenDistance(*camera, *box, point, screen); d && *d <= reach)
+            near.emplace_back(*d, box);
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [distance, box] : near)
+        if (TapReceivers::Deliver(box->GetGameObject())) return true;
+    return false;
 }
 
-void Zoom(float factor, const GestureSettings& s) {
+void ApplyView(const FrameGestures& frame, const GestureSettings& s) {
     auto* camera = ActiveCamera();
-    if (!camera || factor <= 0.0f) return;
-    // An authored view outside the limits is left where it is rather than snapped into them.
-    float lo = std::min(s.MinFieldOfView, camera->FieldOfView);
-    float hi = std::max(s.MaxFieldOfView, camera->FieldOfView);
-    camera->FieldOfView = std::clamp(camera->FieldOfView / factor, lo, hi);
+    if (!camera) return;
+    MoveView(*camera, frame.Zoom, frame.ViewFrom, frame.ViewTo, ScreenSize(), s.MinZoom, s.MaxZoom);
 }
 
 }  // namespace
 
-void Input::PointerDown(int id, glm::vec2 pixel) {
-    Push({PointerPhase::Down, id, pixel});
+void Input::PointerDown(int id, glm::vec2 pixel, bool pans) {
+    Push({PointerPhase::Down, id, pixel, pans});
 }
 void Input::PointerMove(int id, glm::vec2 pixel) {
     Push({PointerPhase::Move, id, pixel});
@@ -167,7 +236,10 @@ void Input::Push(const PointerEvent& event) {
     Service().Queue.push_back(event);
 }
 void Input::Wheel(float steps) {
-    Service().WheelSteps += steps;
+    Service().Wheels.push_back({steps, std::nullopt});
+}
+void Input::Wheel(float steps, glm::vec2 at) {
+    Service().Wheels.push_back({steps, at});
 }
 
 GestureSettings& Input::Settings() {
@@ -185,13 +257,15 @@ const FrameGestures& Input::RunInputPhase() {
     s.Recognizer.SetPixelRatio(Screen::PixelRatio());
     for (const auto& event : s.Feeding) s.Recognizer.Feed(event, now);
     s.Feeding.clear();
-    if (s.WheelSteps != 0.0f) s.Recognizer.Wheel(std::exchange(s.WheelSteps, 0.0f));
+    for (const auto& wheel : s.Wheels)
+        if (wheel.Steps != 0.0f) s.Recognizer.Wheel(wheel.Steps, wheel.At.value_or(ScreenSize() * 0.5f));
+    s.Wheels.clear();
     FrameGestures& frame = s.Last;
     s.Recognizer.TakeFrame(frame);
     for (auto point : frame.Taps)
-        if (!RouteTap(point)) frame.EmptyTaps.push_back(point);
+        if (!RouteTap(point, s.Settings)) frame.EmptyTaps.push_back(point);
     if (frame.Dragged) DragReceivers::Deliver(frame.Drag);
-    if (frame.Zoom != 1.0f) Zoom(frame.Zoom, s.Settings);
+    if (frame.ViewMoved) ApplyView(frame, s.Settings);
     return frame;
 }
 

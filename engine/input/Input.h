@@ -7,7 +7,10 @@
 //     and the tap receivers registered for the hit object's components (or its parents') get it;
 //   - a drag (one pointer moved beyond the tap slop) goes to the drag receivers, once per frame with
 //     the frame's summed movement;
-//   - a pinch (two pointers) or the wheel zooms the active camera within the settings' limits.
+//   - a pinch (two pointers) zooms the active camera's view about the fingers' midpoint and pans it with
+//     the midpoint's movement; the wheel zooms about the mouse; a panning pointer (the right or middle
+//     mouse button) pans. The camera's Zoom stays within the settings' limits. The view is the camera's
+//     lens (Camera::Zoom, LensShift): where the view may go is for the game to decide, after input.
 // Nothing but a tap reaches a tap receiver. The engine knows no game types: the game registers its
 // receivers by component type (TapReceivers / DragReceivers below), with the current world.
 #pragma once
@@ -28,9 +31,14 @@ enum class PointerPhase { Down, Move, Up, Cancel };
 
 struct PointerEvent {
     PointerPhase Phase = PointerPhase::Down;
-    int Id = 0;                // mouse: 0; touch: the finger id
+    int Id = 0;                // mouse: 0 (its panning buttons: PAN_MOUSE_ID); touch: the finger id
     glm::vec2 Position{0.0f};  // pixels
+    bool Pans = false;         // its movement pans the view and it never taps or drags (a mouse's right
+                               // or middle button)
 };
+
+/// The id platforms give the mouse while a panning button (right or middle) is held.
+inline constexpr int PAN_MOUSE_ID = -1;
 
 struct GestureSettings {
     /// A press that moves no farther than this from where it went down (density-independent pixels, so a
@@ -40,9 +48,12 @@ struct GestureSettings {
     double TapMaxSeconds = 0.5;
     /// One wheel step zooms by this factor.
     float WheelZoomPerStep = 1.1f;
-    /// The zoom keeps the active camera's vertical field of view inside these (degrees).
-    float MinFieldOfView = 20.0f;
-    float MaxFieldOfView = 90.0f;
+    /// The active camera's Zoom stays inside these (1: the camera's own framing).
+    float MinZoom = 1.0f;
+    float MaxZoom = 3.0f;
+    /// A tap that hits nothing goes to the nearest tap receiver seen within this many
+    /// density-independent pixels of it (a finger is wider than the gap between two cubes).
+    float TapReachPixels = 24.0f;
 };
 
 /// What one frame's input became.
@@ -52,20 +63,28 @@ struct FrameGestures {
     glm::vec2 Drag{0.0f};              // summed drag movement this frame, pixels
     bool Dragged = false;
     bool Holding = false;  // a dragging pointer is still down at the end of the frame
-    float Zoom = 1.0f;     // product of this frame's zoom factors; > 1 zooms in
+    // The frame's view movement: what was seen at ViewFrom is seen at ViewTo, the image around it
+    // magnified Zoom times (> 1 zooms in). Pinch, wheel and panning pointers, composed in order.
+    float Zoom = 1.0f;
+    glm::vec2 ViewFrom{0.0f};
+    glm::vec2 ViewTo{0.0f};
+    bool ViewMoved = false;
 };
 
 class Input {
   public:
     // --- feeding (main thread, any time between frames) -------------------------------------------
-    static void PointerDown(int id, glm::vec2 pixel);
+    /// `pans`: a pointer that pans the view (see PointerEvent::Pans).
+    static void PointerDown(int id, glm::vec2 pixel, bool pans = false);
     static void PointerMove(int id, glm::vec2 pixel);
     static void PointerUp(int id, glm::vec2 pixel);
     /// The platform took the pointer away (focus lost, touch cancelled): no gesture comes of it.
     static void PointerCancel(int id);
     static void Push(const PointerEvent& event);
-    /// Wheel steps; positive zooms in.
+    /// Wheel steps; positive zooms in, about the pixel the mouse is over (the screen's centre when not
+    /// given).
     static void Wheel(float steps);
+    static void Wheel(float steps, glm::vec2 at);
 
     // --- the frame ---------------------------------------------------------------------------------
     /// Recognises and routes what arrived since the last call. Hosts call it from Runtime::InputPhase.

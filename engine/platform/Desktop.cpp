@@ -139,32 +139,50 @@ void Desktop::HandleEvent(Runtime& rt, const SDL_Event& event) {
                 UpdateScreen();
             }
             break;
-        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONDOWN: {
             // Touches also arrive as mouse events; the finger events below carry them.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            _mouseDown = true;
-            Input::PointerDown(
-                0,
-                glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels);
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            glm::vec2 at =
+                glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels;
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                _mouseDown = true;
+                Input::PointerDown(0, at);
+            } else if ((event.button.button == SDL_BUTTON_RIGHT ||
+                        event.button.button == SDL_BUTTON_MIDDLE) &&
+                       !_panButton) {
+                // The right or the middle button pans the view.
+                _panButton = event.button.button;
+                Input::PointerDown(PAN_MOUSE_ID, at, true);
+            }
             break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-            Input::PointerMove(
-                0,
-                glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * toPixels);
+        }
+        case SDL_MOUSEMOTION: {
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            glm::vec2 at =
+                glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)) * toPixels;
+            if (_mouseDown) Input::PointerMove(0, at);
+            if (_panButton) Input::PointerMove(PAN_MOUSE_ID, at);
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-                !_mouseDown)
-                break;
-            _mouseDown = false;
-            Input::PointerUp(
-                0,
-                glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels);
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            glm::vec2 at =
+                glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * toPixels;
+            if (event.button.button == SDL_BUTTON_LEFT && _mouseDown) {
+                _mouseDown = false;
+                Input::PointerUp(0, at);
+            } else if (event.button.button == _panButton) {
+                _panButton = 0;
+                Input::PointerUp(PAN_MOUSE_ID, at);
+            }
             break;
+        }
         case SDL_MOUSEWHEEL:
             if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
-            Input::Wheel(event.wheel.preciseY);
+            // About the point the mouse is over, as the page's wheel does.
+            Input::Wheel(event.wheel.preciseY, glm::vec2(static_cast<float>(event.wheel.mouseX),
+                                                         static_cast<float>(event.wheel.mouseY)) *
+                                                   toPixels);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

@@ -80,6 +80,7 @@ class Desktop final : public Platform {
     bool _offscreen = false;
     int _width = 0, _height = 0;
     bool _mouseDown = false;
+    int _panButton = 0;  // the mouse button that pans while held (right or middle), 0 when none
 };
 
 }  // namespace Engine::Platform

@@ -59,7 +59,8 @@ class MethodRegistry {
 
 }  // namespace Engine
 
-// T names a type, which takes no parentheses. NOLINTBEGIN(bugprone-macro-parentheses)
+// T names a type and Method a member, neither of which takes parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZOREL_REGISTER_METHOD(T, Method)                                                       \
     [[maybe_unused]] static const bool zorelMethod##T##_##Method =                             \
         (::Engine::MethodRegistry::Instance().Register(                                        \

@@ -6,13 +6,17 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
+#include "engine/gfx/ScreenBounds.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "game/puzzle/CubeMove.h"
 
 namespace Zorel {
 
@@ -69,22 +73,75 @@ float CentredShift(const Corners& c, int axis, float d, float lo, float hi, glm:
 }  // namespace
 
 void CameraFraming::Start() {
-    if (auto* camera = GetGameObject().GetComponent<Engine::Camera>())
-        _startFieldOfView = camera->FieldOfView;
     Frame();
 }
 
-void CameraFraming::ResetZoom() {
-    auto* camera = GetGameObject().GetComponent<Engine::Camera>();
-    if (camera && _startFieldOfView) camera->FieldOfView = *_startFieldOfView;
+void CameraFraming::ResetView() {
+    if (auto* camera = GetGameObject().GetComponent<Engine::Camera>()) Engine::ResetView(*camera);
+    Frame();
 }
 
 void CameraFraming::LateUpdate() {
     auto area = Area();
-    if (_framedArea && ScreenSize() == _framedScreen && area.Min == _framedArea->Min &&
-        area.Max == _framedArea->Max)
-        return;
-    Frame();
+    if (!_framedArea || ScreenSize() != _framedScreen || area.Min != _framedArea->Min ||
+        area.Max != _framedArea->Max)
+        Frame();
+    HoldView();
+}
+
+void CameraFraming::HoldView() {
+    auto* camera = GetGameObject().GetComponent<Engine::Camera>();
+    if (!camera || !arrangement || (camera->Zoom == 1.0f && camera->LensShift == glm::vec2(0.0f))) return;
+    auto screen = ScreenSize();
+    if (!(screen.x > 0.0f) || !(screen.y > 0.0f)) return;
+    // Held already, and nothing moved since: the zoomed frames of a still view cost nothing.
+    Held now{camera->Zoom,
+             camera->LensShift,
+             arrangement->GetTransform().Rotation(),
+             GetTransform().Position(),
+             screen,
+             arrangement->ChildCount()};
+    if (_held && *_held == now) return;
+    // The cubes in play as the bare frame shows them, in device units (y up): where they are seen, with
+    // the lens taken off again.
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    bool any = false;
+    for (std::size_t i = 0; i < arrangement->ChildCount(); ++i) {
+        auto* cube = arrangement->Child(i);
+        auto* move = cube->GetComponent<CubeMove>();
+        // A cube on its way out would drag the view along with it; one not yet in play is not a target.
+        if (!move || !move->IsActiveAndEnabled() || move->IsComplete) continue;
+        auto box = Engine::ScreenBoundsOf(*camera, *cube, screen);
+        if (!box) return;
+        for (glm::vec2 corner : {box->Min, box->Max}) {
+            glm::vec2 ndc(corner.x / screen.x * 2.0f - 1.0f, 1.0f - corner.y / screen.y * 2.0f);
+            ndc = (ndc - camera->LensShift) / camera->Zoom;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+        any = true;
+    }
+    if (!any) return;
+    auto area = Area();
+    glm::vec2 a0(area.Min.x / screen.x * 2.0f - 1.0f, 1.0f - area.Max.y / screen.y * 2.0f);
+    glm::vec2 a1(area.Max.x / screen.x * 2.0f - 1.0f, 1.0f - area.Min.y / screen.y * 2.0f);
+    float z = camera->Zoom;
+    for (int axis = 0; axis < 2; ++axis) {
+        // Where the box's low edge may lie. Inside the area while the box fits there; larger, it may leave
+        // as much of the area bare as it exceeds the area by, and never the area's middle, so the bounds
+        // widen smoothly from "inside" as the zoom grows, and a pinch off the middle is not pushed about.
+        float from = a0[axis], to = a1[axis], span = to - from, middle = (from + to) * 0.5f;
+        float width = z * (hi[axis] - lo[axis]);
+        float least = from, most = to - width;
+        if (width > span) {
+            least = std::max(middle - width, to - 2.0f * width + span);
+            most = std::min(middle, from + width - span);
+        }
+        camera->LensShift[axis] =
+            std::clamp(camera->LensShift[axis], least - z * lo[axis], most - z * lo[axis]);
+    }
+    now.LensShift = camera->LensShift;
+    _held = now;
 }
 
 Engine::UI::Rect CameraFraming::Area() const {

@@ -6,7 +6,9 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SaturatingMath.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/gfx/CameraProjection.h"
 #include "engine/scene_io/MethodRegistry.h"
 #include "engine/scene_io/SceneManager.h"
 #include "engine/task/Waits.h"
@@ -16,6 +18,7 @@
 #include "game/puzzle/DailyPuzzle.h"
 #include "game/puzzle/Hint.h"
 #include "game/puzzle/LevelBuilder.h"
+#include "game/puzzle/ManualRotate.h"
 #include "game/puzzle/SceneLoader.h"
 #include "game/puzzle/Stars.h"
 #include "game/save/SaveController.h"
@@ -184,10 +187,17 @@ void GameController::CubeBumped() {
 }
 
 bool GameController::MarkHint() {
-    auto* cube = Hint::Choose(CubeList);
-    if (!cube) return false;
-    cube->SetHinted(true);
-    _hinted = cube;
+    auto* camera = Engine::ActiveCamera();
+    glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                     static_cast<float>(Engine::Screen::Height()));
+    auto choice = Hint::Choose(CubeList, camera, screen);
+    if (!choice.Cube) return false;
+    choice.Cube->SetHinted(true);
+    _hinted = choice.Cube;
+    // A mark nobody can see is no hint: the arrangement turns until the cube's way out faces the player.
+    if (!choice.Seen)
+        if (auto* level = choice.Cube->GetGameObject().Parent())
+            if (auto* rotate = level->GetComponent<ManualRotate>()) rotate->ShowCube(*choice.Cube);
     return true;
 }
 

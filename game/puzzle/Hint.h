@@ -1,20 +1,37 @@
-// Hint: which cube the hint marks. The one `zorel-levels solve` would tap next among the cubes still in
-// play: of the cubes that can leave now, the first in the level's order (the order they registered in).
-// A scan that stops at the first free cube, so it stays within a frame on the biggest levels.
+// Hint: which cube the hint marks. Of the cubes that can leave now (not begun to leave, not bumping, no
+// blocker left), the first in the level's order (the order they registered in) that the camera sees: a
+// point of one of its faces on screen and not behind another cube (CubeSight). When no free cube is seen,
+// the first free one all the same, and the caller turns the view to show it.
+// The scan resolves each cube once and looks only at free cubes, so it stays within a frame on the biggest
+// levels.
 #pragma once
 
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/Object.h"
 
 class CubeMove;
 
+namespace Engine {
+class Camera;
+}
+
 namespace Zorel {
+
+struct HintChoice {
+    CubeMove* Cube = nullptr;  // none when no cube can leave
+    bool Seen = false;         // seen from the current view
+};
 
 class Hint {
   public:
-    /// A cube that has not begun to leave, is not bumping and has no blocker left; nullptr when none.
-    static CubeMove* Choose(const std::vector<Engine::Handle<CubeMove>>& cubes);
+    /// Without a camera, the first free cube, taken as seen.
+    static HintChoice Choose(const std::vector<Engine::Handle<CubeMove>>& cubes, const Engine::Camera* camera,
+                             glm::vec2 screenSize);
+    /// The first free cube, seen or not; nullptr when none.
+    static CubeMove* FirstFree(const std::vector<Engine::Handle<CubeMove>>& cubes);
 };
 
 }  // namespace Zorel

@@ -1,8 +1,10 @@
 #include "game/puzzle/ManualRotate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -11,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "game/puzzle/CameraFraming.h"
+#include "game/puzzle/CubeMove.h"
 
 ZOREL_REGISTER_COMPONENT(ManualRotate);
 
@@ -18,6 +21,8 @@ namespace {
 constexpr float STOP_BELOW_DEGREES_PER_SECOND = 0.5f;
 // Two taps on empty space this close in real time and place make a double tap.
 constexpr double DOUBLE_TAP_SECONDS = 0.4;
+// A finger held still this long before it lets go has stopped the turn: no coast follows its release.
+constexpr float HELD_STILL_STOPS_SECONDS = 0.15f;
 constexpr float DOUBLE_TAP_DISTANCE_DP = 40.0f;
 }  // namespace
 
@@ -49,10 +54,44 @@ void ManualRotate::RotateAB(glm::vec2 delta) {
 void ManualRotate::ResetView() {
     TargetObject().GetTransform().SetLocalRotation(_startRotation);
     _velocity = glm::vec2(0.0f);
-    // The zoom belongs to the view too.
-    if (auto* camera = Engine::ActiveCamera())
+    _turning = false;
+    // The zoom and the pan belong to the view too; the frame is worked out again for the start turn (the
+    // screen may have changed shape while the arrangement was turned).
+    if (auto* camera = Engine::ActiveCamera()) {
         if (auto* framing = camera->GetGameObject().GetComponent<Zorel::CameraFraming>())
-            framing->ResetZoom();
+            framing->ResetView();
+        else
+            Engine::ResetView(*camera);
+    }
+}
+
+void ManualRotate::ShowCube(const CubeMove& cube) {
+    auto* camera = Engine::ActiveCamera();
+    if (!camera) return;
+    auto& transform = TargetObject().GetTransform();
+    glm::vec3 eye = camera->GetGameObject().GetTransform().Position();
+    const auto& at = cube.GetGameObject().GetTransform();
+    glm::vec3 pivot = transform.Position();
+    glm::quat from = transform.Rotation();
+    // The way out and the cube's place in the arrangement's axes; the turn moves the cube too, so the
+    // direction to the eye is found again from where the turn takes it, until it settles.
+    glm::quat inverse = glm::inverse(from);
+    glm::vec3 way = cube.SlideDirection();
+    if (glm::dot(way, way) <= 0.0f) return;
+    // The cube is a child of the turned object: its slide direction is in the arrangement's axes already.
+    way = glm::normalize(way);
+    glm::vec3 place = inverse * (at.Position() - pivot);
+    glm::quat to = from;
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 toEye = glm::normalize(eye - (pivot + to * place));
+        to = glm::rotation(to * way, toEye) * to;
+    }
+    _turnFrom = from;
+    _turnTo = glm::normalize(to);
+    _turned = 0.0f;
+    _turning = true;
+    _velocity = glm::vec2(0.0f);
+    Engine::ResetView(*camera);
 }
 
 void ManualRotate::WatchForDoubleTap() {
@@ -72,13 +111,32 @@ void ManualRotate::WatchForDoubleTap() {
 
 void ManualRotate::Update() {
     WatchForDoubleTap();
+    if (_turning) {
+        if (_draggedThisFrame) {
+            _turning = false;
+        } else {
+            _turned += Engine::Time::DeltaTime();
+            float t = std::min(1.0f, _turned / TurnSeconds);
+            float eased = t * t * (3.0f - 2.0f * t);
+            TargetObject().GetTransform().SetRotation(glm::slerp(_turnFrom, _turnTo, eased));
+            if (t >= 1.0f) _turning = false;
+            return;
+        }
+    }
     // A finger still down holds the turn where it is: the coast starts at the release, from the speed of
     // the last drag step.
-    if (_draggedThisFrame || Engine::Input::LastFrame().Holding) {
+    float dt = Engine::Time::DeltaTime();
+    if (_draggedThisFrame) {
         _draggedThisFrame = false;
+        _heldStill = 0.0f;
         return;
     }
-    float dt = Engine::Time::DeltaTime();
+    if (Engine::Input::LastFrame().Holding) {
+        // Frames without a move come between moves of a moving finger too: only a while of them stops it.
+        _heldStill += dt;
+        if (_heldStill > HELD_STILL_STOPS_SECONDS) _velocity = glm::vec2(0.0f);
+        return;
+    }
     _coasted += dt;
     if (glm::length(_velocity) < STOP_BELOW_DEGREES_PER_SECOND || _coasted > CoastSeconds) {
         _velocity = glm::vec2(0.0f);

@@ -15,6 +15,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
+class CubeMove;
+
 class ManualRotate : public Engine::Component {
   public:
     /// The object turned (its own object when not set).
@@ -35,9 +37,15 @@ class ManualRotate : public Engine::Component {
     void RotateAB(glm::vec2 delta);
     void RotateA(float delta) { RotateAB({delta, 0.0f}); }
     void RotateB(float delta) { RotateAB({0.0f, delta}); }
-    /// Back to the orientation the target had when this component started, and the camera's zoom to its
-    /// start; any coast stops.
+    /// Back to the orientation the target had when this component started, the camera's zoom and pan
+    /// cleared and the level framed again; any coast stops.
     void ResetView();
+    /// Turns the arrangement over TurnSeconds until the face the cube leaves through looks at the camera
+    /// (a free cube's way out is clear, so that face is seen), and clears the zoom and pan that could keep
+    /// it off the screen. A drag takes over from the turn.
+    void ShowCube(const CubeMove& cube);
+    bool IsTurning() const { return _turning; }
+    static constexpr float TurnSeconds = 0.5f;
 
     BOOST_DESCRIBE_CLASS(ManualRotate, (), (Target, Multiplier, AxisA, AxisB, Damping, CoastSeconds, IsTut),
                          (), ())
@@ -51,9 +59,13 @@ class ManualRotate : public Engine::Component {
     Engine::GameObject& TargetObject();
     void WatchForDoubleTap();
 
+    bool _turning = false;  // ShowCube's turn under way
+    float _turned = 0.0f;   // its seconds so far
+    glm::quat _turnFrom{1.0f, 0.0f, 0.0f, 0.0f}, _turnTo{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec2 _velocity{0.0f};  // degrees per second of the last drag
     bool _draggedThisFrame = false;
-    float _coasted = 0.0f;  // seconds since the last drag
+    float _coasted = 0.0f;    // seconds since the last drag
+    float _heldStill = 0.0f;  // seconds a finger has been down without moving
     glm::quat _startRotation{1.0f, 0.0f, 0.0f, 0.0f};
     double _lastEmptyTapAt = -1.0;
     glm::vec2 _lastEmptyTap{0.0f};

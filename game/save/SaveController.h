@@ -37,7 +37,6 @@ class SaveController {
     static bool IntroSeen();
     static void SetIntroSeen(bool value);
 
-
     /// The values set while the batch lives are stored in one commit, all or none (a won level's).
     [[nodiscard]] static Engine::PreferenceStore::Batch BeginBatch();
     /// Folds the store's journal into its file: after a won level, so that a session of wins keeps it

@@ -39,7 +39,7 @@ FrameGestures Recognise(const std::vector<Step>& steps, const GestureSettings& s
                         float pixelRatio = 1.0f) {
     GestureRecognizer recognizer(settings);
     recognizer.SetPixelRatio(pixelRatio);
-    for (auto& s : steps) recognizer.Feed({s.Phase, s.Id, s.Position}, s.At);
+    for (auto& s : steps) recognizer.Feed({s.Phase, s.Id, s.Position, s.Id == PAN_MOUSE_ID}, s.At);
     return recognizer.TakeFrame();
 }
 
@@ -138,26 +138,76 @@ TEST(GestureRecognition, TheTapSlopIsMeasuredInDensityIndependentPixels) {
     EXPECT_FALSE(dense.Dragged);
 }
 
-TEST(GestureRecognition, PinchZoomsByTheChangeOfDistanceAndTheWheelByStepFactors) {
+// A touch screen's release repeats the last move's point; a finger held still sends moves to where it is.
+TEST(GestureRecognition, AMoveThatGoesNowhereIsNoDrag) {
+    using P = PointerPhase;
+    GestureSettings s;
+    GestureRecognizer r(s);
+    r.Feed({P::Down, 0, {100, 100}}, 0.0);
+    r.Feed({P::Move, 0, {150, 100}}, 0.05);
+    EXPECT_TRUE(r.TakeFrame().Dragged);
+    r.Feed({P::Move, 0, {150, 100}}, 0.06);
+    auto held = r.TakeFrame();
+    EXPECT_FALSE(held.Dragged);
+    EXPECT_TRUE(held.Holding);
+    r.Feed({P::Up, 0, {150, 100}}, 0.1);
+    auto up = r.TakeFrame();
+    EXPECT_FALSE(up.Dragged);
+    EXPECT_TRUE(up.Taps.empty());
+    EXPECT_FALSE(up.Holding);
+}
+
+TEST(GestureRecognition, PinchZoomsAboutTheFingersAndPansWithThemTheWheelZoomsAboutTheMouse) {
     using P = PointerPhase;
     auto apart = Recognise({{0, P::Down, 0, {100, 500}},
                             {0, P::Down, 1, {200, 500}},
                             {0.1, P::Move, 0, {50, 500}},
                             {0.1, P::Move, 1, {250, 500}}});
     EXPECT_FLOAT_EQ(apart.Zoom, 2.0f);  // 100 px -> 200 px
+    EXPECT_TRUE(apart.ViewMoved);
+    EXPECT_EQ(apart.ViewFrom, glm::vec2(150, 500));  // the midpoint stays where it was
+    EXPECT_EQ(apart.ViewTo, glm::vec2(150, 500));
     EXPECT_FALSE(apart.Dragged);
     EXPECT_TRUE(apart.Taps.empty());
 
     auto together =
         Recognise({{0, P::Down, 0, {0, 0}}, {0, P::Down, 1, {0, 400}}, {0.1, P::Move, 1, {0, 100}}});
     EXPECT_FLOAT_EQ(together.Zoom, 0.25f);
+    EXPECT_EQ(together.ViewFrom, glm::vec2(0, 200));
+    EXPECT_EQ(together.ViewTo, glm::vec2(0, 50));
+
+    // Two fingers moved together pan: what was under them is under them again, in one composed move.
+    auto pan = Recognise({{0, P::Down, 1, {100, 100}},
+                          {0, P::Down, 2, {200, 100}},
+                          {0.1, P::Move, 1, {130, 140}},
+                          {0.1, P::Move, 2, {230, 140}}});
+    EXPECT_FLOAT_EQ(pan.Zoom, 1.0f);
+    glm::vec2 under(150, 100);
+    glm::vec2 moved = pan.Zoom * (under - pan.ViewFrom) + pan.ViewTo;
+    EXPECT_NEAR(moved.x, 180.0f, 1e-4f);
+    EXPECT_NEAR(moved.y, 140.0f, 1e-4f);
+    EXPECT_FALSE(pan.Dragged);
+
+    // A panning pointer (the right mouse button) pans and never taps or drags.
+    auto button = Recognise({{0, P::Down, PAN_MOUSE_ID, {10, 10}},
+                             {0.05, P::Move, PAN_MOUSE_ID, {60, 30}},
+                             {0.1, P::Up, PAN_MOUSE_ID, {60, 30}}});
+    ASSERT_TRUE(button.ViewMoved);
+    EXPECT_EQ(button.ViewTo - button.ViewFrom, glm::vec2(50, 20));
+    EXPECT_TRUE(button.Taps.empty());
+    EXPECT_FALSE(button.Dragged);
 
     GestureSettings s;
     GestureRecognizer wheel(s);
-    wheel.Wheel(2.0f);
-    wheel.Wheel(-1.0f);
-    EXPECT_FLOAT_EQ(wheel.TakeFrame().Zoom, s.WheelZoomPerStep);
-    EXPECT_FLOAT_EQ(wheel.TakeFrame().Zoom, 1.0f);  // a new frame starts clean
+    wheel.Wheel(2.0f, {40, 80});
+    wheel.Wheel(-1.0f, {40, 80});
+    auto turned = wheel.TakeFrame();
+    EXPECT_FLOAT_EQ(turned.Zoom, s.WheelZoomPerStep);
+    EXPECT_EQ(turned.ViewFrom, glm::vec2(40, 80));
+    EXPECT_EQ(turned.ViewTo, glm::vec2(40, 80));
+    auto next = wheel.TakeFrame();  // a new frame starts clean
+    EXPECT_FLOAT_EQ(next.Zoom, 1.0f);
+    EXPECT_FALSE(next.ViewMoved);
 }
 
 // --- projection -------------------------------------------------------------------------------------
@@ -377,21 +427,77 @@ TEST_F(InputRouting, DragReceiversFollowTheComponentsLifecycle) {
     EXPECT_EQ(calls, 5);
 }
 
-TEST_F(InputRouting, PinchAndWheelZoomTheActiveCameraWithinTheLimits) {
-    float authored = camera->FieldOfView;  // 60
-    Input::Wheel(1.0f);
+// The view moves as the image under the fingers does: the point zoomed about stays put, a pan carries
+// what was under the pointer with it, the zoom stops at its limits, and the field of view (which the
+// framing works from) never changes.
+TEST_F(InputRouting, PinchWheelAndPanMoveTheViewAboutThePointerWithinTheZoomLimits) {
+    float authored = camera->FieldOfView;
+    glm::vec3 spot(1.5f, -2.0f, 4.0f);
+    glm::vec2 at = Seen(spot);
+    Input::Wheel(1.0f, at);
     rt.Frame(DT);
-    EXPECT_FLOAT_EQ(camera->FieldOfView, authored / Input::Settings().WheelZoomPerStep);
-    Input::Wheel(100.0f);
+    EXPECT_FLOAT_EQ(camera->Zoom, Input::Settings().WheelZoomPerStep);
+    EXPECT_NEAR(glm::distance(Seen(spot), at), 0.0f, 1e-2f);
+    Input::Wheel(100.0f, at);
     rt.Frame(DT);
-    EXPECT_FLOAT_EQ(camera->FieldOfView, Input::Settings().MinFieldOfView);
-    Input::PointerDown(0, {300, 600});
-    Input::PointerDown(1, {400, 600});
+    EXPECT_FLOAT_EQ(camera->Zoom, Input::Settings().MaxZoom);
+    EXPECT_NEAR(glm::distance(Seen(spot), at), 0.0f, 1e-2f) << "a zoom cut short at its limit";
+
+    // Fingers drawn together and moved: zoomed out as far as it goes, what was at their midpoint is at
+    // the new midpoint.
+    glm::vec3 mid = Seen({0, 0, 0}) == glm::vec2(0.0f) ? spot : glm::vec3(0.5f, 0.5f, 2.0f);
+    glm::vec2 m = Seen(mid);
+    Input::PointerDown(1, m - glm::vec2(100, 0));
+    Input::PointerDown(2, m + glm::vec2(100, 0));
     rt.Frame(DT);
-    Input::PointerMove(1, {301, 600});  // fingers together: zoom far out
+    Input::PointerMove(1, m + glm::vec2(-50, 80));
+    Input::PointerMove(2, m + glm::vec2(50, 80));
     rt.Frame(DT);
-    EXPECT_FLOAT_EQ(camera->FieldOfView, Input::Settings().MaxFieldOfView);
+    EXPECT_FLOAT_EQ(camera->Zoom, Input::Settings().MaxZoom / 2.0f);
+    EXPECT_NEAR(glm::distance(Seen(mid), m + glm::vec2(0, 80)), 0.0f, 1e-2f);
+    Input::PointerMove(2, m + glm::vec2(-49, 80));
+    rt.Frame(DT);
+    EXPECT_FLOAT_EQ(camera->Zoom, Input::Settings().MinZoom);
+    Input::PointerUp(1, {});
+    Input::PointerUp(2, {});
+    rt.Frame(DT);
+
+    // The right or middle mouse button pans.
+    glm::vec2 before = Seen(spot);
+    Input::PointerDown(PAN_MOUSE_ID, {10, 10}, true);
+    Input::PointerMove(PAN_MOUSE_ID, {70, -30});
+    Input::PointerUp(PAN_MOUSE_ID, {70, -30});
+    rt.Frame(DT);
+    EXPECT_NEAR(glm::distance(Seen(spot), before + glm::vec2(60, -40)), 0.0f, 1e-2f);
+    EXPECT_EQ(camera->FieldOfView, authored);
     EXPECT_TRUE(taps.empty());
+
+    ResetView(*camera);
+    EXPECT_NEAR(glm::distance(Seen(spot), at), 0.0f, 1e-2f);
+}
+
+// A finger is wider than the gap between two cubes: a tap that hits nothing goes to the nearest box seen
+// within reach (density-independent pixels), measured to its outline.
+TEST_F(InputRouting, ATapBetweenBoxesGoesToTheNearestWithinReach) {
+    Box("Left", {-1.2f, 0, 0});
+    Box("Right", {1.2f, 0, 0});
+    // The inner edges of the outlines: the far edges of the faces turned to the camera.
+    glm::vec2 leftEdge = Seen({-0.7f, 0, 0.5f}), rightEdge = Seen({0.7f, 0, 0.5f});
+    ASSERT_GT(rightEdge.x - leftEdge.x, 3.0f * Input::Settings().TapReachPixels);
+    Tap(leftEdge + glm::vec2(10, 0));
+    Tap(rightEdge - glm::vec2(20, 0));
+    EXPECT_EQ(taps, (std::vector<std::string>{"Left", "Right"}));
+    taps.clear();
+    // Out of reach: nothing takes it.
+    glm::vec2 beyond = Seen({1.7f, 0, -0.5f}) + glm::vec2(Input::Settings().TapReachPixels + 2.0f, 0);
+    Tap((leftEdge + rightEdge) * 0.5f);
+    Tap(beyond);
+    EXPECT_TRUE(taps.empty());
+    EXPECT_EQ(Input::LastFrame().EmptyTaps.size(), 1u);
+    // The reach is in density-independent pixels: at pixel ratio 2 the same tap is within it.
+    Screen::SetPixelRatio(2.0f);
+    Tap(beyond);
+    EXPECT_EQ(taps, (std::vector<std::string>{"Right"}));
 }
 
 TEST_F(InputRouting, LosingFocusDropsPointersHalfwayThroughAGesture) {

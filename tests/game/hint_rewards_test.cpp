@@ -82,12 +82,12 @@ TEST_F(HintRewardsTest, TheHintSkipsBlockedAndBumpingCubes) {
     std::size_t first = 0;
     while (cubes[first]->FirstBlocker()) ++first;
     ASSERT_GT(first, 0u) << "the level starts with a blocked cube";
-    EXPECT_EQ(Hint::Choose(cubes), cubes[first].Get());
+    EXPECT_EQ(Hint::FirstFree(cubes), cubes[first].Get());
     cubes[0]->Select();  // bumps
-    EXPECT_EQ(Hint::Choose(cubes), cubes[first].Get());
+    EXPECT_EQ(Hint::FirstFree(cubes), cubes[first].Get());
     cubes[first]->Select();  // leaves
-    EXPECT_NE(Hint::Choose(cubes), cubes[first].Get());
-    EXPECT_EQ(Hint::Choose({}), nullptr);
+    EXPECT_NE(Hint::FirstFree(cubes), cubes[first].Get());
+    EXPECT_EQ(Hint::FirstFree({}), nullptr);
 }
 
 TEST_F(HintRewardsTest, TheFirstThreeHintsAreFreeThenTheyCostGold) {
@@ -181,7 +181,7 @@ TEST_F(HintRewardsTest, TheButtonPulsesAfterBumpsInARowOrIdleSecondsUntilACubeLe
     blocked->Select();
     Frames(1);
     EXPECT_TRUE(HintButton().IsOffering());
-    Hint::Choose(cubes)->Select();
+    Hint::FirstFree(cubes)->Select();
     Frames(1);
     EXPECT_FALSE(HintButton().IsOffering()) << "a cube left: the player is moving again";
 
@@ -201,7 +201,7 @@ TEST_F(HintRewardsTest, TheButtonPulsesAfterBumpsInARowOrIdleSecondsUntilACubeLe
 TEST_F(HintRewardsTest, AWinPaysItsGoldOnceEvenWithARestartDuringThePause) {
     Play(2);
     SaveController::SetMoney(7);
-    while (auto* cube = Hint::Choose(Controller()->CubeList)) {
+    while (auto* cube = Hint::FirstFree(Controller()->CubeList)) {
         cube->Select();
         Frames(1);
     }
@@ -222,7 +222,7 @@ TEST_F(HintRewardsTest, TheHudShowsTheCubesLeftOfTheLevelsTotal) {
     Play(1);  // the tutorial, whose third cube joins late: it counts from the start
     Frames(1);
     EXPECT_EQ(Label("//ProgressLabel"), "3 / 3");
-    Hint::Choose(Controller()->CubeList)->Select();
+    Hint::FirstFree(Controller()->CubeList)->Select();
     Frames(1);
     EXPECT_EQ(Label("//ProgressLabel"), "2 / 3");
     Controller()->Restart();

@@ -3,7 +3,11 @@
 // the view the level started with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
@@ -46,6 +50,28 @@ class ManualRotateTest : public PlayFixture {
             Frames(1);
         }
     }
+    // A swipe as a touch screen sends it: one move a frame, and the release in a frame of its own at the
+    // point of the last move; `still` frames of the finger held where it is come before the release.
+    void Fling(float dp, int still = 0) {
+        float ratio = Engine::Screen::PixelRatio();
+        glm::vec2 from(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.5f), at = from;
+        Engine::Input::PointerDown(0, from);
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            at = from + glm::vec2(dp * ratio * static_cast<float>(i) / 10.0f, 0.0f);
+            Engine::Input::PointerMove(0, at);
+            Frames(1);
+        }
+        for (int i = 0; i < still; ++i) {
+            Engine::Input::PointerMove(0, at);
+            Frames(1);
+        }
+        Engine::Input::PointerUp(0, at);
+        Frames(1);
+    }
+    static float Degrees(glm::quat a, glm::quat b) {
+        return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(a, b)))));
+    }
     void TapAt(glm::vec2 at) {
         Engine::Input::PointerDown(0, at);
         Engine::Input::PointerUp(0, at);
@@ -80,16 +106,43 @@ TEST_F(ManualRotateTest, AReleasedTurnIsOverWithinItsCoastTime) {
     EXPECT_EQ(Turn(), settled);
 }
 
+// The release repeats the last move's point: a zero-delta move, which once read as a drag that had
+// stopped, so no fling ever coasted.
+TEST_F(ManualRotateTest, AFlingReleasedInAFrameOfItsOwnCoastsAndStopsWithinItsCoastTime) {
+    PlaySecondLevel(3.0f);
+    auto start = Turn();
+    Fling(150.0f);
+    auto released = Turn();
+    ASSERT_GT(Degrees(released, start), 1.0f);
+    Frames(6);
+    EXPECT_GT(Degrees(Turn(), released), 1.0f) << "the fling stopped at the release";
+    auto& rotate = *Object("Levels/Level 2")->GetComponent<ManualRotate>();
+    Seconds(rotate.CoastSeconds);
+    auto settled = Turn();
+    Seconds(1.0);
+    EXPECT_EQ(Turn(), settled);
+}
+
+TEST_F(ManualRotateTest, AFingerHeldStillBeforeItsReleaseStopsTheTurn) {
+    PlaySecondLevel(1.0f);
+    Fling(150.0f, 12);
+    auto released = Turn();
+    Seconds(1.0);
+    EXPECT_EQ(Turn(), released);
+}
+
 TEST_F(ManualRotateTest, ADoubleTapOnEmptySpaceBringsBackTheStartingView) {
     PlaySecondLevel(2.0f);
     auto start = Turn();
     auto* camera = Engine::ActiveCamera();
-    float startZoom = camera->FieldOfView;
+    float fieldOfView = camera->FieldOfView;
+    auto framedAt = camera->GetTransform().Position();
     Swipe(80.0f);
-    Engine::Input::Wheel(3.0f);
+    Engine::Input::Wheel(3.0f, {Engine::Screen::Width() * 0.3f, Engine::Screen::Height() * 0.4f});
     Seconds(1.0);
     ASSERT_NE(Turn(), start);
-    ASSERT_LT(camera->FieldOfView, startZoom);
+    ASSERT_GT(camera->Zoom, 1.0f);
+    ASSERT_NE(camera->LensShift, glm::vec2(0.0f));
     // The band below the level is empty in play.
     glm::vec2 empty(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() - 20.0f);
     TapAt(empty);
@@ -97,7 +150,10 @@ TEST_F(ManualRotateTest, ADoubleTapOnEmptySpaceBringsBackTheStartingView) {
     Frames(5);
     TapAt(empty);
     EXPECT_EQ(Turn(), start);
-    EXPECT_EQ(camera->FieldOfView, startZoom);
+    EXPECT_EQ(camera->Zoom, 1.0f);
+    EXPECT_EQ(camera->LensShift, glm::vec2(0.0f));
+    EXPECT_EQ(camera->FieldOfView, fieldOfView);
+    EXPECT_LT(glm::distance(camera->GetTransform().Position(), framedAt), 1e-3f);
     // Two taps too far apart in time are two single taps.
     Swipe(80.0f);
     Seconds(1.0);

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "engine/gfx/CameraProjection.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "game/puzzle/CameraFraming.h"
+#include "game/puzzle/ManualRotate.h"
 #include "game/puzzle/PlayScreenLayout.h"
 #include "tests/game/PlayFixture.h"
 
@@ -35,6 +39,23 @@ std::string Name(const ScreenCase& s) {
 void PrintTo(const ScreenCase& s, std::ostream* os) {
     *os << Name(s);
 }
+
+// The player's view over the frame, as the wheel (zooming about a point, given as fractions of the screen)
+// and a panning pointer (density-independent pixels) leave it.
+struct ViewCase {
+    const char* Name;
+    float Zoom;
+    glm::vec2 About;
+    glm::vec2 PanDp;
+};
+
+const ViewCase VIEWS[] = {
+    {"zoomed in all the way at the upper left", 100.0f, {0.05f, 0.1f}, {0, 0}},
+    {"zoomed in all the way at the lower right", 100.0f, {0.95f, 0.9f}, {0, 0}},
+    {"zoomed in and panned far right and down", 2.0f, {0.5f, 0.5f}, {4000, 4000}},
+    {"zoomed in a little and panned far up", 1.3f, {0.5f, 0.5f}, {0, -4000}},
+    {"panned far left unzoomed", 1.0f, {0.5f, 0.5f}, {-4000, 0}},
+};
 
 // Rounding of the printed rectangles aside, edges may touch.
 constexpr float TOLERANCE = 0.5f;
@@ -64,12 +85,11 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
     void CheckZoomReachesTapSize(const std::string& when) {
         auto* camera = Engine::ActiveCamera();
         ASSERT_NE(camera, nullptr);
-        float authored = camera->FieldOfView;
-        camera->FieldOfView = std::min(authored, Engine::Input::Settings().MinFieldOfView);
+        camera->Zoom = Engine::Input::Settings().MaxZoom;
         std::vector<float> widths;
         for (auto& e : PlayScreenLayout())
             if (e.Kind == "cube") widths.push_back(e.Max.x - e.Min.x);
-        camera->FieldOfView = authored;
+        Engine::ResetView(*camera);
         ASSERT_FALSE(widths.empty());
         std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
         EXPECT_GE(widths[widths.size() / 2] / GetParam().PixelRatio, TAP_SIZE_DP) << when << ": zoomed in";
@@ -77,7 +97,8 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
 
     void CheckScreen(const std::string& when) { CheckScreenAt(GetParam(), when); }
 
-    static void CheckScreenAt(const ScreenCase& s, const std::string& when) {
+    /// `cubesOnScreen`: every cube inside the screen too (not so when zoomed in).
+    static void CheckScreenAt(const ScreenCase& s, const std::string& when, bool cubesOnScreen = true) {
         auto layout = PlayScreenLayout();
         std::vector<LayoutEntry> ui, cubes;
         for (auto& e : layout) (e.Kind == "ui" ? ui : cubes).push_back(e);
@@ -98,11 +119,55 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
             }
         }
         float margin = CUBE_MARGIN_DP * s.PixelRatio;
+        if (!cubesOnScreen) return;
         for (auto& e : cubes)
             EXPECT_TRUE(e.Min.x >= margin && e.Min.y >= margin && e.Max.x <= w - margin &&
                         e.Max.y <= h - margin)
                 << when << ": " << Describe(e) << " is cut off";
     }
+    /// Zooms and pans as the player would, through the input layer, then a frame.
+    void MoveViewAs(const ViewCase& v) {
+        glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                         static_cast<float>(Engine::Screen::Height()));
+        if (v.Zoom != 1.0f)
+            Engine::Input::Wheel(std::log(v.Zoom) / std::log(Engine::Input::Settings().WheelZoomPerStep),
+                                 v.About * screen);
+        Frames(1);
+        if (v.PanDp != glm::vec2(0.0f)) {
+            glm::vec2 from = screen * 0.5f;
+            Engine::Input::PointerDown(Engine::PAN_MOUSE_ID, from, true);
+            Engine::Input::PointerMove(Engine::PAN_MOUSE_ID, from + v.PanDp * Engine::Screen::PixelRatio());
+            Engine::Input::PointerUp(Engine::PAN_MOUSE_ID, from + v.PanDp * Engine::Screen::PixelRatio());
+        }
+        Frames(1);
+    }
+
+    /// However zoomed and panned, the arrangement stays in the play area along each axis: inside it where
+    /// it fits, over its middle where it is larger. The HUD is as it was.
+    static void CheckViewHeld(const std::string& when) {
+        auto layout = PlayScreenLayout();
+        glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (auto& e : layout) {
+            if (e.Kind != "cube") continue;
+            lo = glm::min(lo, e.Min);
+            hi = glm::max(hi, e.Max);
+        }
+        ASSERT_LT(lo.x, hi.x) << when << ": no cube is seen";
+        auto* framing = Engine::ActiveCamera()->GetGameObject().GetComponent<CameraFraming>();
+        ASSERT_NE(framing, nullptr);
+        auto area = framing->Area();
+        for (int axis = 0; axis < 2; ++axis) {
+            float a0 = area.Min[axis], a1 = area.Max[axis];
+            float middle = (a0 + a1) * 0.5f;
+            bool inside = lo[axis] >= a0 - TOLERANCE && hi[axis] <= a1 + TOLERANCE;
+            bool overTheMiddle = lo[axis] <= middle + TOLERANCE && hi[axis] >= middle - TOLERANCE &&
+                                 hi[axis] - lo[axis] > a1 - a0;
+            EXPECT_TRUE(inside || overTheMiddle)
+                << when << ": the cubes span " << lo[axis] << ".." << hi[axis] << " along "
+                << "xy"[axis] << ", the play area " << a0 << ".." << a1;
+        }
+    }
+
     /// The boot scene on a screen of this shape, two frames in.
     void BootAt(const ScreenCase& s) {
         rt.LoadSceneNow(0);
@@ -180,6 +245,65 @@ TEST_P(PlayScreenLayoutTest, HintAndRestartAreInReachOfAThumbUpright) {
         ASSERT_TRUE(e) << path << " is not shown";
         EXPECT_LT(e->Max.y, s.SafeArea.Top + 124.0f * dp) << Describe(*e) << ": not in the top two rows";
     }
+}
+
+// Zoomed in toward a corner as far as it goes, and panned as far as a hand would, the cubes never leave
+// the play area; a resize keeps the zoom and holds the view; a double tap brings every cube back on screen.
+TEST_P(PlayScreenLayoutTest, ZoomedAndPannedTheArrangementStaysInThePlayArea) {
+    const auto& s = GetParam();
+    BootAt(s);
+    Engine::Input::Install(rt);
+    auto count = static_cast<int>(Controller()->Levels().size());
+    for (int level : {1, 11, 50, 95, count}) {
+        SaveController::SetLevelTotal(level);
+        rt.LoadSceneNow(1);
+        Frames(2);
+        Controller()->GameStarted();
+        Frames(1);
+        auto* camera = Engine::ActiveCamera();
+        ASSERT_NE(camera, nullptr);
+        for (const auto& v : VIEWS) {
+            auto when = fmt::format("level {} at {}, {}", level, Name(s), v.Name);
+            MoveViewAs(v);
+            EXPECT_GE(camera->Zoom, 1.0f) << when;
+            CheckViewHeld(when);
+            CheckScreenAt(s, when, false);
+            Engine::ResetView(*camera);
+            Frames(1);
+        }
+    }
+}
+
+// Zoomed toward a corner, then the phone turned (or the window resized): the zoom is kept and the view
+// held in the new play area; then the reset (a double tap) clears zoom and pan and frames the level for
+// the new shape, every cube back on screen.
+TEST_P(PlayScreenLayoutTest, ZoomThenTurnThenResetFramesTheLevelForTheNewShape) {
+    const auto& s = GetParam();
+    BootAt(s);
+    Engine::Input::Install(rt);
+    SaveController::SetLevelTotal(11);
+    rt.LoadSceneNow(1);
+    Frames(2);
+    Controller()->GameStarted();
+    Frames(1);
+    auto* camera = Engine::ActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    MoveViewAs(VIEWS[0]);
+    float zoom = camera->Zoom;
+    ASSERT_GT(zoom, 1.0f);
+    ScreenCase turned{s.Height, s.Width, s.PixelRatio, {}};
+    Engine::Screen::SetSize(turned.Width, turned.Height);
+    Engine::Screen::SetSafeArea(turned.SafeArea);
+    Frames(1);
+    auto when = "zoomed, then turned from " + Name(s);
+    EXPECT_EQ(camera->Zoom, zoom) << when;
+    CheckViewHeld(when);
+    CheckScreenAt(turned, when, false);
+    Object("Levels/Level 11")->GetComponent<ManualRotate>()->ResetView();
+    Frames(1);
+    EXPECT_EQ(camera->Zoom, 1.0f);
+    EXPECT_EQ(camera->LensShift, glm::vec2(0.0f));
+    CheckScreenAt(turned, when + ", then reset");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayoutTest,

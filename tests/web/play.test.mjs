@@ -7,6 +7,9 @@
 // moves a cube; a won level is still won after a reload. All on a phone at pixel ratio 3. The play screen
 // fits it (the layout seam: nothing overlaps or leaves the screen, the title leaves at the start), and the
 // same swipe in CSS pixels turns the cubes as far at pixel ratios 1, 2 and 3.
+// A fling coasts and stops, a pinch off the middle keeps the cube under the fingers, a double tap after
+// zoom and a turn to landscape brings every cube back, and the hint on level 95 marks a cube the player
+// can see.
 //   node tests/web/play.test.mjs [SITE_FOLDER]      (default build/web/site)
 import assert from "node:assert/strict";
 import zlib from "node:zlib";
@@ -137,6 +140,128 @@ async function cubeAfterSwipe(browser, url, ratio) {
   }
 }
 
+// --- the camera under the fingers: fling, pinch, turn and reset, the hint ----------------------------
+
+/** A CDP session for raw touches: `touch(type, points)` with points [{x, y}] in CSS pixels. */
+async function touches(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, points) =>
+    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map((p, id) => ({ x: p.x, y: p.y, id })) });
+  return { touch, detach: () => cdp.detach() };
+}
+
+const centreOf = (e) => ({ x: (e.x0 + e.x1) / 2, y: (e.y0 + e.y1) / 2 });
+
+// A fling: a quick swipe whose release comes at the point of its last move, as a finger lets go.
+// Resolves with where the cube was seen at the release and over the half second and more after it.
+async function fling(page, cube) {
+  const { touch, detach } = await touches(page);
+  const { width, height } = PHONE.viewport;
+  const y = height * 0.55;
+  let x = width * 0.3;
+  await touch("touchStart", [{ x, y }]);
+  for (let i = 0; i < 8; ++i) {
+    x += 16;
+    await touch("touchMove", [{ x, y }]);
+    await page.waitForTimeout(16);
+  }
+  await touch("touchEnd", []);
+  const at = async () => pointOf(page, cube);
+  const released = await at();
+  await page.waitForTimeout(150);
+  const coasting = await at();
+  await page.waitForTimeout(600);
+  const settled = await at();
+  await page.waitForTimeout(400);
+  const later = await at();
+  await detach();
+  return { released, coasting, settled, later };
+}
+
+// Two fingers 80 CSS px apart around `mid`, drawn apart to `spread` px over a few frames.
+async function pinch(page, mid, spread) {
+  const { touch, detach } = await touches(page);
+  const pair = (d) => [{ x: mid.x - d / 2, y: mid.y }, { x: mid.x + d / 2, y: mid.y }];
+  await touch("touchStart", pair(80));
+  const steps = 8;
+  for (let i = 1; i <= steps; ++i) {
+    await touch("touchMove", pair(80 + ((spread - 80) * i) / steps));
+    await page.waitForTimeout(20);
+  }
+  await touch("touchEnd", []);
+  await page.waitForTimeout(100);
+  await detach();
+}
+
+// A point of the page at least `clear` CSS px from every UI element and cube: empty space for a double tap.
+async function emptyPoint(page, clear = 40) {
+  const layout = await page.evaluate(() => window.zorel.layout());
+  const { width, height } = page.viewportSize();
+  for (let y = height - 20; y > 20; y -= 10)
+    for (let x = 20; x < width - 20; x += 10)
+      if (layout.every((e) => x < e.x0 - clear || x > e.x1 + clear || y < e.y0 - clear || y > e.y1 + clear))
+        return { x, y };
+  return null;
+}
+
+async function cameraCases(browser, url) {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    await load(page, url);
+    // Past the first frames, which may be slow. Before the start tap, which locks the turning while the
+    // tutorial's first hint shows.
+    await page.waitForTimeout(500);
+    const turn = await fling(page, `${LEVEL}/Cube 1`);
+    const moved = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
+    assert.ok(moved(turn.coasting, turn.released) > 2, `the fling did not coast: ${JSON.stringify(turn)}`);
+    assert.ok(moved(turn.later, turn.settled) < 0.5, `the fling still turned 0.6 s after the release: ${JSON.stringify(turn)}`);
+
+    // A pinch centred on a cube off the middle keeps that cube under the fingers.
+    await load(page, url);
+    const cubes = (await page.evaluate(() => window.zorel.layout())).filter((e) => e.kind === "cube");
+    const off = cubes.map((e) => ({ e, c: centreOf(e) })).sort((a, b) =>
+      Math.abs(b.c.x - PHONE.viewport.width / 2) - Math.abs(a.c.x - PHONE.viewport.width / 2))[0];
+    const under = await pointOf(page, off.e.path);
+    // Far enough to show, not so far that the held view must move the row back over the play area.
+    await pinch(page, under, 100);
+    assert.ok((await page.evaluate(() => window.zorel.zoom())) > 1.2, "the pinch did not zoom");
+    const after = await pointOf(page, off.e.path);
+    assert.ok(moved(after, under) < 3, `the pinched cube slid from under the fingers: ${JSON.stringify({ under, after })}`);
+
+    // Zoomed, then the phone turned, then a double tap: every cube back on the screen, the zoom gone.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForTimeout(300);
+    const spot = await emptyPoint(page);
+    assert.ok(spot, "no empty space to double-tap in landscape");
+    await page.touchscreen.tap(spot.x, spot.y);
+    await page.waitForTimeout(120);
+    await page.touchscreen.tap(spot.x, spot.y);
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => window.zorel.zoom()), 1, "the double tap left the zoom");
+    for (const e of (await page.evaluate(() => window.zorel.layout())).filter((e) => e.kind === "cube"))
+      assert.ok(e.x0 >= -0.5 && e.y0 >= -0.5 && e.x1 <= 844.5 && e.y1 <= 390.5,
+        `after zoom, turn and double tap ${e.path} is off the screen: ${JSON.stringify(e)}`);
+    await page.setViewportSize(PHONE.viewport);
+
+    // Level 95: the hint marks a cube the player can see.
+    await page.evaluate(() => localStorage.setItem("zorel-cubes/prefs/Level_Totalint", "i95"));
+    await load(page, url);
+    assert.equal(await textOf(page, "//LevelLabel"), "Level 95");
+    await tap(page, "//TapToStart");
+    await until(page, "the start button to go", () => window.zorel.pointOf("//TapToStart") === null);
+    await tap(page, "//HintButton");
+    const hinted = await until(page, "a hinted cube", () => window.zorel.cubes().find((c) => c.hinted));
+    assert.ok(hinted.free, `the hint marked a blocked cube: ${JSON.stringify(hinted)}`);
+    // Seen now, or once the view has turned to it.
+    await page.waitForTimeout(700);
+    const seen = (await page.evaluate(() => window.zorel.cubes())).find((c) => c.path === hinted.path);
+    assert.ok(seen && seen.seen > 1, `the hinted cube cannot be seen: ${JSON.stringify(seen)}`);
+  } finally {
+    await context.close();
+  }
+}
+
 run("browser play", async (browser) => {
   const { server, url } = await serveSite(siteFolder());
   const errors = [];
@@ -231,6 +356,8 @@ run("browser play", async (browser) => {
     for (const t of turns.slice(1))
       assert.ok(Math.hypot(t.after.x - turns[0].after.x, t.after.y - turns[0].after.y) < 1.5,
         `the same swipe turned differently by pixel ratio: ${JSON.stringify(turns)}`);
+
+    await cameraCases(browser, url);
   } finally {
     server.close();
   }

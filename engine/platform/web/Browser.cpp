@@ -24,26 +24,50 @@ constexpr double FIRST_FRAME_SECONDS = 1.0 / 60.0;
 constexpr int TOUCH_ID_MASK = 0x3FFFFFFF;
 
 // Mouse and pen arrive as pointer events, which emscripten's html5 API does not offer; touches come
-// through its touch events, so pointer events of type "touch" are left to those. Only presses of the
-// primary button count, and a move counts only while it is held, as on the desktop.
+// through its touch events, so pointer events of type "touch" are left to those. Presses of the primary
+// button tap and drag, those of the middle or right one pan (pointer PAN_MOUSE_ID), and a move counts
+// only while its button is held, as on the desktop.
 // clang-format off
 // clang-format off
 EM_JS(void, zorel_browser_listen, (const char* selector, void* self), {
     var canvas = document.querySelector(UTF8ToString(selector));
-    function send(phase, e) {
+    var panButton = -1;
+    function send(phase, e, pans) {
         if (e.pointerType === "touch") return;
         var r = canvas.getBoundingClientRect();
-        _zorel_browser_pointer(self, phase, e.clientX - r.left, e.clientY - r.top);
+        _zorel_browser_pointer(self, phase, e.clientX - r.left, e.clientY - r.top, pans ? 1 : 0);
     }
     canvas.addEventListener("pointerdown", function(e) {
-        if (e.pointerType === "touch" || e.button !== 0) return;
+        if (e.pointerType === "touch") return;
+        if (e.button === 0) {
+            send(0, e, false);
+        } else if ((e.button === 1 || e.button === 2) && panButton < 0) {
+            panButton = e.button;
+            send(0, e, true);
+        } else {
+            return;
+        }
         canvas.setPointerCapture(e.pointerId);
-        send(0, e);
         e.preventDefault();
     });
-    canvas.addEventListener("pointermove", function(e) { if (e.buttons & 1) send(1, e); });
-    canvas.addEventListener("pointerup", function(e) { if (e.button === 0) send(2, e); });
-    canvas.addEventListener("pointercancel", function(e) { send(3, e); });
+    canvas.addEventListener("pointermove", function(e) {
+        if (e.buttons & 1) send(1, e, false);
+        if (panButton >= 0) send(1, e, true);
+    });
+    canvas.addEventListener("pointerup", function(e) {
+        if (e.button === 0) send(2, e, false);
+        if (e.button === panButton) {
+            panButton = -1;
+            send(2, e, true);
+        }
+    });
+    canvas.addEventListener("pointercancel", function(e) {
+        send(3, e, false);
+        if (panButton >= 0) {
+            panButton = -1;
+            send(3, e, true);
+        }
+    });
     canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
     window.addEventListener("pagehide", function() { _zorel_browser_pagehide(self); });
     // A page kept in the back-forward cache has run its quit step: coming back starts it afresh.
@@ -101,10 +125,14 @@ struct BrowserEvents {
         return EM_TRUE;
     }
 
-    static EM_BOOL Wheel(int, const EmscriptenWheelEvent* e, void*) {
+    static EM_BOOL Wheel(int, const EmscriptenWheelEvent* e, void* user) {
+        auto& b = *static_cast<Browser*>(user);
         // Browsers report down (away from the user) as positive, in pixels, lines or pages.
         double perStep = e->deltaMode == DOM_DELTA_PIXEL ? 100.0 : e->deltaMode == DOM_DELTA_LINE ? 3.0 : 1.0;
-        if (e->deltaY != 0.0) Input::Wheel(static_cast<float>(-e->deltaY / perStep));
+        // About the point the mouse is over (CSS pixels of the canvas).
+        glm::vec2 at(static_cast<float>(e->mouse.targetX * b._pixelRatio),
+                     static_cast<float>(e->mouse.targetY * b._pixelRatio));
+        if (e->deltaY != 0.0) Input::Wheel(static_cast<float>(-e->deltaY / perStep), at);
         return EM_TRUE;
     }
 
@@ -130,21 +158,22 @@ struct BrowserEvents {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void zorel_browser_pointer(void* self, int phase, double cssX, double cssY) {
+EMSCRIPTEN_KEEPALIVE void zorel_browser_pointer(void* self, int phase, double cssX, double cssY, int pans) {
     auto& b = *static_cast<Browser*>(self);
     glm::vec2 at(static_cast<float>(cssX * b.PixelRatio()), static_cast<float>(cssY * b.PixelRatio()));
+    int id = pans ? PAN_MOUSE_ID : 0;
     switch (phase) {
         case 0:
-            Input::PointerDown(0, at);
+            Input::PointerDown(id, at, pans != 0);
             break;
         case 1:
-            Input::PointerMove(0, at);
+            Input::PointerMove(id, at);
             break;
         case 2:
-            Input::PointerUp(0, at);
+            Input::PointerUp(id, at);
             break;
         default:
-            Input::PointerCancel(0);
+            Input::PointerCancel(id);
             break;
     }
 }

@@ -1,0 +1,114 @@
+// The hint marks a cube the player can see: of the free cubes, the first seen from the current view, and
+// when none is seen the arrangement turns until the marked one shows. What is seen is checked against
+// plain ray casts into the scene's colliders, so the lattice walk is held to what a tap would hit.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Screen.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
+#include "engine/gfx/ScreenBounds.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/puzzle/CubeSight.h"
+#include "game/puzzle/Hint.h"
+#include "game/puzzle/ManualRotate.h"
+#include "tests/game/PlayFixture.h"
+
+namespace Zorel::Testing {
+namespace {
+
+class HintSightTest : public PlayFixture {
+  protected:
+    HintSightTest() : PlayFixture(ZOREL_CONTENT_DIR) {}
+
+    void Play(int level) {
+        SaveController::SetLevelTotal(level);
+        rt.LoadSceneNow(0);
+        Engine::Screen::SetSize(390, 844);
+        Frames(2);
+        Controller()->GameStarted();
+        Frames(1);
+    }
+    glm::vec2 Screen() const {
+        return {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
+    }
+    CubeSight Sight() { return CubeSight(Controller()->CubeList, *Engine::ActiveCamera(), Screen()); }
+    // Of 81 rays from the camera through the cube's box, how many hit the cube first.
+    int Hits(const CubeMove& cube) {
+        auto* camera = Engine::ActiveCamera();
+        int hits = 0;
+        for (float fx = 0.1f; fx < 1.0f; fx += 0.1f)
+            for (float fy = 0.1f; fy < 1.0f; fy += 0.1f) {
+                auto box = Engine::ScreenBoundsOf(*camera, cube.GetGameObject(), Screen());
+                if (!box) return 0;
+                glm::vec2 at = box->Min + (box->Max - box->Min) * glm::vec2(fx, fy);
+                auto hit = Engine::Physics::Raycast(Engine::ScreenPointToRay(*camera, at, Screen()));
+                hits += hit && &hit->Collider->GetGameObject() == &cube.GetGameObject();
+            }
+        return hits;
+    }
+};
+
+TEST_F(HintSightTest, WhatTheLatticeSeesIsWhatARayCastHits) {
+    Play(95);
+    auto sight = Sight();
+    int seen = 0, hidden = 0;
+    for (auto& cube : Controller()->CubeList) {
+        float area = sight.SeenArea(*cube);
+        bool byLattice = area > 0.0f;
+        int hits = Hits(*cube);
+        auto box = Engine::ScreenBoundsOf(*Engine::ActiveCamera(), cube->GetGameObject(), Screen());
+        ASSERT_TRUE(box);
+        float boxArea = (box->Max.x - box->Min.x) * (box->Max.y - box->Min.y);
+        // The two sample differently: a sliver may show to one of them only.
+        EXPECT_TRUE(area < 0.05f * boxArea || hits > 0)
+            << cube->GetGameObject().Path() << " shows " << area << " px2 and no ray hits it";
+        EXPECT_TRUE(byLattice || hits <= 2) << cube->GetGameObject().Path() << ": " << hits << " rays hit it";
+        (byLattice ? seen : hidden) += 1;
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_GT(hidden, 0) << "level 95 hides some of its cubes from the start view";
+}
+
+TEST_F(HintSightTest, TheHintMarksAFreeCubeThatIsSeen) {
+    Play(95);
+    auto& cubes = Controller()->CubeList;
+    auto* first = Hint::FirstFree(cubes);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Controller()->MarkHint());
+    auto* hinted = Controller()->HintedCube();
+    ASSERT_NE(hinted, nullptr);
+    EXPECT_EQ(hinted->FirstBlocker(), nullptr);
+    EXPECT_TRUE(Sight().Seen(*hinted));
+    if (!Sight().Seen(*first)) {
+        EXPECT_NE(hinted, first) << "the first free cube is hidden: another is marked";
+    }
+    EXPECT_FALSE(Object("Levels/Level 95")->GetComponent<ManualRotate>()->IsTurning());
+}
+
+// With no free cube in sight (here the view is zoomed and moved off the arrangement), the hint still marks
+// the first free cube, clears the zoom and turns the arrangement until the cube shows.
+TEST_F(HintSightTest, WithNoFreeCubeSeenTheViewTurnsToTheMarkedOne) {
+    Play(95);
+    auto& cubes = Controller()->CubeList;
+    auto* level = Object("Levels/Level 95");
+    auto* camera = Engine::ActiveCamera();
+    camera->Zoom = 3.0f;
+    camera->LensShift = glm::vec2(-20.0f, 20.0f);
+    auto choice = Hint::Choose(cubes, camera, Screen());
+    ASSERT_NE(choice.Cube, nullptr);
+    ASSERT_FALSE(choice.Seen);
+    EXPECT_EQ(choice.Cube, Hint::FirstFree(cubes));
+    ASSERT_TRUE(Controller()->MarkHint());
+    auto* rotate = level->GetComponent<ManualRotate>();
+    EXPECT_TRUE(rotate->IsTurning());
+    Seconds(ManualRotate::TurnSeconds + 0.1);
+    EXPECT_FALSE(rotate->IsTurning());
+    EXPECT_EQ(camera->Zoom, 1.0f);
+    EXPECT_TRUE(Sight().Seen(*Controller()->HintedCube()));
+}
+
+}  // namespace
+}  // namespace Zorel::Testing
