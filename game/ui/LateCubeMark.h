@@ -17,8 +17,12 @@ class LateCubeMark : public Engine::Component {
     BOOST_DESCRIBE_CLASS(LateCubeMark, (), (tutorial), (), ())
 
   protected:
-    void Awake() override { Update(); }
-    void Update() override;
+    void Awake() override { LateUpdate(); }
+    // After PointAtObject (before it on the object) has moved the lock over the cube for this frame.
+    void LateUpdate() override;
+
+  private:
+    bool OnScreen() const;
 };
 
 }  // namespace Zorel

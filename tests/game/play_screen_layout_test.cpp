@@ -101,7 +101,11 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
     static void CheckScreenAt(const ScreenCase& s, const std::string& when, bool cubesOnScreen = true) {
         auto layout = PlayScreenLayout();
         std::vector<LayoutEntry> ui, cubes;
-        for (auto& e : layout) (e.Kind == "ui" ? ui : cubes).push_back(e);
+        for (auto& e : layout) {
+            // Zoomed in, cubes may pass under the HUD, and the lock over the waiting cube rides on it.
+            if (!cubesOnScreen && e.Path == "Tutorial/Lock") continue;
+            (e.Kind == "ui" ? ui : cubes).push_back(e);
+        }
         ASSERT_FALSE(ui.empty()) << when;
         ASSERT_FALSE(cubes.empty()) << when;
         auto w = static_cast<float>(s.Width), h = static_cast<float>(s.Height);
