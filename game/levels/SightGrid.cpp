@@ -9,7 +9,8 @@ namespace Zorel::Levels {
 namespace {
 
 std::size_t IndexIn(glm::ivec3 size, glm::ivec3 p) {
-    return (static_cast<std::size_t>(p.x) * static_cast<std::size_t>(size.y) + static_cast<std::size_t>(p.y)) *
+    return (static_cast<std::size_t>(p.x) * static_cast<std::size_t>(size.y) +
+            static_cast<std::size_t>(p.y)) *
                static_cast<std::size_t>(size.z) +
            static_cast<std::size_t>(p.z);
 }
