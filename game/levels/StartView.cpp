@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/Narrow.h"
 #include "game/levels/LevelExpander.h"
 
 namespace Zorel::Levels {
@@ -95,7 +96,20 @@ std::vector<glm::vec3> TurnViews(const LevelData& level) {
     return views;
 }
 
+namespace {
+
+// The place of a cell in the box's list; the offset is inside the box, so no coordinate is negative.
+std::size_t CellIndex(glm::ivec3 offset, glm::ivec3 size) {
+    const auto x = static_cast<std::size_t>(offset.x), y = static_cast<std::size_t>(offset.y),
+               z = static_cast<std::size_t>(offset.z);
+    return (x * static_cast<std::size_t>(size.y) + y) * static_cast<std::size_t>(size.z) + z;
+}
+
+}  // namespace
+
 Sightlines::Sightlines(const LevelData& level) {
+    // No box at all: the bounds below would start from the ends of the int range and overflow.
+    if (level.Cubes.empty()) return;
     glm::ivec3 lo{std::numeric_limits<int>::max()}, hi{std::numeric_limits<int>::min()};
     for (auto& c : level.Cubes) {
         lo = glm::min(lo, c.Position);
@@ -104,22 +118,21 @@ Sightlines::Sightlines(const LevelData& level) {
     }
     _lo = lo;
     _size = hi - lo + 1;
-    _cells.assign(static_cast<std::size_t>(_size.x) * _size.y * _size.z, -1);
-    for (int i = 0; i < static_cast<int>(_positions.size()); ++i) {
-        auto p = _positions[i] - _lo;
-        _cells[(static_cast<std::size_t>(p.x) * _size.y + p.y) * _size.z + p.z] = i;
-    }
+    _cells.assign(static_cast<std::size_t>(_size.x) * static_cast<std::size_t>(_size.y) *
+                      static_cast<std::size_t>(_size.z),
+                  -1);
+    for (std::size_t i = 0; i < _positions.size(); ++i)
+        _cells[CellIndex(_positions[i] - _lo, _size)] = Engine::Narrow<int>(i);
 }
 
 int Sightlines::At(glm::ivec3 cell) const {
     auto p = cell - _lo;
     if (p.x < 0 || p.y < 0 || p.z < 0 || p.x >= _size.x || p.y >= _size.y || p.z >= _size.z) return -2;
-    return _cells[(static_cast<std::size_t>(p.x) * _size.y + p.y) * _size.z + p.z];
+    return _cells[CellIndex(p, _size)];
 }
 
 void Sightlines::Remove(int cube) {
-    auto p = _positions[cube] - _lo;
-    _cells[(static_cast<std::size_t>(p.x) * _size.y + p.y) * _size.z + p.z] = -1;
+    _cells[CellIndex(_positions[Engine::Narrow<std::size_t>(cube)] - _lo, _size)] = -1;
 }
 
 // Walks the cells the segment crosses (a cube occupies [p - 0.5, p + 0.5]) until it leaves the box.
@@ -146,7 +159,7 @@ bool Sightlines::Clear(glm::vec3 from, glm::vec3 to, int self) const {
 }
 
 bool Sightlines::Seen(int cube, glm::vec3 eye) const {
-    glm::vec3 p(_positions[cube]);
+    glm::vec3 p(_positions[Engine::Narrow<std::size_t>(cube)]);
     for (int axis = 0; axis < 3; ++axis) {
         float side = eye[axis] > p[axis] ? 1.0f : -1.0f;
         if (std::abs(eye[axis] - p[axis]) <= 0.5f) continue;  // the eye is level with this face's plane
