@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/Narrow.h"
 #include "game/levels/LevelExpander.h"
 
 namespace Zorel::Levels {
@@ -113,7 +114,7 @@ void Sightlines::Remove(int cube) {
 }
 
 bool Sightlines::Seen(int cube, glm::vec3 eye) const {
-    glm::vec3 p(_positions[cube]);
+    glm::vec3 p(_positions[Engine::Narrow<std::size_t>(cube)]);
     for (int axis = 0; axis < 3; ++axis) {
         float side = eye[axis] > p[axis] ? 1.0f : -1.0f;
         if (std::abs(eye[axis] - p[axis]) <= 0.5f) continue;  // the eye is level with this face's plane
