@@ -82,8 +82,8 @@ UiAtlas UiAtlas::Build(const std::filesystem::path& contentRoot) {
             int channels = 0;
             unsigned char* data = stbi_load(file.string().c_str(), &piece.Width, &piece.Height, &channels, 4);
             if (!data) {
-                result.Faults.push_back(
-                    {false, fmt::format("sprite {} cannot be read: {}", file.string(), stbi_failure_reason())});
+                result.Faults.push_back({false, fmt::format("sprite {} cannot be read: {}", file.string(),
+                                                            stbi_failure_reason())});
                 continue;
             }
             piece.Rgba.assign(data, data + static_cast<std::size_t>(piece.Width) * piece.Height * 4);

@@ -24,7 +24,8 @@ TEST(UiAtlas, PlacesEverySpriteAndFontAndSaysWhatItCannotRead) {
     Engine::Testing::TempDir content("ui-atlas");
     std::filesystem::create_directories(content.Path() / "sprites/panel");
     std::filesystem::create_directories(content.Path() / "fonts");
-    const std::vector<std::uint8_t> red{200, 10, 10, 255, 200, 10, 10, 255, 200, 10, 10, 255, 200, 10, 10, 255};
+    const std::vector<std::uint8_t> red{200, 10, 10, 255, 200, 10, 10, 255,
+                                        200, 10, 10, 255, 200, 10, 10, 255};
     ASSERT_TRUE(Engine::WritePng(content.Path() / "sprites/panel/star.png", 2, 2, red));
     std::ofstream(content.Path() / "sprites/broken.png") << "not a picture";
     std::ofstream(content.Path() / "fonts/Broken.ttf") << "not a font";
