@@ -1,12 +1,13 @@
 #include "engine/net/CurlLibrary.h"
 
-#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include <map>
 #include <memory>
 #include <mutex>
 #include <variant>
+
+#include "engine/core/SharedLibrary.h"
 
 namespace Engine {
 namespace {
@@ -24,20 +25,12 @@ Loaded& Libraries() {
     return loaded;
 }
 
-template <class F>
-bool Find(void* handle, const char* name, F& into, std::string& missing) {
-    into = reinterpret_cast<F>(dlsym(handle, name));
-    if (into == nullptr && missing.empty()) missing = name;
-    return into != nullptr;
-}
+using SharedLibrary::Find;
 
 std::variant<std::unique_ptr<CurlLibrary>, std::string> Open(const std::string& file) {
-    // Local: its symbols stay out of the program's scope, where nothing else looks for them.
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* error = dlerror();
-        return fmt::format("libcurl cannot be loaded: {}", error ? error : file);
-    }
+    std::string why;
+    void* handle = SharedLibrary::Open(file, &why);
+    if (handle == nullptr) return fmt::format("libcurl cannot be loaded: {}", why);
     auto library = std::make_unique<CurlLibrary>();
     std::string missing;
     Find(handle, "curl_global_init", library->GlobalInit, missing);
@@ -54,10 +47,7 @@ std::variant<std::unique_ptr<CurlLibrary>, std::string> Open(const std::string& 
     Find(handle, "curl_multi_poll", library->MultiPoll, missing);
     Find(handle, "curl_multi_wakeup", library->MultiWakeup, missing);
     Find(handle, "curl_multi_info_read", library->MultiInfoRead, missing);
-    if (!missing.empty()) {
-        dlclose(handle);
-        return fmt::format("libcurl cannot be loaded: {} has no {}", file, missing);
-    }
+    if (!missing.empty()) return fmt::format("libcurl cannot be loaded: {} has no {}", file, missing);
     if (library->GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::string("libcurl failed to start");
     return library;  // the handle stays open to the end of the process
 }

@@ -20,9 +20,10 @@ TEST(CurlLibrary, ALibraryThatCannotBeUsedIsRefusedWithTheReasonEveryTime) {
         std::string File;
         std::string Reason;
     };
-    for (const auto& c : {Case{"libzorel-no-such-curl.so.4", "libcurl cannot be loaded: libzorel-no-such-curl.so.4"},
-                          // Loads, but is not libcurl.
-                          Case{"libz.so.1", "libcurl cannot be loaded: libz.so.1 has no curl_global_init"}}) {
+    for (const auto& c :
+         {Case{"libzorel-no-such-curl.so.4", "libcurl cannot be loaded: libzorel-no-such-curl.so.4"},
+          // Loads, but is not libcurl.
+          Case{"libz.so.1", "libcurl cannot be loaded: libz.so.1 has no curl_global_init"}}) {
         SCOPED_TRACE(c.File);
         for (int attempt = 0; attempt < 2; ++attempt) {
             std::string why;
@@ -51,8 +52,8 @@ TEST(CurlLibrary, WithoutLibcurlARequestEndsAtOnceAsAConnectionErrorSayingWhy) {
 TEST(UrlEscape, GivesLibcurlsBytesForEveryByte) {
     std::string every;
     for (int c = 0; c < 256; ++c) every += static_cast<char>(c);
-    for (const std::string& text : {every, std::string("Sheet 1?#&=/+%~.-_"), std::string("Çetin ünlü"),
-                                    std::string()}) {
+    for (const std::string& text :
+         {every, std::string("Sheet 1?#&=/+%~.-_"), std::string("Çetin ünlü"), std::string()}) {
         std::unique_ptr<char, decltype(&curl_free)> theirs(
             curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
         ASSERT_NE(theirs, nullptr);
