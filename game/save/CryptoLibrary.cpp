@@ -42,7 +42,8 @@ std::variant<std::unique_ptr<CryptoLibrary>, std::string> Open(const std::string
 const CryptoLibrary* CryptoLibrary::Load(const std::string& file, std::string* whyNot) {
     static std::mutex mutex;
     // Never removed: a pointer handed out stays valid.
-    static std::map<std::string, std::variant<std::unique_ptr<CryptoLibrary>, std::string>, std::less<>> loaded;
+    static std::map<std::string, std::variant<std::unique_ptr<CryptoLibrary>, std::string>, std::less<>>
+        loaded;
     std::lock_guard lock(mutex);
     auto found = loaded.find(file);
     if (found == loaded.end()) found = loaded.emplace(file, Open(file)).first;
