@@ -9,7 +9,9 @@ std::string EscapeUrlComponent(std::string_view text) {
     static constexpr char DIGITS[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
+    for (char byte : text) {
+        // The byte's value 0-255: a char is signed here, and the digits are looked up by its nibbles.
+        const auto c = static_cast<unsigned char>(byte);
         bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                           c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved) {
