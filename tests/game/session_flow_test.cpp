@@ -19,6 +19,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/PlayableCube.h"
 #include "game/puzzle/PuzzleInput.h"
 #include "game/ui/AnimatedElement.h"
 #include "game/ui/CoinFlight.h"
@@ -152,7 +153,7 @@ TEST_F(SessionFlowTest, ContinueIsTheOnlyTapBetweenLevelsAndTheNextIsPlayableWit
         // A tap at a free cube of the next level each frame once the pre-game panel is back for it (the
         // frame between the reload and the panels' reopening moves a cube without starting the level):
         // the first tap that moves it.
-        auto cube = won || !Active("//TapToStart") ? std::string() : FreeCube();
+        auto cube = won || !Active("//TapToStart") ? std::string() : PlayableCube();
         if (!cube.empty()) {
             Tap(cube);
             if (Cube(cube)->IsComplete) playable = frames + 1;
