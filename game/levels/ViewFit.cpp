@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cstddef>
+#include <functional>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -30,7 +30,8 @@ glm::vec2 ShiftRange(std::span<const glm::vec3> corners, int axis, float d, floa
 
 // Within a feasible range, the shift that leaves as much room on screen on either side: nearer corners
 // move more on screen for the same shift than farther ones, so the middle of the range is not it.
-float CentredShift(std::span<const glm::vec3> corners, int axis, float d, float lo, float hi, glm::vec2 range) {
+float CentredShift(std::span<const glm::vec3> corners, int axis, float d, float lo, float hi,
+                   glm::vec2 range) {
     auto room = [&](float shift) {
         float least = std::numeric_limits<float>::max(), most = -std::numeric_limits<float>::max();
         for (auto& p : corners) {
@@ -138,7 +139,8 @@ std::optional<StartChoice> ChooseStartPose(std::span<const glm::vec3> offsets, g
     auto cover = [](const StartChoice& c) { return c.Fit.Fill.x * c.Fit.Fill.y; };
     const StartChoice* best = &authored;
     for (auto& f : fits) {
-        bool asLarge = f.Fit.Scale * START_POSE_GAIN >= largest && f.Fit.Scale * START_POSE_KEEP >= authored.Fit.Scale;
+        bool asLarge =
+            f.Fit.Scale * START_POSE_GAIN >= largest && f.Fit.Scale * START_POSE_KEEP >= authored.Fit.Scale;
         if (!asLarge || &f == &authored) continue;
         bool better = best == &authored ? cover(f) > cover(authored) * START_POSE_GAIN ||
                                               f.Fit.Scale > authored.Fit.Scale * START_POSE_GAIN

@@ -77,8 +77,8 @@ std::optional<StartChoice> ChooseStartPose(std::span<const glm::vec3> offsets, g
                                            const std::function<bool(const StartChoice&)>& readable = {});
 
 /// The corners' offsets in the camera's axes, for a pose over the authored turns.
-void CornersInCamera(std::span<const glm::vec3> offsets, glm::quat arrangement, glm::quat rig,
-                     StartPose pose, std::vector<glm::vec3>& out);
+void CornersInCamera(std::span<const glm::vec3> offsets, glm::quat arrangement, glm::quat rig, StartPose pose,
+                     std::vector<glm::vec3>& out);
 
 /// The rotations a pose gives: the arrangement's (world), the rig's (world).
 glm::quat PosedArrangement(glm::quat arrangement, StartPose pose);

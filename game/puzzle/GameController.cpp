@@ -74,6 +74,7 @@ void GameController::Awake() {
 void GameController::GameStarted() {
     if (*_isGamePlaying) return;
     *_isGamePlaying = true;
+    _started = true;
     _lastActivity = Engine::Time::TimeSinceStart();
     // The daily is no level of the progression: the publisher hears only of those.
     if (!_daily) SDKEventHandler::Start(SaveController::LevelTotal());

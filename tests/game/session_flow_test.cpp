@@ -172,6 +172,39 @@ TEST_F(SessionFlowTest, ContinueIsTheOnlyTapBetweenLevelsAndTheNextIsPlayableWit
     EXPECT_LT(seconds, 4.2);
 }
 
+// From Continue on, a tap at a free cube of the next level every frame: none moves a cube before the level
+// has started, and the tap that moves one starts it (the reloaded scene's cubes are there a frame before
+// the pre-game panel is open again).
+TEST_F(SessionFlowTest, NoTapMovesACubeOfTheNextLevelBeforeItHasStarted) {
+    BootPhone(2);
+    Controller()->GameStarted();
+    std::string last = PlayToLastCube();
+    ASSERT_FALSE(last.empty());
+    Cube(last)->Select();
+    for (int i = 0; i < 1000 && !Active("//WinPanel"); ++i) Frames(1);
+    ASSERT_TRUE(Active("//WinPanel"));
+    Engine::Handle<GameController> won = Controller();
+    auto starts = events.Events().size();
+    Tap("//ContinueButton");
+    bool moved = false;
+    for (int frames = 0; frames < 1000 && !moved; ++frames) {
+        auto cube = won ? std::string() : FreeCube();
+        if (cube.empty()) {
+            Frames(1);
+            continue;
+        }
+        Tap(cube);
+        moved = Cube(cube)->IsComplete;
+        if (moved) {
+            EXPECT_TRUE(GameController::IsGamePlaying())
+                << "a cube of level 3 moved before the level started";
+            EXPECT_GT(events.Events().size(), starts) << "and its start was not reported";
+            EXPECT_FALSE(Active("//TapToStart")) << "the pre-game panel is still up over a level in play";
+        }
+    }
+    EXPECT_TRUE(moved) << "the next level never answered a tap";
+}
+
 TEST_F(SessionFlowTest, TheWinsCoinsFlyFromTheCardToTheGoldCounter) {
     BootPhone(2);
     Controller()->GameStarted();

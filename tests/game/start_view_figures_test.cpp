@@ -162,7 +162,8 @@ TEST_F(StartViewFiguresTest, NoLevelStartsWithSmallerCubesThanTheAuthoredPoseGiv
     rt.LoadSceneNow(0);
     Frames(2);
     auto count = static_cast<int>(Controller()->Levels().size());
-    for (auto size : {glm::ivec2(390, 844), glm::ivec2(1280, 720), glm::ivec2(844, 390), glm::ivec2(768, 1024)}) {
+    for (auto size :
+         {glm::ivec2(390, 844), glm::ivec2(1280, 720), glm::ivec2(844, 390), glm::ivec2(768, 1024)}) {
         Engine::Screen::SetSize(size.x, size.y);
         for (int n = 1; n <= count; ++n) {
             SaveController::SetLevelTotal(n);
