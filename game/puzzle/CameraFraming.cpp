@@ -172,15 +172,22 @@ void CameraFraming::FrameAs(bool startView) {
     // The corners from the box's centre in world axes, with the arrangement's turn taken off.
     glm::quat unturn = glm::inverse(at.Rotation());
     std::vector<glm::vec3> offsets, corners;
-    offsets.reserve(arrangement->ChildCount() * 8);
+    corners.reserve(arrangement->ChildCount() * 8);
     for (std::size_t i = 0; i < arrangement->ChildCount(); ++i) {
         glm::vec3 p = arrangement->Child(i)->GetTransform().LocalPosition();
-        for (int k = 0; k < 8; ++k) {
-            glm::vec3 corner =
-                p + glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
-            offsets.push_back(unturn * (at.TransformPoint(corner) - centre));
-        }
+        for (int k = 0; k < 8; ++k)
+            corners.push_back(
+                p + glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f));
     }
+    // Neighbours on the lattice share their corners: each is fitted once (a dense block has an eighth as
+    // many corners as its cubes have), in each step of every pose's search.
+    auto before = [](const glm::vec3& a, const glm::vec3& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    };
+    std::sort(corners.begin(), corners.end(), before);
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    offsets.reserve(corners.size());
+    for (auto& corner : corners) offsets.push_back(unturn * (at.TransformPoint(corner) - centre));
 
     auto& t = GetTransform();
     std::optional<Levels::ViewFitResult> fit;
