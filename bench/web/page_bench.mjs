@@ -206,6 +206,14 @@ function desktopRound() {
   return { frame: frame.real_time, cpu: frame.cpu_time, floor: find("BM_ClearOnly").real_time, faces: frame.faces };
 }
 
+// A page that stops answering (its renderer stalled under the software GL) fails the attempt instead of
+// holding the whole run.
+function withinTime(promise, what, ms = 120000) {
+  let timer;
+  const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`${what}: no answer in ${ms / 1000} s`)), ms); });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 const range = (xs, digits = 1) => `${Math.min(...xs).toFixed(digits)}-${Math.max(...xs).toFixed(digits)}`;
 
 // Rounds of the browser's frame and floor, then the desktop's, one after the other in each round, so the
@@ -219,7 +227,7 @@ async function frameRounds(browserFor, url) {
     let web;
     for (let attempt = 1; !web; ++attempt) {
       try {
-        web = await frameTimes(await browserFor(attempt), url, level);
+        web = await withinTime(frameTimes(await browserFor(attempt), url, level), "the big level's frames");
       } catch (e) {
         if (attempt >= 3) throw e;
         console.error(`(the big level's page closed: trying again) ${e.message.split("\n")[0]}`);
@@ -227,7 +235,15 @@ async function frameRounds(browserFor, url) {
     }
     if (web.label !== "Level 02" || !web.drawn) throw new Error(`the big level is not playing (${web.label})`);
     if (web.size !== DEVICE_SIZE) throw new Error(`the canvas draws ${web.size} device pixels, not ${DEVICE_SIZE}`);
-    const floor = await browserFloor(await browserFor(1));
+    let floor;
+    for (let attempt = 1; !floor; ++attempt) {
+      try {
+        floor = await withinTime(browserFloor(await browserFor(attempt)), "the clear-only canvas");
+      } catch (e) {
+        if (attempt >= 3) throw e;
+        console.error(`(the clear-only page failed: trying again) ${e.message.split("\n")[0]}`);
+      }
+    }
     if (floor.size !== DEVICE_SIZE) throw new Error(`the floor's canvas is ${floor.size}, not ${DEVICE_SIZE}`);
     const desktop = desktopRound();
     const r = {
@@ -292,7 +308,7 @@ async function main() {
   // A fresh browser for each retry: the closed page may have taken its browser with it.
   const browserFor = async (attempt) => {
     if (attempt > 1) {
-      await browser.close().catch(() => {});
+      await withinTime(browser.close(), "closing the browser", 15000).catch(() => {});
       browser = await launch();
     }
     return browser;
