@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/TransformChanges.h"
 #include "engine/gfx/GlProgram.h"
 #include "engine/gfx/GlTexture.h"
 #include "engine/gfx/ShaderSources.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChanges.h"
 
 namespace Engine {
 
@@ -301,6 +304,8 @@ void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelSca
 // As GameObject::Walk with includeInactive false, and each graphic's colour as Graphic::VisibleColor has it.
 void UiPass::DrawBranch(const GameObject& object, const UI::RectPlacement& placement, float alpha) {
     if (!object.ActiveInHierarchy()) return;
+    // A move, resize or turn of what is drawn makes the next frame build the list again.
+    object.GetTransform().CountChanges();
     UI::Rect rect = placement.OnScreen();
     for (const auto& component : object.Components()) {
         auto* graphic = dynamic_cast<const UI::Graphic*>(component.get());
@@ -320,15 +325,38 @@ void UiPass::DrawBranch(const GameObject& object, const UI::RectPlacement& place
                    UI::CanvasGroup::EffectBelow(parent, *child).Alpha);
 }
 
+bool UiPass::Stale(const FrameView& frame) {
+    auto& rt = Runtime::Current();
+    ScreenInsets safe = Screen::SafeArea();
+    BuiltFrom now{rt.Service<UI::UiChanges>().Count(),
+                  rt.Service<TransformChanges>().Counted(),
+                  frame.Width,
+                  frame.Height,
+                  Screen::PixelRatio(),
+                  safe.Left,
+                  safe.Top,
+                  safe.Right,
+                  safe.Bottom};
+    _scales.clear();
+    for (auto* canvas : _canvases) _scales.push_back({canvas, canvas->ScaleFactor()});
+    if (now == _from && _scales == _builtScales) return false;
+    _from = now;
+    _builtScales.assign(_scales.begin(), _scales.end());
+    return true;
+}
+
 std::size_t UiPass::Draw(const FrameView& frame) {
     UI::Canvas::InDrawOrder(_canvases);
-    _quads = 0;
     _drawCalls = 0;
-    _vertices.clear();
-    if (_canvases.empty()) return 0;
-    for (auto* canvas : _canvases) {
-        const GameObject& object = canvas->GetGameObject();
-        DrawBranch(object, UI::RectTransform::PlaceCanvas(*canvas), UI::CanvasGroup::EffectOn(object).Alpha);
+    _built = Stale(frame);
+    if (_built) {
+        _quads = 0;
+        _vertices.clear();
+        for (auto* canvas : _canvases) {
+            const GameObject& object = canvas->GetGameObject();
+            DrawBranch(object, UI::RectTransform::PlaceCanvas(*canvas),
+                       UI::CanvasGroup::EffectOn(object).Alpha);
+        }
     }
     if (_vertices.empty()) return 0;
     glDisable(GL_DEPTH_TEST);
@@ -339,7 +367,7 @@ std::size_t UiPass::Draw(const FrameView& frame) {
     glBindTexture(GL_TEXTURE_2D, _atlas.Get());
     _input.Bind();
     glBindBuffer(GL_ARRAY_BUFFER, _vbo.Get());
-    Upload();
+    if (_built) Upload();
     glm::vec2 screen(static_cast<float>(frame.Width), static_cast<float>(frame.Height));
     for (const auto& run : _layers) {
         if (run.Shape) {

@@ -1,24 +1,28 @@
 // UiPass: the root canvases by sorting order (ties in hierarchy order), each drawn depth-first as
-// textured quads into one vertex list, drawn in one call: every sprite (sprites/NAME.png), every font
-// (fonts/NAME.ttf, baked) and a white block share one texture atlas, and panels and buttons are rounded
-// rectangles. Each object's placement and group alpha are worked out once, from its parent's, on the way
-// down; the list keeps its capacity, so a frame allocates nothing, and it is sent to the GPU only when it
-// differs from the last one sent.
+// textured quads into one vertex list: every sprite (sprites/NAME.png), every font (fonts/NAME.ttf, baked)
+// and a white block share one texture atlas, and panels and buttons are rounded rectangles. Each object's
+// placement and group alpha are worked out once, from its parent's, on the way down; the list keeps its
+// capacity, so a frame allocates nothing. It is made only when something it shows may have changed
+// (UiChanges moved, a transform it drew changed, which TransformChanges counts, or the screen or a
+// canvas's scale did), and sent to the GPU only when it differs from the last one sent; otherwise the
+// frame draws what the GPU already holds.
 //
-// Two programs: rounded shapes and their shadows take the signed-distance program, everything else (sprites,
-// glyphs, blocks) a plain textured one, which costs a software rasteriser half as much a pixel. The list is
-// sent in layers of one program each, in as few layers as the overlaps allow: a quad goes into the first
-// layer of its kind that comes after every earlier quad it overlaps, so whatever covers another is still
-// drawn after it and the picture is the one the list's order gives. A HUD of buttons with icons is two
-// draws: the shapes, then what sits on them. The atlas is made when the pass is, before the
-// first frame, from everything in the content's sprite and font folders, so no frame reads a file; its
-// smaller levels are box-filtered on the CPU (the driver's mipmap generation compiles and runs a blit
-// per level, most of a software driver's start-up).
+// Two programs: rounded shapes and their shadows take the signed-distance program, everything else
+// (sprites, glyphs, blocks) a plain textured one, which costs a software rasteriser about half as much a
+// pixel. The list is sent in layers of one program each, in as few layers as the overlaps allow: a quad
+// goes into the first layer of its kind that comes after every earlier quad it overlaps, so whatever
+// covers another is still drawn after it and the picture is the one the list's order gives. A HUD of
+// buttons with icons is two draws: the shapes, then what sits on them.
+//
+// The atlas is made when the pass is, before the first frame, from everything in the content's sprite
+// and font folders, so no frame reads a file; its smaller levels are box-filtered on the CPU (the
+// driver's mipmap generation compiles and runs a blit per level, most of a software driver's start-up).
 #pragma once
 
 #include <GLES3/gl3.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -56,6 +60,8 @@ class UiPass {
     void WarmUp();
     /// Draw calls of the last Draw (one per layer, none for an empty screen).
     std::size_t LastDrawCalls() const { return _drawCalls; }
+    /// Whether the last Draw made the vertex list anew (false: nothing it shows had changed).
+    bool LastBuilt() const { return _built; }
 
   private:
     struct Vertex {
@@ -84,6 +90,21 @@ class UiPass {
     /// Orders the list's quads into layers of one program (`_sorted`, `_layers`).
     void Layer();
     void Upload();
+    /// What the list was made from, besides the fields UiChanges counts changes of.
+    struct BuiltFrom {
+        std::uint64_t Changes = ~std::uint64_t{0}, Moves = ~std::uint64_t{0};
+        int Width = 0, Height = 0;
+        float PixelRatio = 0.0f;
+        float SafeLeft = 0.0f, SafeTop = 0.0f, SafeRight = 0.0f, SafeBottom = 0.0f;
+        bool operator==(const BuiltFrom&) const = default;
+    };
+    struct CanvasScale {
+        UI::Canvas* Canvas;
+        float Scale;
+        bool operator==(const CanvasScale&) const = default;
+    };
+    /// True when the list must be made anew this frame; records what it is made from.
+    bool Stale(const FrameView& frame);
     void DrawBranch(const GameObject& object, const UI::RectPlacement& placement, float alpha);
     void DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale, glm::vec4 color);
     void DrawText(const UI::Text& text, const UI::Rect& rect, float pixelScale, glm::vec4 color);
@@ -118,6 +139,9 @@ class UiPass {
     std::size_t _bufferVertices = 0;
     std::vector<GlyphQuad> _glyphs;
     std::vector<std::string_view> _lines;
+    BuiltFrom _from;
+    std::vector<CanvasScale> _scales, _builtScales;
+    bool _built = false;
     std::size_t _quads = 0;
     std::size_t _drawCalls = 0;
 };
