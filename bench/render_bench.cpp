@@ -259,6 +259,7 @@ BENCHMARK(BM_FrameParts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRe
 void BM_ScriptedPlay(benchmark::State& state) {
     std::vector<double> all, cpu;
     double worstRatio = 0.0;
+    std::size_t frames = 1;
     for (auto _ : state) {
         Game game(ZOREL_CONTENT_DIR, 2);
         for (int i = 0; i < 3; ++i) game.rt.Frame(DT);
@@ -281,6 +282,7 @@ void BM_ScriptedPlay(benchmark::State& state) {
         std::sort(sorted.begin(), sorted.end());
         worstRatio = std::max(worstRatio, sorted.back() / sorted[sorted.size() / 2]);
         all.insert(all.end(), times.begin(), times.end());
+        frames = times.size();
         state.counters["frames"] = static_cast<double>(times.size());
         state.counters["taps"] = report.Taps;
     }
@@ -290,8 +292,12 @@ void BM_ScriptedPlay(benchmark::State& state) {
     state.counters["p99_ms"] = all[all.size() * 99 / 100];
     state.counters["max_ms"] = all.back();
     state.counters["max_over_median"] = worstRatio;
+    // Which frame of a play is the slowest on the main thread (the same frame in every play).
+    auto worst = std::max_element(cpu.begin(), cpu.end());
+    state.counters["cpu_max_frame"] = static_cast<double>((worst - cpu.begin()) % static_cast<long>(frames));
     std::sort(cpu.begin(), cpu.end());
     state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
     state.counters["cpu_max_ms"] = cpu.back();
 }
 BENCHMARK(BM_ScriptedPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
