@@ -13,7 +13,9 @@ UiChanges::UiChanges() {
 }
 
 void UiChanges::Mark() {
-    if (Runtime::HasCurrent()) ++Runtime::Current().Service<UiChanges>()._count;
+    // Made by the first renderer to look: before that nothing drawn is there to go stale.
+    if (!Runtime::HasCurrent()) return;
+    if (auto* changes = Runtime::Current().FindService<UiChanges>()) ++changes->_count;
 }
 
 }  // namespace Engine::UI

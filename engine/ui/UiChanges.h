@@ -15,7 +15,7 @@ namespace Engine::UI {
 class UiChanges : public RuntimeService {
   public:
     UiChanges();
-    /// Something the UI draws changed (no-op without a current runtime).
+    /// Something the UI draws changed (nothing to do until a renderer has made the service).
     static void Mark();
     /// Moves with every change; two runtimes' counts never meet (a renderer may outlive a runtime).
     std::uint64_t Count() const { return _count; }
