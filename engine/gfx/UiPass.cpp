@@ -67,7 +67,6 @@ UiPass::UiPass(std::filesystem::path contentRoot)
     _sent.reserve(std::size_t{6} * 1024);
     _sorted.reserve(std::size_t{6} * 1024);
     _boxes.reserve(1024);
-    _order.reserve(1024);
     _layers.reserve(64);
 }
 

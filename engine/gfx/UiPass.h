@@ -135,7 +135,6 @@ class UiPass {
     std::vector<Vertex> _sorted;  // what the GPU buffer holds: the list in layer order
     std::vector<Run> _layers;
     std::vector<QuadBox> _boxes;
-    std::vector<std::size_t> _order;
     std::size_t _bufferVertices = 0;
     std::vector<GlyphQuad> _glyphs;
     std::vector<std::string_view> _lines;
