@@ -18,6 +18,7 @@
 #include "engine/ui/UiChanges.h"
 #include "game/feedback/ZorelHaptic.h"
 #include "game/puzzle/GameController.h"
+#include "game/puzzle/WinReward.h"
 #include "game/save/SaveController.h"
 
 namespace Zorel {
@@ -52,13 +53,13 @@ int HintFrame::NextPrice() const {
 void HintFrame::OnClick() {
     auto* controller = GameController::InstanceIfPresent();
     // One mark at a time: a second click while it shows would pay for nothing.
-    if (!controller || controller->HintedCube()) return;
+    if (!controller || controller->Hints().Cube()) return;
     int cost = NextPrice();
     if (SaveController::Money() < cost) {
         SayNoGold(cost);
         return;
     }
-    if (!controller->MarkHint()) return;
+    if (!controller->Hints().Mark(controller->CubeList)) return;
     SaveController::SetHintsUsed(Engine::SaturatingAdd(SaveController::HintsUsed(), 1));
     if (cost > 0) GameController::AddGold(static_cast<float>(-cost));
     Offer(false);
@@ -67,9 +68,9 @@ void HintFrame::OnClick() {
 
 void HintFrame::Update() {
     auto* controller = GameController::InstanceIfPresent();
-    bool stuck =
-        controller && GameController::IsGamePlaying() && !controller->HintedCube() &&
-        (controller->BumpsInARow() >= bumpsToOffer || controller->IdleSeconds() >= idleSecondsToOffer);
+    bool stuck = controller && GameController::IsGamePlaying() && !controller->Hints().Cube() &&
+                 (controller->Tally().BumpsInARow() >= bumpsToOffer ||
+                  controller->Tally().IdleSeconds() >= idleSecondsToOffer);
     if (stuck != _offering) Offer(stuck);
     if (_noteLeft > 0.0f) {
         _noteLeft -= Engine::Time::DeltaTime();
@@ -95,7 +96,7 @@ void HintFrame::SayNoGold(int cost) {
     Shake();
     if (!note) return;
     if (noteLabel)
-        noteLabel->SetText(NoteText(cost, SaveController::Money(), controller ? controller->WinGold() : 0));
+        noteLabel->SetText(NoteText(cost, SaveController::Money(), controller ? WinReward::GOLD : 0));
     note->SetActive(true);
     _noteLeft = noteSeconds;
 }
