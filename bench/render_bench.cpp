@@ -28,6 +28,7 @@
 #include "engine/gfx/CameraProjection.h"
 #include "engine/gfx/InstanceSet.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "tests/support/ScriptedPlay.h"
 
 namespace {
@@ -159,8 +160,32 @@ BENCHMARK(BM_BareDraw)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.
 
 // --- the game's frame -----------------------------------------------------------------------------
 
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+double ThreadCpuMs() {
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+double ProcessCpuMs() {
+    return CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// The rasteriser's threads' CPU time per frame (the process's less the main thread's): the work the
+// driver did on our pixels, which a busy machine delays but does not change.
+struct RasterCpu {
+    double Begin = ProcessCpuMs() - ThreadCpuMs();
+    double PerFrame(benchmark::State& state) const {
+        return state.iterations()
+                   ? (ProcessCpuMs() - ThreadCpuMs() - Begin) / static_cast<double>(state.iterations())
+                   : 0.0;
+    }
+};
+
 void BM_ClearOnly(benchmark::State& state) {
     auto& window = Window();
+    RasterCpu raster;
     for (auto _ : state) {
         glViewport(0, 0, window.Width(), window.Height());
         glClearColor(0.85f, 0.9f, 0.96f, 1.0f);
@@ -168,6 +193,7 @@ void BM_ClearOnly(benchmark::State& state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glFinish();
     }
+    state.counters["raster_cpu_ms"] = raster.PerFrame(state);
 }
 BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -183,10 +209,12 @@ void BM_GameFrame(benchmark::State& state) {
         state.SkipWithError("the level did not load");
         return;
     }
+    RasterCpu raster;
     for (auto _ : state) {
         game.rt.Frame(DT);
         glFinish();
     }
+    state.counters["raster_cpu_ms"] = raster.PerFrame(state);
     state.counters["cubes"] = static_cast<double>(cubes);
     state.counters["drawn"] = static_cast<double>(window.LastStats().Instances);
     state.counters["faces"] = static_cast<double>(window.LastStats().Faces);
@@ -200,11 +228,33 @@ BENCHMARK(BM_GameFrame)
     ->UseRealTime()
     ->MinTime(2.0);
 
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+// Where the 1,000-cube frame's time goes: the same steady frame with the UI's canvases switched off
+// (/1), the cubes' renderers switched off (/2), or both (/3), beside the whole frame (/0).
+void BM_FrameParts(benchmark::State& state) {
+    Game game(ContentWithBox("10x10x10"), 2);
+    game.Start();
+    auto& window = Window();
+    if (game.rt.Service<Engine::InstanceSet>().Count() != 1000) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    bool ui = !(state.range(0) & 1), cubes = !(state.range(0) & 2);
+    if (!ui)
+        for (auto* canvas : Engine::FindObjectsOfType<Engine::UI::Canvas>())
+            canvas->GetGameObject().SetActive(false);
+    if (!cubes)
+        for (auto* renderer : Engine::FindObjectsOfType<Engine::MeshRenderer>()) renderer->SetEnabled(false);
+    for (int i = 0; i < 3; ++i) game.rt.Frame(DT);
+    RasterCpu raster;
+    for (auto _ : state) {
+        game.rt.Frame(DT);
+        glFinish();
+    }
+    state.counters["raster_cpu_ms"] = raster.PerFrame(state);
+    state.counters["faces"] = static_cast<double>(window.LastStats().Faces);
+    state.counters["ui_quads"] = static_cast<double>(window.LastStats().UiQuads);
 }
+BENCHMARK(BM_FrameParts)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Wall time per frame, and the main thread's own CPU time per frame: on a loaded machine the wall time
 // waits for the rasteriser's threads to be scheduled, while a hitch of our making (a shader compiled, a
@@ -212,6 +262,7 @@ double ThreadCpuMs() {
 void BM_ScriptedPlay(benchmark::State& state) {
     std::vector<double> all, cpu;
     double worstRatio = 0.0;
+    std::size_t frames = 1;
     for (auto _ : state) {
         Game game(ZOREL_CONTENT_DIR, 2);
         for (int i = 0; i < 3; ++i) game.rt.Frame(DT);
@@ -234,6 +285,7 @@ void BM_ScriptedPlay(benchmark::State& state) {
         std::sort(sorted.begin(), sorted.end());
         worstRatio = std::max(worstRatio, sorted.back() / sorted[sorted.size() / 2]);
         all.insert(all.end(), times.begin(), times.end());
+        frames = times.size();
         state.counters["frames"] = static_cast<double>(times.size());
         state.counters["taps"] = report.Taps;
     }
@@ -243,8 +295,12 @@ void BM_ScriptedPlay(benchmark::State& state) {
     state.counters["p99_ms"] = all[all.size() * 99 / 100];
     state.counters["max_ms"] = all.back();
     state.counters["max_over_median"] = worstRatio;
+    // Which frame of a play is the slowest on the main thread (the same frame in every play).
+    auto worst = std::max_element(cpu.begin(), cpu.end());
+    state.counters["cpu_max_frame"] = static_cast<double>((worst - cpu.begin()) % static_cast<long>(frames));
     std::sort(cpu.begin(), cpu.end());
     state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+    state.counters["cpu_p99_ms"] = cpu[cpu.size() * 99 / 100];
     state.counters["cpu_max_ms"] = cpu.back();
 }
 BENCHMARK(BM_ScriptedPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

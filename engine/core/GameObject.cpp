@@ -104,6 +104,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     // What the watched transforms below sit in has changed, whether or not their local values did.
     if (Runtime::HasCurrent()) {
         auto& changes = Runtime::Current().Service<TransformChanges>();
+        changes.Count();
         Walk(true, [&](const GameObject& object) {
             if (object._transform.Watched()) changes.Mark(object.Id());
         });

@@ -34,6 +34,10 @@ void Guarded(Component& c, const char* hook, F&& call) {
 }  // namespace
 
 Runtime::Runtime() : _persistent(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    // Room for every service up front: one made at its first use in play grows no list.
+    _services.reserve(32);
+    _orderedServices.reserve(32);
+    _componentWatchers.reserve(8);
     _previous = CurrentRuntime();
     CurrentRuntime() = this;
 }

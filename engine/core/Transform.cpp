@@ -24,7 +24,10 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::MarkChanged() {
-    if (Runtime::HasCurrent()) Runtime::Current().Service<TransformChanges>().Mark(_owner->Id());
+    if (!Runtime::HasCurrent()) return;
+    auto& changes = Runtime::Current().Service<TransformChanges>();
+    if (_watchers > 0) changes.Mark(_owner->Id());
+    if (_counted) changes.Count();
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {

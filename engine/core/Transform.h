@@ -69,15 +69,19 @@ class Transform {
         if (_watchers > 0) --_watchers;
     }
     bool Watched() const { return _watchers > 0; }
+    /// From now on every change of the local values is counted in TransformChanges::Counted (for a pass
+    /// that only needs to know that something it drew moved).
+    void CountChanges() const { _counted = true; }
 
   private:
     void Changed() {
-        if (_watchers > 0) MarkChanged();
+        if (_watchers > 0 || _counted) MarkChanged();
     }
     void MarkChanged();
 
     GameObject* _owner;
     std::uint32_t _watchers = 0;
+    mutable bool _counted = false;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};

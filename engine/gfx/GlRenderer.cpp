@@ -52,6 +52,7 @@ class GlRenderer final : public Renderer {
             stats.SceneDrawn = true;
         }
         stats.UiQuads = _ui.Draw(frame);
+        stats.UiBuilt = _ui.LastBuilt();
         if (frame.SceneCamera) stats.Particles = _particles.Draw(frame);
         return stats;
     }

@@ -20,6 +20,7 @@ struct RenderStats {
     std::size_t UiQuads = 0;
     std::size_t Particles = 0;
     bool SceneDrawn = false;  // a camera was found and the 3D pass ran
+    bool UiBuilt = false;     // the UI's vertex list was made anew (something in it changed)
 };
 
 class Renderer {

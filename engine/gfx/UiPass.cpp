@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/TransformChanges.h"
 #include "engine/gfx/GlProgram.h"
 #include "engine/gfx/GlTexture.h"
 #include "engine/gfx/ShaderSources.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChanges.h"
 
 namespace Engine {
 
@@ -24,6 +27,7 @@ UiPass::UiPass(std::filesystem::path contentRoot) : UiPass(contentRoot, UiAtlas:
 UiPass::UiPass(std::filesystem::path contentRoot, UiAtlas atlas)
     : _content(std::move(contentRoot)),
       _program(LinkProgram(Shaders::UI_VERT, Shaders::UI_FRAG)),
+      _shapeProgram(LinkProgram(Shaders::UI_VERT, Shaders::UISHAPE_FRAG)),
       _vbo(MakeBuffer()),
       _input({{&_vbo,
                {sizeof(Vertex),
@@ -35,9 +39,13 @@ UiPass::UiPass(std::filesystem::path contentRoot, UiAtlas atlas)
                  {4, 4, offsetof(Vertex, Shape)}}}}}) {
     _screen = glGetUniformLocation(_program.Get(), "uScreen");
     _texture = glGetUniformLocation(_program.Get(), "uTexture");
+    _shapeScreen = glGetUniformLocation(_shapeProgram.Get(), "uScreen");
     TakeAtlas(std::move(atlas));
     _vertices.reserve(std::size_t{6} * 1024);
     _sent.reserve(std::size_t{6} * 1024);
+    _sorted.reserve(std::size_t{6} * 1024);
+    _boxes.reserve(1024);
+    _layers.reserve(64);
 }
 
 void UiPass::TakeAtlas(UiAtlas atlas) {
@@ -90,8 +98,41 @@ void UiPass::RoundedQuad(glm::vec2 min, glm::vec2 max, float radius, float softn
     ++_quads;
 }
 
+void UiPass::Layer() {
+    std::size_t quads = _vertices.size() / 6;
+    _boxes.clear();
+    int top = -1;
+    for (std::size_t i = 0; i < quads; ++i) {
+        const Vertex* v = &_vertices[i * 6];
+        // Grown by a pixel, so quads that only touch keep their order too.
+        glm::vec2 lo = glm::min(v[0].Position, v[2].Position) - 1.0f;
+        glm::vec2 hi = glm::max(v[0].Position, v[2].Position) + 1.0f;
+        int kind = v[0].Shape.w >= 0.0f ? 0 : 1;  // shapes in the even layers, the plain quads in the odd
+        int under = -1;
+        for (std::size_t j = i; j-- > 0 && under < top;) {
+            const auto& b = _boxes[j];
+            if (b.Layer > under && b.Min.x < hi.x && lo.x < b.Max.x && b.Min.y < hi.y && lo.y < b.Max.y)
+                under = b.Layer;
+        }
+        int layer = under < 0 ? kind : under + ((under & 1) != kind ? 1 : 0);
+        _boxes.push_back({lo, hi, layer});
+        top = std::max(top, layer);
+    }
+    // Layer by layer, each in the list's order.
+    _sorted.clear();
+    _layers.clear();
+    for (int layer = 0; layer <= top; ++layer) {
+        std::size_t first = _sorted.size();
+        for (std::size_t i = 0; i < quads; ++i)
+            if (_boxes[i].Layer == layer)
+                _sorted.insert(_sorted.end(), _vertices.begin() + static_cast<std::ptrdiff_t>(i * 6),
+                               _vertices.begin() + static_cast<std::ptrdiff_t>(i * 6 + 6));
+        if (_sorted.size() > first) _layers.push_back({(layer & 1) == 0, first, _sorted.size() - first});
+    }
+}
+
 void UiPass::Upload() {
-    // A HUD that did not change is not sent again.
+    // A HUD that did not change is not laid out or sent again.
     if (_vertices.size() == _sent.size() &&
         std::equal(_vertices.begin(), _vertices.end(), _sent.begin(), [](const Vertex& a, const Vertex& b) {
             return a.Position == b.Position && a.Uv == b.Uv && a.Color == b.Color && a.Local == b.Local &&
@@ -99,13 +140,14 @@ void UiPass::Upload() {
         }))
         return;
     _sent.assign(_vertices.begin(), _vertices.end());
-    if (_vertices.size() > _bufferVertices) {
-        _bufferVertices = _vertices.size() + _vertices.size() / 2;
+    Layer();
+    if (_sorted.size() > _bufferVertices) {
+        _bufferVertices = _sorted.size() + _sorted.size() / 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_bufferVertices * sizeof(Vertex)), nullptr,
                      GL_DYNAMIC_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
-                    _vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_sorted.size() * sizeof(Vertex)),
+                    _sorted.data());
 }
 
 void UiPass::DrawImage(const UI::Image& image, const UI::Rect& rect, float pixelScale, glm::vec4 color) {
@@ -165,6 +207,8 @@ void UiPass::DrawText(const UI::Text& text, const UI::Rect& rect, float pixelSca
 // As GameObject::Walk with includeInactive false, and each graphic's colour as Graphic::VisibleColor has it.
 void UiPass::DrawBranch(const GameObject& object, const UI::RectPlacement& placement, float alpha) {
     if (!object.ActiveInHierarchy()) return;
+    // A move, resize or turn of what is drawn makes the next frame build the list again.
+    object.GetTransform().CountChanges();
     UI::Rect rect = placement.OnScreen();
     for (const auto& component : object.Components()) {
         auto* graphic = dynamic_cast<const UI::Graphic*>(component.get());
@@ -184,31 +228,62 @@ void UiPass::DrawBranch(const GameObject& object, const UI::RectPlacement& place
                    UI::CanvasGroup::EffectBelow(parent, *child).Alpha);
 }
 
+bool UiPass::Stale(const FrameView& frame) {
+    auto& rt = Runtime::Current();
+    ScreenInsets safe = Screen::SafeArea();
+    BuiltFrom now{rt.Service<UI::UiChanges>().Count(),
+                  rt.Service<TransformChanges>().Counted(),
+                  frame.Width,
+                  frame.Height,
+                  Screen::PixelRatio(),
+                  safe.Left,
+                  safe.Top,
+                  safe.Right,
+                  safe.Bottom};
+    _scales.clear();
+    for (auto* canvas : _canvases) _scales.push_back({canvas, canvas->ScaleFactor()});
+    if (now == _from && _scales == _builtScales) return false;
+    _from = now;
+    _builtScales.assign(_scales.begin(), _scales.end());
+    return true;
+}
+
 std::size_t UiPass::Draw(const FrameView& frame) {
     UI::Canvas::InDrawOrder(_canvases);
-    _quads = 0;
     _drawCalls = 0;
-    _vertices.clear();
-    if (_canvases.empty()) return 0;
-    for (auto* canvas : _canvases) {
-        const GameObject& object = canvas->GetGameObject();
-        DrawBranch(object, UI::RectTransform::PlaceCanvas(*canvas), UI::CanvasGroup::EffectOn(object).Alpha);
+    _built = Stale(frame);
+    if (_built) {
+        _quads = 0;
+        _vertices.clear();
+        for (auto* canvas : _canvases) {
+            const GameObject& object = canvas->GetGameObject();
+            DrawBranch(object, UI::RectTransform::PlaceCanvas(*canvas),
+                       UI::CanvasGroup::EffectOn(object).Alpha);
+        }
     }
     if (_vertices.empty()) return 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program.Get());
-    glUniform2f(_screen, static_cast<float>(frame.Width), static_cast<float>(frame.Height));
-    glUniform1i(_texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _atlas.Get());
     _input.Bind();
     glBindBuffer(GL_ARRAY_BUFFER, _vbo.Get());
-    Upload();
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_vertices.size()));
-    _drawCalls = 1;
+    if (_built) Upload();
+    glm::vec2 screen(static_cast<float>(frame.Width), static_cast<float>(frame.Height));
+    for (const auto& run : _layers) {
+        if (run.Shape) {
+            glUseProgram(_shapeProgram.Get());
+            glUniform2f(_shapeScreen, screen.x, screen.y);
+        } else {
+            glUseProgram(_program.Get());
+            glUniform2f(_screen, screen.x, screen.y);
+            glUniform1i(_texture, 0);
+        }
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.First), static_cast<GLsizei>(run.Count));
+        ++_drawCalls;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     return _quads;
@@ -217,9 +292,6 @@ std::size_t UiPass::Draw(const FrameView& frame) {
 void UiPass::WarmUp() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_program.Get());
-    glUniform2f(_screen, 1.0f, 1.0f);
-    glUniform1i(_texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _atlas.Get());
     _input.Bind();
@@ -228,6 +300,12 @@ void UiPass::WarmUp() {
     glBufferData(GL_ARRAY_BUFFER, sizeof empty, empty, GL_DYNAMIC_DRAW);
     _bufferVertices = 3;
     _sent.clear();
+    glUseProgram(_program.Get());
+    glUniform2f(_screen, 1.0f, 1.0f);
+    glUniform1i(_texture, 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(_shapeProgram.Get());
+    glUniform2f(_shapeScreen, 1.0f, 1.0f);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -92,7 +92,9 @@ void Animation::Apply(const AnimationClip& clip, float time, bool reportMissing)
             case AnimatedProperty::PositionY: {
                 int axis = track.Property == AnimatedProperty::PositionX ? 0 : 1;
                 if (auto* rect = target->GetComponent<RectTransform>()) {
-                    rect->AnchoredPosition[axis] = v;
+                    glm::vec2 p = rect->AnchoredPosition;
+                    p[axis] = v;
+                    rect->SetAnchoredPosition(p);
                 } else {
                     auto p = transform.LocalPosition();
                     p[axis] = v;
@@ -113,7 +115,7 @@ void Animation::Apply(const AnimationClip& clip, float time, bool reportMissing)
             }
             case AnimatedProperty::Alpha:
                 if (auto* group = target->GetComponent<CanvasGroup>()) {
-                    group->Alpha = v;
+                    group->SetAlpha(v);
                 } else if (reportMissing) {
                     Log::Warning(fmt::format("Animation on {}: '{}' has no CanvasGroup for an alpha track",
                                              Name(), track.Path.empty() ? Name() : track.Path));

@@ -4,10 +4,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene_io/TypeRegistry.h"
+#include "engine/ui/UiChanges.h"
 
 namespace Engine::UI {
 
 ZOREL_REGISTER_COMPONENT(CanvasGroup);
+
+void CanvasGroup::SetAlpha(float alpha) {
+    if (alpha == Alpha) return;
+    Alpha = alpha;
+    UiChanges::Mark();
+}
 
 namespace {
 

@@ -25,6 +25,8 @@ class CanvasGroup : public Component {
         bool BlocksRaycasts = true;
     };
     static Effect EffectOn(const GameObject& object);
+    /// Sets Alpha, marking UiChanges when it differs.
+    void SetAlpha(float alpha);
     /// The effect on `object` given the effect on its parent: what a walk down the hierarchy carries.
     static Effect EffectBelow(const Effect& parent, const GameObject& object);
 

@@ -17,6 +17,8 @@ class Graphic : public Component {
 
     /// Color with its alpha multiplied by the canvas groups above it: what a renderer draws.
     glm::vec4 VisibleColor() const;
+    /// Sets Color, marking UiChanges when it differs.
+    void SetColor(const glm::vec4& color);
 
     BOOST_DESCRIBE_CLASS(Graphic, (Component), (Color, RaycastTarget), (), ())
 };

@@ -6,10 +6,24 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LandscapeRect.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/UiChanges.h"
 
 namespace Engine::UI {
 
 ZOREL_REGISTER_COMPONENT(RectTransform);
+
+void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    if (position == AnchoredPosition) return;
+    AnchoredPosition = position;
+    UiChanges::Mark();
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (min == AnchorMin && max == AnchorMax) return;
+    AnchorMin = min;
+    AnchorMax = max;
+    UiChanges::Mark();
+}
 
 Rect RectPlacement::InCanvas() const {
     glm::vec2 a = Pivot + Scale * Local.Min;

@@ -44,6 +44,9 @@ class RectTransform : public Component {
 
     /// Width and height in the object's own units, before its scale.
     glm::vec2 RectSize() const;
+    /// Set AnchoredPosition, or both anchors, marking UiChanges when they differ.
+    void SetAnchoredPosition(glm::vec2 position);
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
     std::optional<RectPlacement> Placement() const { return Place(GetGameObject()); }
 
     /// The placement of any object below a canvas (with or without a RectTransform); nothing when no

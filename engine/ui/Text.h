@@ -37,7 +37,8 @@ class Text : public Graphic {
     TextAnchor Alignment = TextAnchor::MiddleCenter;
 
     const std::string& GetText() const { return text; }
-    void SetText(std::string value) { text = std::move(value); }
+    /// Marks UiChanges when the text differs.
+    void SetText(std::string value);
 
   private:
     std::string text;

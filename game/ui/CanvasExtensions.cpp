@@ -12,7 +12,7 @@ Engine::Task<> CanvasExtensions::ZoFade(Engine::UI::CanvasGroup& canvasGroup, bo
     Engine::Handle<Engine::UI::CanvasGroup> group(canvasGroup);
     Engine::Tweens::To([group] { return group ? group->Alpha : 0.0f; },
                        [group](float alpha) {
-                           if (auto* g = group.Get()) g->Alpha = alpha;
+                           if (auto* g = group.Get()) g->SetAlpha(alpha);
                        },
                        open ? 1.0f : 0.0f, time)
         .LinkTo(canvasGroup.GetGameObject())

@@ -61,8 +61,8 @@ void CoinFlight::Place() {
         glm::vec2 at =
             glm::mix(*start, *end, s) + glm::vec2(0.0f, arc * std::sin(std::numbers::pi_v<float> * s));
         // Canvas units into the layer's own rectangle, measured from its lower-left corner.
-        rect->AnchorMin = rect->AnchorMax = glm::vec2(0.0f);
-        rect->AnchoredPosition = (at - layer->Pivot) / layer->Scale - layer->Local.Min;
+        rect->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+        rect->SetAnchoredPosition((at - layer->Pivot) / layer->Scale - layer->Local.Min);
     }
 }
 

@@ -43,13 +43,13 @@ void HeartsFrame::Shake() {
     float rest = rect->AnchoredPosition.x;
     _shake = Engine::Tweens::To([target] { return target ? target->AnchoredPosition.x : 0.0f; },
                                 [target](float x) {
-                                    if (target) target->AnchoredPosition.x = x;
+                                    if (target) target->SetAnchoredPosition({x, target->AnchoredPosition.y});
                                 },
                                 rest + shakeDistance, SHAKE_SECONDS)
                  .SetLoops(SHAKE_LEGS, Engine::LoopType::Yoyo)
                  .LinkTo(*content)
                  .OnComplete([target, rest] {
-                     if (target) target->AnchoredPosition.x = rest;
+                     if (target) target->SetAnchoredPosition({rest, target->AnchoredPosition.y});
                  });
 }
 

@@ -15,6 +15,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/LandscapeRect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiChanges.h"
 #include "game/feedback/ZorelHaptic.h"
 #include "game/puzzle/GameController.h"
 #include "game/puzzle/WinReward.h"
@@ -112,9 +113,11 @@ void HintFrame::Shake() {
         float offset =
             SHAKE_PIXELS * (1.0f - t) * std::sin(2.0f * std::numbers::pi_v<float> * SHAKE_SWINGS * t);
         if (auto* r = self->GetGameObject().GetComponent<Engine::UI::RectTransform>())
-            r->AnchoredPosition.x = restX + offset;
-        if (auto* l = self->GetGameObject().GetComponent<Engine::UI::LandscapeRect>())
+            r->SetAnchoredPosition({restX + offset, r->AnchoredPosition.y});
+        if (auto* l = self->GetGameObject().GetComponent<Engine::UI::LandscapeRect>()) {
             l->AnchoredPosition.x = restLandscapeX + offset;
+            Engine::UI::UiChanges::Mark();
+        }
     };
     auto progress = std::make_shared<float>(0.0f);
     _shake = Engine::Tweens::To([progress] { return *progress; },

@@ -28,8 +28,8 @@ void PointAtObject::Follow() {
     // Screen pixels (y down) to canvas units (y up), then into the parent's own rectangle.
     float k = place->Root->ScaleFactor();
     glm::vec2 inCanvas(seen->x / k, (screen.y - seen->y) / k);
-    rect->AnchorMin = rect->AnchorMax = glm::vec2(0.0f);
-    rect->AnchoredPosition = (inCanvas - place->Pivot) / place->Scale - place->Local.Min + Offset;
+    rect->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    rect->SetAnchoredPosition((inCanvas - place->Pivot) / place->Scale - place->Local.Min + Offset);
 }
 
 }  // namespace Zorel

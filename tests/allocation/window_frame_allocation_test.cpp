@@ -123,7 +123,7 @@ TEST_F(WindowFrameAllocationTest, NoFrameOfAWholePlayAllocates) {
     // publisher's events, pooled effects and tasks made in play) and the engine's deferred destruction
     // and lazily made services, and the win's stars, reward and coin flight made as the win comes; the
     // stacks say where. The bound holds what is fixed from coming back.
-    constexpr std::size_t STILL_ALLOCATED = 117;
+    constexpr std::size_t STILL_ALLOCATED = 116;
     EXPECT_LE(total, STILL_ALLOCATED) << message;
     if (total < STILL_ALLOCATED) std::printf("fewer allocations than the bound: %zu, lower it\n", total);
     RecordProperty("counts_malloc", Allocations::CountsMalloc() ? "yes" : "no");

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <glm/geometric.hpp>
@@ -23,7 +24,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Desktop.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChanges.h"
 #include "game/puzzle/PuzzleInput.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/TempDir.h"
@@ -249,6 +254,62 @@ TEST_F(WindowPlayTest, TheWinPanelShowsItsCardAndContinueButton) {
     // Outside the card the game shows dimmed.
     glm::vec3 dimmed = picture.At({card.Min.x - 20.0f, card.Max.y + 40.0f});
     EXPECT_LT(glm::length(dimmed), glm::length(Background()) * 0.7f);
+}
+
+// The HUD's vertex list is made again only when something it shows changed, and each kind of change
+// shows in the very next frame.
+TEST_F(WindowPlayTest, TheHudIsBuiltAgainOnlyWhenSomethingInItChanged) {
+    SaveController::SetLevelTotal(2);  // clear of the tutorial's pulsing marks
+    Boot();
+    Frames(2);
+    Click({20.0f, 640.0f});
+    Seconds(3.0);
+    for (int i = 0; i < 5; ++i) {
+        Frames(1);
+        EXPECT_FALSE(desktop->LastStats().UiBuilt) << "steady frame " << i;
+    }
+    auto* gold = Object("Canvas/InGamePanel/GoldFrame");
+    auto* coin = Object("Canvas/InGamePanel/GoldFrame/Coin");
+    auto* label = Object("//LevelLabel");
+    ASSERT_TRUE(gold && coin && label);
+    struct Change {
+        const char* What;
+        std::function<void()> Make;
+    };
+    const Change changes[] = {
+        {"a text", [&] { label->GetComponent<Engine::UI::Text>()->SetText("Level 99"); }},
+        {"a colour",
+         [&] {
+             coin->GetComponent<Engine::UI::Image>()->SetColor({1.0f, 0.0f, 0.0f, 1.0f});
+         }},
+        {"a group's alpha", [&] { gold->AddComponent<Engine::UI::CanvasGroup>()->SetAlpha(0.5f); }},
+        {"an alpha set again", [&] { gold->GetComponent<Engine::UI::CanvasGroup>()->SetAlpha(0.2f); }},
+        {"a place",
+         [&] {
+             auto* rect = gold->GetComponent<Engine::UI::RectTransform>();
+             rect->SetAnchoredPosition(rect->AnchoredPosition + glm::vec2(-200.0f, -300.0f));
+         }},
+        {"a scale", [&] { gold->GetTransform().SetLocalScale(glm::vec3(1.5f)); }},
+        {"a graphic switched off", [&] { coin->GetComponent<Engine::UI::Image>()->SetEnabled(false); }},
+        {"a graphic switched on", [&] { coin->GetComponent<Engine::UI::Image>()->SetEnabled(true); }},
+        {"an object hidden", [&] { coin->SetActive(false); }},
+        {"an object shown", [&] { coin->SetActive(true); }},
+        {"a new parent", [&] { coin->SetParent(label, false); }},
+        {"a field written and marked",
+         [&] {
+             coin->GetComponent<Engine::UI::Image>()->Sprite = "";
+             Engine::UI::UiChanges::Mark();
+         }},
+    };
+    for (const auto& change : changes) {
+        auto before = Screenshot();
+        change.Make();
+        Frames(1);
+        EXPECT_TRUE(desktop->LastStats().UiBuilt) << change.What;
+        EXPECT_NE(Screenshot().Rgb, before.Rgb) << change.What << " is not drawn";
+        Frames(1);
+        EXPECT_FALSE(desktop->LastStats().UiBuilt) << "the frame after " << change.What;
+    }
 }
 
 TEST_F(WindowPlayTest, MouseClicksOnCubesSlideAFreeOneAndBumpABlockedOne) {

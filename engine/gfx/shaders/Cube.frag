@@ -1,16 +1,16 @@
 #version 300 es
 precision highp float;
-in vec3 vNormal;
 in vec2 vUV;
 flat in vec4 vColor;
 flat in vec3 vArrow;
-uniform vec3 uLightDir;
+// The face's light and its marker's scale: one face, one normal, so both are worked out per face.
+flat in float vShade;
+flat in float vMarkerScale;
 out vec4 oColor;
 float inside(float e) { return clamp(e / max(fwidth(e), 1e-5) + 0.5, 0.0, 1.0); }
-// A face seen from above is foreshortened by the rig's pitch: its marker is drawn larger to read as large.
-float marker(vec3 n) {
+float marker() {
     if (vArrow.z < 0.5) return 0.0;
-    vec2 uv = vUV / mix(1.0, 1.3, smoothstep(0.5, 0.9, n.y));
+    vec2 uv = vUV / vMarkerScale;
     float r = length(uv);
     if (vArrow.z > 2.5) return min(inside(0.17 - r), inside(r - 0.10));
     if (vArrow.z > 1.5) return inside(0.15 - r);
@@ -21,12 +21,9 @@ float marker(vec3 n) {
     return max(shaft, head);
 }
 void main() {
-    vec3 n = normalize(vNormal);
-    float key = max(dot(n, uLightDir), 0.0);
-    float ambient = mix(0.50, 0.68, n.y * 0.5 + 0.5);
-    vec3 color = vColor.rgb * min(ambient + 0.42 * key, 1.08);
+    vec3 color = vColor.rgb * vShade;
     float edge = max(abs(vUV.x), abs(vUV.y));
     color *= mix(1.0, 0.86, smoothstep(0.43, 0.5, edge));
-    color = mix(color, color * 0.38, 0.85 * marker(n));
+    color = mix(color, color * 0.38, 0.85 * marker());
     oColor = vec4(color, vColor.a);
 }

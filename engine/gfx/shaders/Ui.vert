@@ -3,7 +3,7 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 // The pixel's place from the shape's centre, the shape's half size, and its corner radius and edge
-// softness, all in pixels; a negative softness draws the quad as it is.
+// softness, all in pixels; a negative softness (a sprite, a glyph, a block) marks a quad of no shape.
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec4 aShape;
 uniform vec2 uScreen;
