@@ -1,5 +1,7 @@
 #include "engine/gfx/GlTexture.h"
 
+#include "engine/gfx/PixelCount.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -11,16 +13,22 @@ namespace {
 std::vector<std::uint8_t> HalfSize(const std::uint8_t* rgba, int width, int height, int& outW, int& outH) {
     outW = std::max(1, width / 2);
     outH = std::max(1, height / 2);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * outH * 4);
+    std::vector<std::uint8_t> out(RgbaBytes(outW, outH));
+    // Positions inside pictures of a positive size: none is negative.
+    auto offset = [](int x, int y, int rowWidth) {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(rowWidth) +
+                static_cast<std::size_t>(x)) *
+               4;
+    };
     for (int y = 0; y < outH; ++y) {
         int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
         for (int x = 0; x < outW; ++x) {
             int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-            const std::uint8_t* a = rgba + (static_cast<std::size_t>(y0) * width + x0) * 4;
-            const std::uint8_t* b = rgba + (static_cast<std::size_t>(y0) * width + x1) * 4;
-            const std::uint8_t* c = rgba + (static_cast<std::size_t>(y1) * width + x0) * 4;
-            const std::uint8_t* d = rgba + (static_cast<std::size_t>(y1) * width + x1) * 4;
-            std::uint8_t* o = out.data() + (static_cast<std::size_t>(y) * outW + x) * 4;
+            const std::uint8_t* a = rgba + offset(x0, y0, width);
+            const std::uint8_t* b = rgba + offset(x1, y0, width);
+            const std::uint8_t* c = rgba + offset(x0, y1, width);
+            const std::uint8_t* d = rgba + offset(x1, y1, width);
+            std::uint8_t* o = out.data() + offset(x, y, outW);
             for (int i = 0; i < 4; ++i) o[i] = static_cast<std::uint8_t>((a[i] + b[i] + c[i] + d[i] + 2) / 4);
         }
     }

@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/gfx/GlProgram.h"
 #include "engine/gfx/GlTexture.h"
+#include "engine/gfx/PixelCount.h"
 #include "engine/gfx/ShaderSources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -85,7 +86,7 @@ void UiPass::BuildAtlas() {
                     fmt::format("sprite {} cannot be read: {}", file.string(), stbi_failure_reason()));
                 continue;
             }
-            piece.Rgba.assign(data, data + static_cast<std::size_t>(piece.Width) * piece.Height * 4);
+            piece.Rgba.assign(data, data + RgbaBytes(piece.Width, piece.Height));
             stbi_image_free(data);
         } else {
             piece.Name = file.stem().string();
@@ -131,7 +132,7 @@ void UiPass::BuildAtlas() {
         shelf = std::max(shelf, h);
     }
     int height = std::max(1, y + shelf);
-    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(ATLAS_WIDTH) * height * 4, 0);
+    std::vector<std::uint8_t> atlas(RgbaBytes(ATLAS_WIDTH, height), 0);
     auto size = glm::vec2(ATLAS_WIDTH, height);
     for (const auto& p : pieces) {
         int w = std::min(p.Width, ATLAS_WIDTH);

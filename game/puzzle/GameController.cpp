@@ -36,7 +36,7 @@ namespace {
 // FNV-1a of the level's name: the same seed on every run and platform.
 std::uint64_t ColourSeed(const std::string& name) {
     std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;  // by byte
     return hash;
 }
 }  // namespace
@@ -196,8 +196,8 @@ bool GameController::MarkHint() {
     _hinted = choice.Cube;
     // A mark nobody can see is no hint: the arrangement turns until the cube's way out faces the player.
     if (!choice.Seen)
-        if (auto* level = choice.Cube->GetGameObject().Parent())
-            if (auto* rotate = level->GetComponent<ManualRotate>()) rotate->ShowCube(*choice.Cube);
+        if (auto* arrangement = choice.Cube->GetGameObject().Parent())
+            if (auto* rotate = arrangement->GetComponent<ManualRotate>()) rotate->ShowCube(*choice.Cube);
     return true;
 }
 
