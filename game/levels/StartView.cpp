@@ -98,64 +98,19 @@ std::vector<glm::vec3> TurnViews(const LevelData& level) {
 
 namespace {
 
-// The place of a cell in the box's list; the offset is inside the box, so no coordinate is negative.
-std::size_t CellIndex(glm::ivec3 offset, glm::ivec3 size) {
-    const auto x = static_cast<std::size_t>(offset.x), y = static_cast<std::size_t>(offset.y),
-               z = static_cast<std::size_t>(offset.z);
-    return (x * static_cast<std::size_t>(size.y) + y) * static_cast<std::size_t>(size.z) + z;
+std::vector<glm::ivec3> PositionsOf(const LevelData& level) {
+    std::vector<glm::ivec3> positions;
+    positions.reserve(level.Cubes.size());
+    for (auto& c : level.Cubes) positions.push_back(c.Position);
+    return positions;
 }
 
 }  // namespace
 
-Sightlines::Sightlines(const LevelData& level) {
-    // No box at all: the bounds below would start from the ends of the int range and overflow.
-    if (level.Cubes.empty()) return;
-    glm::ivec3 lo{std::numeric_limits<int>::max()}, hi{std::numeric_limits<int>::min()};
-    for (auto& c : level.Cubes) {
-        lo = glm::min(lo, c.Position);
-        hi = glm::max(hi, c.Position);
-        _positions.push_back(c.Position);
-    }
-    _lo = lo;
-    _size = hi - lo + 1;
-    _cells.assign(static_cast<std::size_t>(_size.x) * static_cast<std::size_t>(_size.y) *
-                      static_cast<std::size_t>(_size.z),
-                  -1);
-    for (std::size_t i = 0; i < _positions.size(); ++i)
-        _cells[CellIndex(_positions[i] - _lo, _size)] = Engine::Narrow<int>(i);
-}
-
-int Sightlines::At(glm::ivec3 cell) const {
-    auto p = cell - _lo;
-    if (p.x < 0 || p.y < 0 || p.z < 0 || p.x >= _size.x || p.y >= _size.y || p.z >= _size.z) return -2;
-    return _cells[CellIndex(p, _size)];
-}
+Sightlines::Sightlines(const LevelData& level) : _positions(PositionsOf(level)), _grid(_positions) {}
 
 void Sightlines::Remove(int cube) {
-    _cells[CellIndex(_positions[Engine::Narrow<std::size_t>(cube)] - _lo, _size)] = -1;
-}
-
-// Walks the cells the segment crosses (a cube occupies [p - 0.5, p + 0.5]) until it leaves the box.
-bool Sightlines::Clear(glm::vec3 from, glm::vec3 to, int self) const {
-    glm::vec3 d = to - from;
-    glm::ivec3 cell(glm::floor(from + 0.5f)), step;
-    glm::vec3 next, delta;
-    for (int k = 0; k < 3; ++k) {
-        step[k] = d[k] > 0 ? 1 : -1;
-        float edge = static_cast<float>(cell[k]) + 0.5f * static_cast<float>(step[k]);
-        delta[k] = d[k] != 0 ? std::abs(1.0f / d[k]) : std::numeric_limits<float>::infinity();
-        next[k] = d[k] != 0 ? (edge - from[k]) / d[k] : std::numeric_limits<float>::infinity();
-    }
-    if (int at = At(cell); at >= 0 && at != self) return false;
-    while (true) {
-        int k = next.x < next.y ? (next.x < next.z ? 0 : 2) : (next.y < next.z ? 1 : 2);
-        if (next[k] > 1.0f) return true;
-        cell[k] += step[k];
-        next[k] += delta[k];
-        int at = At(cell);
-        if (at == -2) return true;  // out of the box: nothing more on the way
-        if (at >= 0 && at != self) return false;
-    }
+    _grid.Clear(_positions[static_cast<std::size_t>(cube)]);
 }
 
 bool Sightlines::Seen(int cube, glm::vec3 eye) const {
@@ -172,7 +127,7 @@ bool Sightlines::Seen(int cube, glm::vec3 eye) const {
             point[u] += o[0];
             point[v] += o[1];
             point[axis] += 1e-3f * side;  // just off the face, in the cell in front of it
-            if (Clear(point, eye, cube)) return true;
+            if (_grid.LineIsClear(point, eye, cube)) return true;
         }
     }
     return false;
