@@ -80,6 +80,16 @@ inline Engine::Platform::Desktop& Window() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Engine::Platform::WindowOptions options;
         options.MakeRenderer = [] { return Engine::CreateGlRenderer(ZOREL_CONTENT_DIR); };
+        // ZOREL_BENCH_SIZE=WxH draws at another size: the page bench compares a phone's device pixels.
+        if (const char* size = std::getenv("ZOREL_BENCH_SIZE")) {
+            int width = 0, height = 0;
+            if (std::sscanf(size, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+                std::fprintf(stderr, "ZOREL_BENCH_SIZE is WxH, not '%s'\n", size);
+                std::exit(1);
+            }
+            options.Width = width;
+            options.Height = height;
+        }
         auto d = Engine::Platform::Desktop::Open(options);
         if (!d) std::exit(1);
         return d;

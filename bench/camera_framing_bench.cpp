@@ -1,7 +1,8 @@
 // The cost of fitting a level to the screen, which CameraFraming pays when a level starts and whenever
 // the screen changes (a resized window, a turned phone), and of listing the screen for the layout seam:
-//   - Frame/N: framing an arrangement of N cubes (a 10x10x10 block; a dense 20x20x25 block), every
-//     corner of every cube projected in each step of the search;
+//   - Frame/N: framing an arrangement of N cubes (a 10x10x10 block; a dense 20x20x25 block) in the start
+//     view chosen for the screen, every corner of every cube projected in each step of each pose's search;
+//   - FrameAuthoredPose/N: the same in the authored pose alone;
 //   - Layout/N: the layout command's list for the same arrangement (N cube boxes, no UI).
 // Headless: neither needs a renderer.
 #include <benchmark/benchmark.h>
@@ -49,6 +50,14 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) scene.framing->Frame();
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same with the start view's choice off: the one authored pose fitted, as every screen had it.
+void BM_FrameAuthoredPose(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    scene.framing->ChooseStartView = false;
+    for (auto _ : state) scene.framing->Frame();
+}
+BENCHMARK(BM_FrameAuthoredPose)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_Layout(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));

@@ -1,4 +1,5 @@
-// Drawing cost at 720x1280 on the GL ES renderer (Mesa's software rasteriser without a display):
+// Drawing cost at 720x1280 (ZOREL_BENCH_SIZE=WxH for another size) on the GL ES renderer (Mesa's
+// software rasteriser without a display):
 //   - BareDraw: one instanced draw of a 10x10x10 block of lit cubes, every face sent, nothing else;
 //   - GameFrame/N: the game's whole frame (SDL poll, input, logic, tweens, the 3D pass with its culling,
 //     the UI and the present) playing a level of N cubes (a 10x10x10 block; a dense 20x20x25 block);
@@ -94,7 +95,9 @@ void BM_BareDraw(benchmark::State& state) {
         state.SkipWithError("the 1,000-cube level did not load");
         return;
     }
-    glm::mat4 viewProj = Engine::ProjectionMatrix(*camera, 720.0f / 1280.0f) * Engine::ViewMatrix(*camera);
+    glm::mat4 viewProj = Engine::ProjectionMatrix(*camera, static_cast<float>(window.Width()) /
+                                                               static_cast<float>(window.Height())) *
+                         Engine::ViewMatrix(*camera);
 
     // A unit cube: six faces of two triangles, position and normal.
     std::vector<float> cube;

@@ -17,6 +17,12 @@ function(zorel_embed_shaders target)
     DEPENDS ${shaders} ${ZOREL_EMBED_SHADERS_SCRIPT}
     COMMENT "Embedding the shaders")
   target_sources(${target} PRIVATE ${header})
+  # `zorel_generated` makes every generated source without compiling anything (clang-tidy needs them).
+  add_custom_target(${target}_generated DEPENDS ${header})
+  if(NOT TARGET zorel_generated)
+    add_custom_target(zorel_generated)
+  endif()
+  add_dependencies(zorel_generated ${target}_generated)
   target_include_directories(${target} PRIVATE ${dir})
 endfunction()
 

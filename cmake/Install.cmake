@@ -41,6 +41,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Opened when first used (engine/net/CurlLibrary.h, game/save/CryptoLibrary.h), so no NEEDED entry names
+# them for the dependencies found from the programs; libcurl 7.85 brought the protocol options the client
+# sets.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.85.0), libssl3 (>= 3.0.0)")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "Each level is an arrangement of cubes. A cube slides out along its own\n"
        "direction when tapped, unless a cube that stands in its way has not begun\n"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <random>
 #include <tuple>
@@ -17,6 +18,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/UiAtlas.h"
 #include "engine/haptics/RumbleHapticBackend.h"
 #include "engine/haptics/SdlRumbleMotor.h"
 #include "engine/host/InputScriptCommands.h"
@@ -52,30 +54,53 @@ std::filesystem::path ContentDir(const HostOptions& o) {
     return FindContentDir(RunningExecutable(), std::getenv("XDG_DATA_DIRS")).value_or("content");
 }
 
-// The window, or the headless loop; nothing when the window cannot open (the reason is logged).
+// The window, or the headless loop; nothing when the window cannot open (the reason is logged). The UI
+// atlas needs no GL context: its files are read and packed on a worker while the window and the context
+// open, and the renderer takes it once the context is there.
 std::unique_ptr<Engine::Platform::Platform> OpenPlatform(const HostOptions& o,
                                                          const std::filesystem::path& content) {
     if (o.Headless) return std::make_unique<Engine::Platform::Headless>();
     Engine::Platform::WindowOptions window;
     if (auto size = ParseSize(o.Size)) std::tie(window.Width, window.Height) = *size;
-    window.MakeRenderer = [content] { return Engine::CreateGlRenderer(content); };
+    auto atlas = std::make_shared<std::future<Engine::UiAtlas>>(
+        std::async(std::launch::async, [content] { return Engine::UiAtlas::Build(content); }));
+    window.MakeRenderer = [content, atlas] { return Engine::CreateGlRenderer(content, atlas->get()); };
     return Engine::Platform::Desktop::Open(window);
+}
+
+// The audio device as it opened, or why it did not.
+struct AudioOpening {
+    std::unique_ptr<Engine::OpenALAudioBackend> Device;
+    std::string WhyNot;
+};
+
+// Probing the sound drivers takes as long as opening the window: it runs on a worker beside it. Nothing
+// when the run plays no sound.
+std::future<AudioOpening> StartOpeningAudio(const HostOptions& o) {
+    if (o.Headless && !o.Sound) return {};
+    Engine::OpenALAudioBackend::QuietenDrivers();  // sets the environment: before the worker starts
+    return std::async(std::launch::async, [] {
+        AudioOpening opening;
+        opening.Device = Engine::OpenALAudioBackend::Open({}, &opening.WhyNot);
+        return opening;
+    });
 }
 
 // The desktop's parts. Headless runs keep the recording sound and haptic backends, so their output and
 // timing stay the same on every machine, unless asked for sound; their publisher events go to a file
 // beside the preferences.
 GameParts DesktopParts(const HostOptions& o, const std::filesystem::path& content,
-                       const std::filesystem::path& prefsFile) {
+                       const std::filesystem::path& prefsFile, std::future<AudioOpening> audio) {
     GameParts parts;
     parts.Content = content;
     parts.Seed = o.Seed ? *o.Seed : std::random_device{}();
     parts.Store = Engine::PreferenceStore::Open(prefsFile);
     parts.Publisher = std::make_unique<JsonlPublisherBackend>(prefsFile.parent_path() / "analytics.jsonl");
-    if (!o.Headless || o.Sound) {
-        std::string whyNot;
-        parts.Audio = Engine::OpenALAudioBackend::Open({}, &whyNot);
-        if (!parts.Audio) Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", whyNot));
+    if (audio.valid()) {
+        auto opening = audio.get();
+        parts.Audio = std::move(opening.Device);
+        if (!parts.Audio)
+            Engine::Log::Warning(fmt::format("Sound: {}, so the game runs silent", opening.WhyNot));
     }
     if (!o.Headless)
         if (auto motor = Engine::SdlRumbleMotor::OpenFirst())
@@ -168,10 +193,11 @@ int RunGame(const HostOptions& o) {
                         "open it too",
                         prefsFile.string(), lock.Reason));
     auto content = ContentDir(o);
+    auto audio = StartOpeningAudio(o);
     auto platform = OpenPlatform(o, content);
     if (!platform) return 2;
     GameApp app(std::move(platform));
-    GameParts parts = DesktopParts(o, content, prefsFile);
+    GameParts parts = DesktopParts(o, content, prefsFile, std::move(audio));
     auto* audioDevice = dynamic_cast<Engine::OpenALAudioBackend*>(parts.Audio.get());
     if (auto why = app.Start(std::move(parts))) {
         Engine::Log::Error(*why);

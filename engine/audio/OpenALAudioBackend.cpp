@@ -57,6 +57,10 @@ ALenum FormatOf(const PcmClip& clip) {
 
 }  // namespace
 
+void OpenALAudioBackend::QuietenDrivers() {
+    QuietenDriverProbing();
+}
+
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Open(const Options& options, std::string* whyNot) {
     QuietenDriverProbing();
     ALCdevice* device = alcOpenDevice(nullptr);

@@ -1,6 +1,7 @@
 // OpenALAudioBackend: plays clips through an OpenAL device. Each clip is decoded once into an OpenAL
 // buffer and kept for the backend's life; voices come from a fixed set of sources, and when all are busy
-// the oldest voice gives its source up. Main thread only.
+// the oldest voice gives its source up. Main thread only, but for Open, which a host may call on a worker
+// once QuietenDrivers has run on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,10 @@ class OpenALAudioBackend final : public AudioBackend {
         int Voices = 16;
     };
 
+    /// Silences the drivers' own messages while a device is probed. Sets an environment variable, which
+    /// is not safe while another thread reads the environment: call it on the main thread before an Open
+    /// on another (Open calls it itself otherwise).
+    static void QuietenDrivers();
     /// Opens the default output device; nullptr, with the reason in `whyNot`, when none opens.
     static std::unique_ptr<OpenALAudioBackend> Open(const Options& options, std::string* whyNot = nullptr);
     /// A device that mixes only when RenderMono asks it to, at `sampleRate`, into mono float samples: for

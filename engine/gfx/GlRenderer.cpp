@@ -14,6 +14,7 @@
 #include "engine/gfx/ParticlePass.h"
 #include "engine/gfx/PixelCount.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/UiAtlas.h"
 #include "engine/gfx/UiPass.h"
 
 namespace Engine {
@@ -22,7 +23,8 @@ namespace {
 
 class GlRenderer final : public Renderer {
   public:
-    explicit GlRenderer(std::filesystem::path contentRoot) : _ui(std::move(contentRoot)) {
+    GlRenderer(std::filesystem::path contentRoot, UiAtlas atlas)
+        : _ui(std::move(contentRoot), std::move(atlas)) {
         // Every program play uses is built now, before the first frame, not in the frame of its first
         // draw (a software driver compiles its shaders for the state of that draw). Nothing of it is
         // seen: the first frame clears it.
@@ -77,7 +79,11 @@ class GlRenderer final : public Renderer {
 }  // namespace
 
 std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& contentRoot) {
-    return std::make_unique<GlRenderer>(contentRoot);
+    return CreateGlRenderer(contentRoot, UiAtlas::Build(contentRoot));
+}
+
+std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& contentRoot, UiAtlas&& atlas) {
+    return std::make_unique<GlRenderer>(contentRoot, std::move(atlas));
 }
 
 }  // namespace Engine

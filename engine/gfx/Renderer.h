@@ -12,6 +12,8 @@
 
 namespace Engine {
 
+struct UiAtlas;
+
 struct RenderStats {
     std::size_t Instances = 0;  // cubes with a face to draw
     std::size_t Faces = 0;      // faces sent to the instanced draw (neither hidden nor turned away)
@@ -36,6 +38,8 @@ using RendererFactory = std::function<std::unique_ptr<Renderer>()>;
 /// The OpenGL ES 3.0 renderer; needs a current context. Sprites and fonts come from `contentRoot`
 /// (sprites/NAME.png, fonts/NAME.ttf).
 std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& contentRoot);
+/// The same with the UI atlas of `contentRoot` made beforehand (UiAtlas::Build needs no context).
+std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& contentRoot, UiAtlas&& atlas);
 
 /// Writes RGBA pixels (top row first) as a PNG; false when the file cannot be written.
 bool WritePng(const std::filesystem::path& file, int width, int height,

@@ -1,7 +1,5 @@
 #include "engine/gfx/UiPass.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -12,7 +10,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/gfx/GlProgram.h"
 #include "engine/gfx/GlTexture.h"
-#include "engine/gfx/PixelCount.h"
 #include "engine/gfx/ShaderSources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,29 +19,9 @@
 
 namespace Engine {
 
-namespace {
+UiPass::UiPass(std::filesystem::path contentRoot) : UiPass(contentRoot, UiAtlas::Build(contentRoot)) {}
 
-int CellSize(int size) {
-    int cell = 1;
-    while (cell < size) cell *= 2;
-    return cell;
-}
-
-// One image to place in the atlas.
-struct Piece {
-    std::string Name;
-    bool IsFont = false;
-    int Width = 0, Height = 0;
-    std::vector<std::uint8_t> Rgba;
-    int X = 0, Y = 0;
-};
-
-constexpr int ATLAS_WIDTH = 2048;
-constexpr int WHITE_SIZE = 8;
-
-}  // namespace
-
-UiPass::UiPass(std::filesystem::path contentRoot)
+UiPass::UiPass(std::filesystem::path contentRoot, UiAtlas atlas)
     : _content(std::move(contentRoot)),
       _program(LinkProgram(Shaders::UI_VERT, Shaders::UI_FRAG)),
       _vbo(MakeBuffer()),
@@ -58,96 +35,22 @@ UiPass::UiPass(std::filesystem::path contentRoot)
                  {4, 4, offsetof(Vertex, Shape)}}}}}) {
     _screen = glGetUniformLocation(_program.Get(), "uScreen");
     _texture = glGetUniformLocation(_program.Get(), "uTexture");
-    BuildAtlas();
+    TakeAtlas(std::move(atlas));
     _vertices.reserve(std::size_t{6} * 1024);
     _sent.reserve(std::size_t{6} * 1024);
 }
 
-void UiPass::BuildAtlas() {
-    std::vector<Piece> pieces;
-    std::error_code error;
-    // Sprites by their path under sprites/ without the extension ("coin", "panel/star"), fonts by name.
-    std::vector<std::pair<std::filesystem::path, bool>> files;  // the file, and whether it is a font
-    const auto sprites = _content / "sprites", fonts = _content / "fonts";
-    for (auto it = std::filesystem::recursive_directory_iterator(sprites, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-        if (it->path().extension() == ".png") files.emplace_back(it->path(), false);
-    for (const auto& entry : std::filesystem::directory_iterator(fonts, error))
-        if (entry.path().extension() == ".ttf") files.emplace_back(entry.path(), true);
-    std::sort(files.begin(), files.end());
-    for (const auto& [file, isFont] : files) {
-        Piece piece;
-        if (!isFont) {
-            piece.Name = file.lexically_relative(sprites).replace_extension().generic_string();
-            int channels = 0;
-            unsigned char* data = stbi_load(file.string().c_str(), &piece.Width, &piece.Height, &channels, 4);
-            if (!data) {
-                Log::Warning(
-                    fmt::format("sprite {} cannot be read: {}", file.string(), stbi_failure_reason()));
-                continue;
-            }
-            piece.Rgba.assign(data, data + RgbaBytes(piece.Width, piece.Height));
-            stbi_image_free(data);
-        } else {
-            piece.Name = file.stem().string();
-            std::string fault;
-            auto atlas = FontAtlas::Load(file, &fault);
-            if (!atlas) {
-                Log::Error(fault);  // file, place and reason
-                continue;
-            }
-            piece.IsFont = true;
-            piece.Width = piece.Height = FontAtlas::ATLAS_SIZE;
-            const auto& coverage = atlas->Coverage();
-            piece.Rgba.assign(coverage.size() * 4, 255);
-            for (std::size_t i = 0; i < coverage.size(); ++i) piece.Rgba[i * 4 + 3] = coverage[i];
-            _fonts[piece.Name].Atlas = std::move(atlas);
-        }
-        pieces.push_back(std::move(piece));
-    }
-    Piece white;
-    white.Width = white.Height = WHITE_SIZE;
-    white.Rgba.assign(std::size_t{WHITE_SIZE} * WHITE_SIZE * 4, 255);
-    pieces.push_back(std::move(white));
-
-    // Shelves of power-of-two cells, tallest first: each piece sits on a multiple of its cell, so the
-    // smaller levels' box filter never mixes two pieces until a level where a cell is one pixel.
-    std::vector<Piece*> order;
-    order.reserve(pieces.size());
-    for (auto& p : pieces) order.push_back(&p);
-    std::stable_sort(order.begin(), order.end(), [](const Piece* a, const Piece* b) {
-        return CellSize(a->Height) > CellSize(b->Height);
-    });
-    int x = 0, y = 0, shelf = 0;
-    for (auto* p : order) {
-        int w = std::min(CellSize(p->Width), ATLAS_WIDTH), h = CellSize(p->Height);
-        if (x + w > ATLAS_WIDTH) {
-            x = 0;
-            y += shelf;
-            shelf = 0;
-        }
-        p->X = x;
-        p->Y = y;
-        x += w;
-        shelf = std::max(shelf, h);
-    }
-    int height = std::max(1, y + shelf);
-    std::vector<std::uint8_t> atlas(RgbaBytes(ATLAS_WIDTH, height), 0);
-    auto size = glm::vec2(ATLAS_WIDTH, height);
-    for (const auto& p : pieces) {
-        int w = std::min(p.Width, ATLAS_WIDTH);
-        for (int row = 0; row < p.Height; ++row)
-            std::copy_n(p.Rgba.begin() + static_cast<std::ptrdiff_t>(row) * p.Width * 4, w * 4,
-                        atlas.begin() + (static_cast<std::ptrdiff_t>(p.Y + row) * ATLAS_WIDTH + p.X) * 4);
-        Region region{glm::vec2(p.X, p.Y) / size, glm::vec2(p.X + w, p.Y + p.Height) / size};
-        if (p.Name.empty())
-            _whiteUv = (region.UvMin + region.UvMax) * 0.5f;
-        else if (p.IsFont)
-            _fonts[p.Name].Place = region;
+void UiPass::TakeAtlas(UiAtlas atlas) {
+    for (const auto& fault : atlas.Faults) {
+        if (fault.IsError)
+            Log::Error(fault.Text);
         else
-            _sprites[p.Name] = region;
+            Log::Warning(fault.Text);
     }
-    _atlas = GlTextureObject(MakeTexture(ATLAS_WIDTH, height, atlas.data(), true));
+    _sprites = std::move(atlas.Sprites);
+    _fonts = std::move(atlas.Fonts);
+    _whiteUv = atlas.WhiteUv;
+    _atlas = GlTextureObject(MakeTexture(atlas.Width, atlas.Height, atlas.Levels));
 }
 
 const UiPass::Region* UiPass::Sprite(const std::string& name) {

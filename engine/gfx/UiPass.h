@@ -4,9 +4,8 @@
 // rectangles of the same shader. Each object's placement and group alpha are worked out once, from its
 // parent's, on the way down; the list keeps its capacity, so a frame allocates nothing, and it is sent to
 // the GPU only when it differs from the last one sent. The atlas is made when the pass is, before the
-// first frame, from everything in the content's sprite and font folders, so no frame reads a file; its
-// smaller levels are box-filtered on the CPU (the driver's mipmap generation compiles and runs a blit
-// per level, most of a software driver's start-up).
+// first frame, from everything in the content's sprite and font folders (UiAtlas, which a host may make
+// on a worker while the window opens), so no frame reads a file.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -25,6 +24,7 @@
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/FrameView.h"
 #include "engine/gfx/GlObjects.h"
+#include "engine/gfx/UiAtlas.h"
 
 namespace Engine {
 
@@ -39,7 +39,10 @@ struct RectPlacement;
 
 class UiPass {
   public:
+    /// Makes the atlas from the content's sprites and fonts now.
     explicit UiPass(std::filesystem::path contentRoot);
+    /// Takes an atlas made beforehand (on a worker, say) from the same content.
+    UiPass(std::filesystem::path contentRoot, UiAtlas atlas);
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
 
@@ -58,16 +61,10 @@ class UiPass {
         glm::vec2 Local{0.0f};
         glm::vec4 Shape{0.0f, 0.0f, 0.0f, -1.0f};  // see Ui.vert; no shape by default
     };
-    /// Where an image lies in the atlas.
-    struct Region {
-        glm::vec2 UvMin{0.0f}, UvMax{0.0f};
-    };
-    struct Font {
-        std::unique_ptr<FontAtlas> Atlas;
-        Region Place;  // the font's own atlas inside the shared one
-    };
+    using Region = AtlasRegion;
+    using Font = UiAtlas::Font;
 
-    void BuildAtlas();
+    void TakeAtlas(UiAtlas atlas);
     const Region* Sprite(const std::string& name);
     Font* FontFor(const std::string& name);
     void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color);

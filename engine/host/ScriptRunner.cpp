@@ -19,7 +19,7 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-std::optional<double> ParseNumber(const std::string& text) {
+std::optional<double> ParseDouble(const std::string& text) {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
@@ -157,7 +157,7 @@ void ScriptRunner::AddBuiltins() {
                               return std::nullopt;
                           }});
     AddCommand("wait", {1, 1, false, "wait SECONDS", [this](const auto& a) -> std::optional<std::string> {
-                            auto s = ParseNumber(a[0]);
+                            auto s = ParseDouble(a[0]);
                             if (!s || *s < 0) return fmt::format("'{}' is not a number of seconds", a[0]);
                             auto& time = _runtime.GetTime();
                             if (*s > 0 && time.TimeScale <= 0.0f)
@@ -173,7 +173,7 @@ void ScriptRunner::AddBuiltins() {
                         }});
     AddCommand("time-scale",
                {1, 1, false, "time-scale S", [this](const auto& a) -> std::optional<std::string> {
-                    auto s = ParseNumber(a[0]);
+                    auto s = ParseDouble(a[0]);
                     if (!s || *s < 0 || *s > MAX_TIME_SCALE)
                         return fmt::format("'{}' is not a time scale from 0 to {}", a[0], MAX_TIME_SCALE);
                     _runtime.GetTime().TimeScale = static_cast<float>(*s);

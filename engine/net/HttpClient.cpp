@@ -6,18 +6,10 @@
 #include <stdexcept>
 
 #include "engine/core/Runtime.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace Engine {
 namespace {
-
-// curl_global_init is not safe to race with other threads' use of libcurl; once per process suffices.
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw std::runtime_error("libcurl failed to start");
-    });
-}
 
 CURLM* Multi(void* multi) {
     return static_cast<CURLM*>(multi);
@@ -31,13 +23,14 @@ struct HttpClient::Transfer {
     std::uint64_t Id = 0;
     std::string Url;
     HttpLimits Limits;
+    const CurlLibrary* Curl = nullptr;
     CURL* Easy = nullptr;
     std::string Body;
     bool TooLarge = false;
     char ErrorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (Easy != nullptr) curl_easy_cleanup(Easy);
+        if (Easy != nullptr) Curl->EasyCleanup(Easy);
     }
 
     static std::size_t Append(char* data, std::size_t size, std::size_t count, void* user) {
@@ -60,15 +53,19 @@ struct HttpClient::Outcome {
     std::string Error;
 };
 
-HttpClient::HttpClient() {
-    InitialiseCurlOnce();
-    _multi = curl_multi_init();
+HttpClient::HttpClient() : HttpClient(std::string()) {}
+
+HttpClient::HttpClient(const std::string& curlLibrary) {
+    _curl = curlLibrary.empty() ? CurlLibrary::Default(&_unavailable)
+                                : CurlLibrary::Load(curlLibrary, &_unavailable);
+    if (_curl == nullptr) return;
+    _multi = _curl->MultiInit();
     if (!_multi) throw std::runtime_error("libcurl could not make a multi handle");
 }
 
 HttpClient::~HttpClient() {
     Shutdown();
-    curl_multi_cleanup(Multi(_multi));
+    if (_multi) _curl->MultiCleanup(Multi(_multi));
 }
 
 HttpClient& HttpClient::Current() {
@@ -85,32 +82,38 @@ std::shared_ptr<HttpRequest> HttpClient::Send(std::string url) {
     transfer->Id = _nextId++;
     transfer->Url = request->_url;
     transfer->Limits = _limits;
-    CURL* easy = curl_easy_init();
+    if (_curl == nullptr) {
+        request->_result = HttpResult::ConnectionError;
+        request->_error = _unavailable;
+        return request;
+    }
+    transfer->Curl = _curl;
+    CURL* easy = _curl->EasyInit();
     if (!easy) {
         request->_result = HttpResult::ConnectionError;
         request->_error = "libcurl could not make a request";
         return request;
     }
     transfer->Easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, transfer->Url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+    _curl->EasySetopt(easy, CURLOPT_URL, transfer->Url.c_str());
+    _curl->EasySetopt(easy, CURLOPT_HTTPGET, 1L);
+    _curl->EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    _curl->EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    _curl->EasySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    _curl->EasySetopt(easy, CURLOPT_MAXREDIRS, 32L);
     // libcurl's defaults already verify; stating it keeps a later edit from turning it off unnoticed.
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    _curl->EasySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    _curl->EasySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     // Signals cannot interrupt a game's threads; names are resolved on libcurl's thread instead.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_limits.ConnectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_limits.TotalTimeout.count()));
+    _curl->EasySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    _curl->EasySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_limits.ConnectTimeout.count()));
+    _curl->EasySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_limits.TotalTimeout.count()));
     // A declared length over the cap is refused before any of the body is read.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_limits.MaxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Append);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    _curl->EasySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_limits.MaxBodyBytes));
+    _curl->EasySetopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Append);
+    _curl->EasySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    _curl->EasySetopt(easy, CURLOPT_ERRORBUFFER, transfer->ErrorText);
+    _curl->EasySetopt(easy, CURLOPT_PRIVATE, transfer.get());
 
     _open.emplace(transfer->Id, request);
     {
@@ -118,7 +121,7 @@ std::shared_ptr<HttpRequest> HttpClient::Send(std::string url) {
         _toStart.push_back(std::move(transfer));
     }
     EnsureThread();
-    curl_multi_wakeup(Multi(_multi));
+    _curl->MultiWakeup(Multi(_multi));
     return request;
 }
 
@@ -133,7 +136,7 @@ void HttpClient::RunNetwork() {
     auto finish = [&](Transfer& transfer, CURLcode code) {
         Outcome outcome;
         outcome.Id = transfer.Id;
-        curl_easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &outcome.StatusCode);
+        _curl->EasyGetinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &outcome.StatusCode);
         if (code == CURLE_OK) {
             outcome.Result = outcome.StatusCode >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
             outcome.Body = std::move(transfer.Body);
@@ -141,11 +144,11 @@ void HttpClient::RunNetwork() {
             outcome.Error = HttpTooLargeText(transfer.Limits);
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             curl_off_t connected = 0;
-            curl_easy_getinfo(transfer.Easy, CURLINFO_CONNECT_TIME_T, &connected);
+            _curl->EasyGetinfo(transfer.Easy, CURLINFO_CONNECT_TIME_T, &connected);
             outcome.Error = connected > 0 ? HttpTotalTimeoutText(transfer.Limits)
                                           : HttpConnectTimeoutText(transfer.Limits);
         } else {
-            outcome.Error = transfer.ErrorText[0] ? transfer.ErrorText : curl_easy_strerror(code);
+            outcome.Error = transfer.ErrorText[0] ? transfer.ErrorText : _curl->EasyStrerror(code);
         }
         std::lock_guard lock(_mutex);
         _finished.push_back(std::move(outcome));
@@ -159,28 +162,28 @@ void HttpClient::RunNetwork() {
             starting.swap(_toStart);
         }
         for (auto& transfer : starting) {
-            if (curl_multi_add_handle(multi, transfer->Easy) != CURLM_OK) {
+            if (_curl->MultiAddHandle(multi, transfer->Easy) != CURLM_OK) {
                 finish(*transfer, CURLE_FAILED_INIT);
                 continue;
             }
             running.emplace(transfer->Easy, std::move(transfer));
         }
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        _curl->MultiPerform(multi, &stillRunning);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = _curl->MultiInfoRead(multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             auto found = running.find(message->easy_handle);
             if (found == running.end()) continue;
             const CURLcode code = message->data.result;
-            curl_multi_remove_handle(multi, found->first);
+            _curl->MultiRemoveHandle(multi, found->first);
             finish(*found->second, code);
             running.erase(found);
         }
         // Woken early by a new request or by the shut-down; the bound only paces libcurl's timers.
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        _curl->MultiPoll(multi, nullptr, 0, 1000, nullptr);
     }
-    for (auto& [easy, transfer] : running) curl_multi_remove_handle(multi, easy);
+    for (auto& [easy, transfer] : running) _curl->MultiRemoveHandle(multi, easy);
 }
 
 void HttpClient::UpdateStep() {
@@ -208,7 +211,7 @@ void HttpClient::StopNetwork() {
         std::lock_guard lock(_mutex);
         _stopping = true;
     }
-    curl_multi_wakeup(Multi(_multi));
+    _curl->MultiWakeup(Multi(_multi));
     _network.join();
     std::lock_guard lock(_mutex);
     _toStart.clear();

@@ -3,7 +3,9 @@
 // large answer never hold a frame up; the update step only hands finished outcomes to their requests,
 // which the game's routines then see on the main thread. TLS peers and host names are always
 // verified. Only http and https are spoken, redirects included. Every request is bounded by the
-// client's HttpLimits: a timeout or an answer over the size cap ends it as a connection error.
+// client's HttpLimits: a timeout or an answer over the size cap ends it as a connection error. On the
+// desktop, libcurl is loaded when the first client is made (CurlLibrary); without it, every request
+// ends at once as a connection error that says why.
 #pragma once
 
 #include <condition_variable>
@@ -24,6 +26,8 @@ namespace Engine {
 class HttpClient final : public RuntimeService {
   public:
     HttpClient();
+    /// Desktop: a client on the libcurl at `curlLibrary` instead of the one the program was built with.
+    explicit HttpClient(const std::string& curlLibrary);
     ~HttpClient() override;
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -54,6 +58,8 @@ class HttpClient final : public RuntimeService {
     void StopNetwork();
 
     HttpLimits _limits;
+    const struct CurlLibrary* _curl = nullptr;  // none when libcurl cannot be loaded
+    std::string _unavailable;                   // then why
     void* _multi = nullptr;  // CURLM*, kept out of the header; used on the network thread only
     std::uint64_t _nextId = 1;
     std::unordered_map<std::uint64_t, std::shared_ptr<HttpRequest>> _open;  // main thread only

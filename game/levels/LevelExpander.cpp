@@ -144,7 +144,10 @@ std::vector<Json> ExpandLevelFiles(const std::vector<std::string>& files, const 
                               {"rotation", {{"euler", Json::array({0.0f, START_YAW_DEGREES, 0.0f})}}},
                               {"components", Json::array({{{"type", "ManualRotate"}}, std::move(builder)})}});
         Json framing = {{"arrangement", Reference("Levels/" + name)}};
-        if (!playAreaPath.empty()) framing.emplace("playArea", Reference(playAreaPath));
+        if (!playAreaPath.empty()) {
+            framing.emplace("playArea", Reference(playAreaPath));
+            framing.emplace("playAreaPath", playAreaPath);
+        }
         cameras.push_back(
             {{"name", cameraName},
              {"active", false},

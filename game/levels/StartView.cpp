@@ -10,42 +10,16 @@
 
 #include "engine/core/Narrow.h"
 #include "game/levels/LevelExpander.h"
+#include "game/levels/ViewFit.h"
 
 namespace Zorel::Levels {
 namespace {
 
-// CameraFraming's: its margin, and enough halvings to place the camera to well under a pixel.
+// CameraFraming's margin, on the whole of a 390x844 phone's screen.
 constexpr float MARGIN = 0.04f;
-constexpr int SEARCH_STEPS = 48;
 constexpr float PHONE_WIDTH = 390.0f, PHONE_HEIGHT = 844.0f;
-
-// The shifts that keep every corner within [lo, hi] (tangent units) from distance d; empty when from > to.
-glm::vec2 ShiftRange(const std::vector<glm::vec3>& corners, int axis, float d, float lo, float hi) {
-    float from = -std::numeric_limits<float>::max(), to = std::numeric_limits<float>::max();
-    for (auto& p : corners) {
-        from = std::max(from, p[axis] - hi * (d + p.z));
-        to = std::min(to, p[axis] - lo * (d + p.z));
-    }
-    return {from, to};
-}
-
-float CentredShift(const std::vector<glm::vec3>& corners, int axis, float d, float lo, float hi,
-                   glm::vec2 r) {
-    auto room = [&](float shift) {
-        float least = std::numeric_limits<float>::max(), most = -std::numeric_limits<float>::max();
-        for (auto& p : corners) {
-            float seen = (p[axis] - shift) / (d + p.z);
-            least = std::min(least, seen);
-            most = std::max(most, seen);
-        }
-        return (hi - most) - (least - lo);
-    };
-    for (int i = 0; i < SEARCH_STEPS; ++i) {
-        float mid = (r.x + r.y) * 0.5f;
-        (room(mid) < 0.0f ? r.x : r.y) = mid;
-    }
-    return (r.x + r.y) * 0.5f;
-}
+// The camera's near plane (the game's default).
+constexpr float NEAR_CLIP = 0.01f;
 
 }  // namespace
 
@@ -68,24 +42,13 @@ std::vector<glm::vec3> TurnViews(const LevelData& level) {
         }
     float tanY = std::tan(glm::radians(CAMERA_FIELD_OF_VIEW) * 0.5f),
           tanX = tanY * PHONE_WIDTH / PHONE_HEIGHT;
-    float x0 = (MARGIN * 2.0f - 1.0f) * tanX, x1 = -x0, y0 = (MARGIN * 2.0f - 1.0f) * tanY, y1 = -y0;
-    auto fits = [&](float d) {
-        glm::vec2 sx = ShiftRange(corners, 0, d, x0, x1), sy = ShiftRange(corners, 1, d, y0, y1);
-        return sx.x <= sx.y && sy.x <= sy.y;
-    };
-    float nearest = 0.01f;
-    for (auto& p : corners) nearest = std::max(nearest, 0.01f - p.z);
-    float near = nearest, far = 1.0e4f;
-    if (fits(near)) far = near;
-    for (int i = 0; i < SEARCH_STEPS && far - near > 1e-4f * far; ++i) {
-        float mid = (near + far) * 0.5f;
-        (fits(mid) ? far : near) = mid;
-    }
-    float sx = CentredShift(corners, 0, far, x0, x1, ShiftRange(corners, 0, far, x0, x1));
-    float sy = CentredShift(corners, 1, far, y0, y1, ShiftRange(corners, 1, far, y0, y1));
-    // The eye in the arrangement's own axes, then on its grid.
-    glm::vec3 eye = glm::inverse(root) * (-forward * far + right * sx + up * sy);
+    float x0 = (MARGIN * 2.0f - 1.0f) * tanX, y0 = (MARGIN * 2.0f - 1.0f) * tanY;
+    auto fit = FitCorners(corners, {x0, -x0, y0, -y0}, NEAR_CLIP);
     std::vector<glm::vec3> views;
+    if (!fit) return views;
+    // The eye in the arrangement's own axes, then on its grid.
+    glm::vec3 eye =
+        glm::inverse(root) * (-forward * fit->Distance + right * fit->Shift.x + up * fit->Shift.y);
     for (float below : {1.0f, -1.0f})
         for (int quarter = 0; quarter < 4; ++quarter) {
             glm::vec3 turned =

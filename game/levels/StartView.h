@@ -1,7 +1,10 @@
 // StartView: where a player's eye is when a level starts, and the views a turn of the level gives, for
-// the careful model player (LevelRating). The eye is the game's: the level root turned by the start yaw,
-// the rig's pitch and field of view, framed as CameraFraming frames it on a 390x844 phone (the whole
-// screen as the play area, its 4% margin). Positions are the level's own grid coordinates.
+// the careful model player (LevelRating). The eye is the game's authored start view: the level root turned
+// by the start yaw, the rig's pitch and field of view, framed as CameraFraming frames it (the same search,
+// ViewFit) on a 390x844 phone, the whole screen as the play area with its 4% margin. On a tall screen the
+// game may start from a steeper or quarter-turned pose when that shows the cubes larger or more of them
+// (ViewFit's ChooseStartPose); the model keeps the authored one, which every screen shape can be given,
+// so that the level set is rated as it was ordered. Positions are the level's own grid coordinates.
 //
 // A cube is seen from an eye when a point of one of its faces turned to the eye (the face's centre or
 // one of four points 0.3 from it) has a clear line to the eye: no cube still in play on the way.

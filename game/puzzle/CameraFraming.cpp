@@ -10,13 +10,16 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
 #include "engine/gfx/ScreenBounds.h"
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
+#include "game/levels/ViewFit.h"
 #include "game/puzzle/CubeMove.h"
+#include "game/puzzle/CubeSight.h"
 
 namespace Zorel {
 
@@ -24,64 +27,30 @@ ZOREL_REGISTER_COMPONENT(CameraFraming);
 
 namespace {
 
-// Enough halvings of the search interval to place the camera to well under a pixel.
-constexpr int SEARCH_STEPS = 48;
-constexpr float FARTHEST = 1.0e4f;
-
 glm::vec2 ScreenSize() {
     return {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
-}
-
-// The cubes' corners' offsets from their box's centre in the camera's axes (x right, y up, z forward).
-struct Corners {
-    std::vector<glm::vec3> InCamera;
-    glm::vec3 Centre{0.0f};
-};
-
-// The range of sideways shifts that keep every corner inside [lo, hi] (in tangent units) from distance d;
-// empty when lo of the range exceeds its hi.
-glm::vec2 ShiftRange(const Corners& c, int axis, float d, float lo, float hi) {
-    float from = -std::numeric_limits<float>::max(), to = std::numeric_limits<float>::max();
-    for (auto& p : c.InCamera) {
-        float depth = d + p.z;
-        from = std::max(from, p[axis] - hi * depth);
-        to = std::min(to, p[axis] - lo * depth);
-    }
-    return {from, to};
-}
-
-// Within a feasible range, the shift that leaves as much room on screen on either side: nearer corners
-// move more on screen for the same shift than farther ones, so the middle of the range is not it.
-float CentredShift(const Corners& c, int axis, float d, float lo, float hi, glm::vec2 range) {
-    auto room = [&](float shift) {
-        float least = std::numeric_limits<float>::max(), most = -std::numeric_limits<float>::max();
-        for (auto& p : c.InCamera) {
-            float seen = (p[axis] - shift) / (d + p.z);
-            least = std::min(least, seen);
-            most = std::max(most, seen);
-        }
-        return (hi - most) - (least - lo);  // grows with the shift
-    };
-    float from = range.x, to = range.y;
-    for (int i = 0; i < SEARCH_STEPS; ++i) {
-        float mid = (from + to) * 0.5f;
-        (room(mid) < 0.0f ? from : to) = mid;
-    }
-    return (from + to) * 0.5f;
 }
 
 }  // namespace
 
 void CameraFraming::Start() {
-    Frame();
+    FrameAs(true);
 }
 
 void CameraFraming::ResetView() {
     if (auto* camera = GetGameObject().GetComponent<Engine::Camera>()) Engine::ResetView(*camera);
-    Frame();
+    FrameAs(true);
+}
+
+void CameraFraming::Frame() {
+    // Untouched since it was posed, the level still shows its start view: the pose is chosen again for the
+    // new shape. A turn of the player's (or the hint's) is theirs to keep.
+    FrameAs(!_posed || (arrangement && arrangement->GetTransform().Rotation() == _posed->Turn &&
+                        GetTransform().Rotation() == _posed->Look));
 }
 
 void CameraFraming::LateUpdate() {
+    FindPlayArea();
     auto area = Area();
     if (!_framedArea || ScreenSize() != _framedScreen || area.Min != _framedArea->Min ||
         area.Max != _framedArea->Max)
@@ -99,6 +68,7 @@ void CameraFraming::HoldView() {
              camera->LensShift,
              arrangement->GetTransform().Rotation(),
              GetTransform().Position(),
+             GetTransform().Rotation(),
              screen,
              arrangement->ChildCount()};
     if (_held && *_held == now) return;
@@ -144,13 +114,34 @@ void CameraFraming::HoldView() {
     _held = now;
 }
 
+int CameraFraming::FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const {
+    std::vector<Engine::Handle<CubeMove>> cubes;
+    for (std::size_t i = 0; i < arrangement->ChildCount(); ++i)
+        if (auto* move = arrangement->Child(i)->GetComponent<CubeMove>();
+            move && move->IsActiveAndEnabled() && !move->IsComplete)
+            cubes.emplace_back(move);
+    int seen = 0;
+    if (cubes.empty()) return seen;
+    CubeSight sight(cubes, camera, screen);
+    for (auto& cube : cubes) seen += !cube->FirstBlocker() && sight.Seen(*cube);
+    return seen;
+}
+
+void CameraFraming::FindPlayArea() {
+    // The scene's own copy of the persistent canvas goes as soon as the scene is loaded again, and with
+    // it the area the reference named: the same path names it in the canvas that stays.
+    if (!playArea && !playAreaPath.empty())
+        if (auto* found = Engine::Runtime::Current().FindByPath(playAreaPath)) playArea = found;
+}
+
 Engine::UI::Rect CameraFraming::Area() const {
     if (playArea)
         if (auto rect = Engine::UI::RectTransform::ScreenRect(*playArea)) return *rect;
     return Engine::UI::Rect{{0.0f, 0.0f}, ScreenSize()};
 }
 
-void CameraFraming::Frame() {
+void CameraFraming::FrameAs(bool startView) {
+    FindPlayArea();
     auto* camera = GetGameObject().GetComponent<Engine::Camera>();
     if (!camera || !arrangement || arrangement->ChildCount() == 0) return;
     auto screen = ScreenSize();
@@ -158,57 +149,94 @@ void CameraFraming::Frame() {
     _framedArea = area;
     _framedScreen = screen;
 
+    // The play area, less its margin, in tangents of the view angle: what x / depth may span.
+    float tanY = std::tan(glm::radians(camera->FieldOfView) * 0.5f);
+    float tanX = tanY * screen.x / screen.y;
+    glm::vec2 size = area.Size();
+    glm::vec2 min = area.Min + size * Margin, max = area.Max - size * Margin;
+    Levels::ViewWindow window{
+        (min.x / screen.x * 2.0f - 1.0f) * tanX, (max.x / screen.x * 2.0f - 1.0f) * tanX,
+        (1.0f - max.y / screen.y * 2.0f) * tanY, (1.0f - min.y / screen.y * 2.0f) * tanY};
+    if (!(window.X1 > window.X0) || !(window.Y1 > window.Y0)) return;
+
     // The cubes' corners rather than their box's: turned a three-quarter way, a ring's box has empty
     // corners nearer the eye than any cube, which would push the cubes off the play area's centre.
-    const auto& at = arrangement->GetTransform();
+    auto& at = arrangement->GetTransform();
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (std::size_t i = 0; i < arrangement->ChildCount(); ++i) {
         glm::vec3 p = arrangement->Child(i)->GetTransform().LocalPosition();
         lo = glm::min(lo, p - 0.5f);
         hi = glm::max(hi, p + 0.5f);
     }
+    glm::vec3 localCentre = (lo + hi) * 0.5f, centre = at.TransformPoint(localCentre);
+    // The corners from the box's centre in world axes, with the arrangement's turn taken off.
+    glm::quat unturn = glm::inverse(at.Rotation());
+    std::vector<glm::vec3> offsets, corners;
+    corners.reserve(arrangement->ChildCount() * 8);
+    for (std::size_t i = 0; i < arrangement->ChildCount(); ++i) {
+        glm::vec3 p = arrangement->Child(i)->GetTransform().LocalPosition();
+        for (int k = 0; k < 8; ++k)
+            corners.push_back(
+                p + glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f));
+    }
+    // Neighbours on the lattice share their corners: each is fitted once (a dense block has an eighth as
+    // many corners as its cubes have), in each step of every pose's search.
+    auto before = [](const glm::vec3& a, const glm::vec3& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    };
+    std::sort(corners.begin(), corners.end(), before);
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    offsets.reserve(corners.size());
+    for (auto& corner : corners) offsets.push_back(unturn * (at.TransformPoint(corner) - centre));
+
     auto& t = GetTransform();
+    std::optional<Levels::ViewFitResult> fit;
+    if (startView) {
+        // The turns the scene authored are what every pose adds to.
+        if (!_authored) _authored = Posed{at.Rotation(), t.Rotation()};
+        std::optional<Levels::StartChoice> choice;
+        if (ChooseStartView) {
+            // A pose is readable when it shows as many of the free cubes as the authored one does.
+            auto place = [&](const Levels::StartChoice& c) {
+                at.SetRotation(Levels::PosedArrangement(_authored->Turn, c.Pose));
+                t.SetRotation(Levels::PosedRig(_authored->Look, c.Pose));
+                glm::quat look = t.Rotation();
+                t.SetPosition(at.TransformPoint(localCentre) - look * glm::vec3(0, 0, 1) * c.Fit.Distance +
+                              look * glm::vec3(c.Fit.Shift, 0.0f));
+            };
+            std::optional<int> authoredSeen;
+            auto readable = [&](const Levels::StartChoice& c) {
+                if (!authoredSeen) {
+                    Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
+                    place({{}, Levels::FitCorners(corners, window, camera->NearClip).value_or(c.Fit)});
+                    authoredSeen = FreeCubesSeen(*camera, screen);
+                }
+                place(c);
+                return FreeCubesSeen(*camera, screen) >= *authoredSeen;
+            };
+            choice = Levels::ChooseStartPose(offsets, _authored->Turn, _authored->Look, window,
+                                             camera->NearClip, readable);
+        } else {
+            Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
+            if (auto authored = Levels::FitCorners(corners, window, camera->NearClip))
+                choice = Levels::StartChoice{{}, *authored};
+        }
+        if (!choice) return;
+        at.SetRotation(Levels::PosedArrangement(_authored->Turn, choice->Pose));
+        t.SetRotation(Levels::PosedRig(_authored->Look, choice->Pose));
+        _posed = Posed{at.Rotation(), t.Rotation()};
+        // The arrangement turns about its own origin, which need not be the box's centre.
+        centre = at.TransformPoint(localCentre);
+        fit = choice->Fit;
+    } else {
+        Levels::CornersInCamera(offsets, at.Rotation(), t.Rotation(), {}, corners);
+        fit = Levels::FitCorners(corners, window, camera->NearClip);
+        if (!fit) return;
+    }
     glm::quat rotation = t.Rotation();
     glm::vec3 right = rotation * glm::vec3(1, 0, 0), up = rotation * glm::vec3(0, 1, 0),
               forward = rotation * glm::vec3(0, 0, 1);
-    Corners c;
-    c.Centre = at.TransformPoint((lo + hi) * 0.5f);
-    c.InCamera.reserve(arrangement->ChildCount() * 8);
-    for (std::size_t i = 0; i < arrangement->ChildCount(); ++i) {
-        glm::vec3 p = arrangement->Child(i)->GetTransform().LocalPosition();
-        for (int k = 0; k < 8; ++k) {
-            glm::vec3 corner =
-                p + glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
-            glm::vec3 rel = at.TransformPoint(corner) - c.Centre;
-            c.InCamera.emplace_back(glm::dot(rel, right), glm::dot(rel, up), glm::dot(rel, forward));
-        }
-    }
-
-    // The play area, less its margin, in tangents of the view angle: what x / depth may span.
-    float tanY = std::tan(glm::radians(camera->FieldOfView) * 0.5f);
-    float tanX = tanY * screen.x / screen.y;
-    glm::vec2 size = area.Size();
-    glm::vec2 min = area.Min + size * Margin, max = area.Max - size * Margin;
-    float x0 = (min.x / screen.x * 2.0f - 1.0f) * tanX, x1 = (max.x / screen.x * 2.0f - 1.0f) * tanX;
-    float y0 = (1.0f - max.y / screen.y * 2.0f) * tanY, y1 = (1.0f - min.y / screen.y * 2.0f) * tanY;
-    if (!(x1 > x0) || !(y1 > y0)) return;
-
-    float nearest = camera->NearClip;
-    for (auto& p : c.InCamera) nearest = std::max(nearest, camera->NearClip - p.z);
-    auto fits = [&](float d) {
-        glm::vec2 sx = ShiftRange(c, 0, d, x0, x1), sy = ShiftRange(c, 1, d, y0, y1);
-        return sx.x <= sx.y && sy.x <= sy.y;
-    };
-    // A farther camera sees more of the box's neighbourhood: the smallest distance that fits is the frame.
-    float near = nearest, far = FARTHEST;
-    if (fits(near)) far = near;
-    for (int i = 0; i < SEARCH_STEPS && far - near > 1e-4f * far; ++i) {
-        float mid = (near + far) * 0.5f;
-        (fits(mid) ? far : near) = mid;
-    }
-    float sx = CentredShift(c, 0, far, x0, x1, ShiftRange(c, 0, far, x0, x1));
-    float sy = CentredShift(c, 1, far, y0, y1, ShiftRange(c, 1, far, y0, y1));
-    t.SetPosition(c.Centre - forward * far + right * sx + up * sy);
+    t.SetPosition(centre - forward * fit->Distance + right * fit->Shift.x + up * fit->Shift.y);
 }
 
 }  // namespace Zorel

@@ -1,9 +1,12 @@
 // CameraFraming: places its camera so that the arrangement (every corner of its cubes) fills the play area (a
-// UI rectangle between the HUD's bars or columns; the whole screen without one) in width and height, with a
-// margin, at any aspect ratio. The camera keeps its authored rotation and field of view; only its position
-// moves: back until the box fits, and sideways so that the box sits in the play area even when that is off
-// the screen's centre. Framed again whenever the screen or the play area changes (a resized window, a
-// turned phone), and never by a drag or a pinch, which belong to the player.
+// UI rectangle between the HUD's bars or columns; the whole screen without one) with a margin, at any
+// aspect ratio. A level starts in the start view chosen for the screen's shape (Levels::ChooseStartPose):
+// of a few three-quarter poses over the authored ones (the rig's pitch, the arrangement's turn about the
+// vertical), the one that shows the cubes largest, so that a tall phone's height is used as well as its
+// width. The field of view is kept; the camera moves back until the box fits, and sideways so that the box
+// sits in the play area even when that is off the screen's centre. Framed again whenever the screen or the
+// play area changes (a resized window, a turned phone), in a start view chosen afresh while the level is
+// still as it was posed, and never by a drag or a pinch, which belong to the player.
 //
 // The player's zoom and pan are the camera's lens (Camera::Zoom and LensShift), on top of the frame: the
 // frame is worked out from the field of view alone, so a resize while zoomed keeps the zoom as it was, and
@@ -15,6 +18,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -24,6 +28,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Rect.h"
 
+namespace Engine {
+class Camera;
+}
+
 namespace Zorel {
 
 class CameraFraming : public Engine::Component {
@@ -32,25 +40,46 @@ class CameraFraming : public Engine::Component {
     Engine::Handle<Engine::GameObject> arrangement;
     /// A UI object whose rectangle is the part of the screen the level may use.
     Engine::Handle<Engine::GameObject> playArea;
+    /// The play area's path, to find it again when the reference is gone (it names an object of the
+    /// persistent canvas, whose copy in a reloaded scene does not stay).
+    std::string playAreaPath;
     /// Kept free inside the play area on each side, as a fraction of its width and height.
     float Margin = 0.04f;
+    /// Whether a level starts in the pose that suits the screen's shape best; off, it always starts in the
+    /// authored one.
+    bool ChooseStartView = true;
 
-    /// Frames now, whatever changed.
+    /// Frames now, whatever changed: in the start view chosen for this screen while the level is still as
+    /// it was posed, else as the arrangement is turned now.
     void Frame();
-    /// Undoes the player's zoom and pan and frames again (for the arrangement as it is turned now).
+    /// Undoes the player's zoom and pan and frames the level in its start view for this screen.
     void ResetView();
     /// Moves the lens back as far as needed to keep the arrangement in the play area.
     void HoldView();
     /// The part of the screen framed in, in screen pixels (y down).
     Engine::UI::Rect Area() const;
 
-    BOOST_DESCRIBE_CLASS(CameraFraming, (), (arrangement, playArea, Margin), (), ())
+    BOOST_DESCRIBE_CLASS(CameraFraming, (), (arrangement, playArea, playAreaPath, Margin, ChooseStartView),
+                         (), ())
 
   protected:
     void Start() override;
     void LateUpdate() override;
 
   private:
+    /// `startView`: choose the start pose for this screen (the arrangement's turn and the rig's pitch)
+    /// and frame it; else frame the arrangement as it is turned now, from the rig as it looks now.
+    void FrameAs(bool startView);
+    void FindPlayArea();
+    /// The cubes in play that could leave now and that the camera, where it stands, sees.
+    int FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const;
+
+    // The arrangement's and the rig's world rotations: as authored, and as the last start view left them.
+    struct Posed {
+        glm::quat Turn;
+        glm::quat Look;
+    };
+    std::optional<Posed> _authored, _posed;
     std::optional<Engine::UI::Rect> _framedArea;
     glm::vec2 _framedScreen{0.0f};
     // What the last hold saw; a cube leaving or coming changes nothing here until the turn, the lens, the
@@ -60,6 +89,7 @@ class CameraFraming : public Engine::Component {
         glm::vec2 LensShift;
         glm::quat Turn;
         glm::vec3 CameraAt;
+        glm::quat CameraLook;
         glm::vec2 Screen;
         std::size_t Cubes;
         bool operator==(const Held&) const = default;

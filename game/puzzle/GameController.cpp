@@ -62,6 +62,7 @@ void GameController::Awake() {
 void GameController::GameStarted() {
     if (*_isGamePlaying) return;
     *_isGamePlaying = true;
+    _started = true;
     _tally.Touch();
     // The daily is no level of the progression: the publisher hears only of those.
     if (!_daily) SDKEventHandler::Start(SaveController::LevelTotal());

@@ -40,6 +40,8 @@ class GameController : public MonoSingleton<GameController> {
     static bool IsGamePlaying() { return *_isGamePlaying; }
 
     void GameStarted();
+    /// Whether this level has been started (it stays so after it ends).
+    bool HasStarted() const { return _started; }
     /// Ends the level once: after endPanelCallDelay seconds the result is reported and, on a win, the
     /// progress saved and the win panel opened. Returns at once.
     void GameEnded(bool win);
@@ -105,6 +107,7 @@ class GameController : public MonoSingleton<GameController> {
     static Engine::Task<> RestartRoutine();
 
     static inline Engine::WorldLocal<bool> _isGamePlaying{false};
+    bool _started = false;
 
     std::vector<Level> level;
     // A level folder's list (see LevelList), taken in place of `level` when set.

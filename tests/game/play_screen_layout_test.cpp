@@ -16,9 +16,12 @@
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
+#include "engine/gfx/ScreenBounds.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/puzzle/CameraFraming.h"
+#include "game/puzzle/Hint.h"
 #include "game/puzzle/ManualRotate.h"
 #include "game/puzzle/PlayScreenLayout.h"
 #include "tests/game/PlayFixture.h"
@@ -98,8 +101,10 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
 
     void CheckScreen(const std::string& when) { CheckScreenAt(GetParam(), when); }
 
-    /// `cubesOnScreen`: every cube inside the screen too (not so when zoomed in).
-    static void CheckScreenAt(const ScreenCase& s, const std::string& when, bool cubesOnScreen = true) {
+    /// `cubesOnScreen`: every cube inside the screen too (not so when zoomed in). `uiApart`: no two UI
+    /// elements overlap.
+    static void CheckScreenAt(const ScreenCase& s, const std::string& when, bool cubesOnScreen = true,
+                              bool uiApart = true) {
         auto layout = PlayScreenLayout();
         std::vector<LayoutEntry> ui, cubes;
         for (auto& e : layout) {
@@ -116,7 +121,7 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
                         e.Max.y <= h - s.SafeArea.Bottom + TOLERANCE)
                 << when << ": " << Describe(e) << " leaves the safe area of the screen";
         }
-        for (std::size_t i = 0; i < ui.size(); ++i) {
+        for (std::size_t i = 0; uiApart && i < ui.size(); ++i) {
             for (std::size_t k = i + 1; k < ui.size(); ++k) {
                 if (Nested(ui[i].Path, ui[k].Path)) continue;
                 EXPECT_FALSE(Overlap(ui[i], ui[k]))
@@ -129,6 +134,44 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
             EXPECT_TRUE(e.Min.x >= margin && e.Min.y >= margin && e.Max.x <= w - margin &&
                         e.Max.y <= h - margin)
                 << when << ": " << Describe(e) << " is cut off";
+        // In the view the level starts in, no cube lies under the HUD, the bar or the pre-game panel's
+        // labels and buttons (a tap there would reach the button, and the label would hide the cube).
+        // The tutorial's lock and arrows ride on their cubes.
+        for (auto& c : cubes)
+            for (auto& e : ui) {
+                if (e.Path.starts_with("Tutorial/Lock") || e.Path.starts_with("Tutorial/Arrow")) continue;
+                EXPECT_FALSE(Overlap(c, e)) << when << ": " << Describe(c) << " lies under " << Describe(e);
+            }
+    }
+
+    /// Framed for the start, the arrangement's projected box (every cube of it, in play or waiting) fills
+    /// the play area less its margin along one axis at least.
+    static void CheckFillsThePlayArea(const std::string& when) {
+        auto* camera = Engine::ActiveCamera();
+        ASSERT_NE(camera, nullptr);
+        auto* framing = camera->GetGameObject().GetComponent<CameraFraming>();
+        ASSERT_NE(framing, nullptr);
+        ASSERT_TRUE(framing->arrangement);
+        glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                         static_cast<float>(Engine::Screen::Height()));
+        glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (std::size_t i = 0; i < framing->arrangement->ChildCount(); ++i)
+            if (auto box = Engine::ScreenBoundsOf(*camera, *framing->arrangement->Child(i), screen)) {
+                lo = glm::min(lo, box->Min);
+                hi = glm::max(hi, box->Max);
+            }
+        auto area = framing->Area();
+        glm::vec2 fill = (hi - lo) / area.Size();
+        float full = 1.0f - 2.0f * framing->Margin;
+        EXPECT_GT(std::max(fill.x, fill.y), full - 0.04f)
+            << when << ": the cubes fill " << fill.x << " of the play area's width and " << fill.y
+            << " of its height";
+        // Nor do they leave the area less its margin (a pixel for rounding). The drawn cube is a little
+        // smaller than the cell framed, so the fill falls short of the whole by a few hundredths.
+        glm::vec2 inset = area.Size() * framing->Margin;
+        EXPECT_TRUE(lo.x >= area.Min.x + inset.x - 1.0f && lo.y >= area.Min.y + inset.y - 1.0f &&
+                    hi.x <= area.Max.x - inset.x + 1.0f && hi.y <= area.Max.y - inset.y + 1.0f)
+            << when << ": the cubes span " << lo.x << "," << lo.y << " to " << hi.x << "," << hi.y;
     }
     /// Zooms and pans as the player would, through the input layer, then a frame.
     void MoveViewAs(const ViewCase& v) {
@@ -194,6 +237,7 @@ TEST_P(PlayScreenLayoutTest, EveryLevelFitsAndTheTitleLeavesAtTheStart) {
         Frames(2);
         auto when = fmt::format("level {} at {}", level, Name(s));
         CheckScreen(when + " before the start");
+        CheckFillsThePlayArea(when);
         Controller()->GameStarted();
         Frames(1);
         for (auto& e : PlayScreenLayout())
@@ -203,6 +247,31 @@ TEST_P(PlayScreenLayoutTest, EveryLevelFitsAndTheTitleLeavesAtTheStart) {
         CheckScreen(when + " in play");
         if (s.Width == static_cast<int>(390 * s.PixelRatio)) CheckZoomReachesTapSize(when);
     }
+}
+
+// The next level, after Continue has reloaded the game scene: framed in the play area as the first was,
+// clear of the HUD (the scene's own copy of the persistent canvas, which its rig was pointed at, is gone).
+TEST_P(PlayScreenLayoutTest, TheLevelAfterAWinIsFramedInThePlayAreaToo) {
+    const auto& s = GetParam();
+    SaveController::SetLevelTotal(2);
+    BootAt(s);
+    Controller()->GameStarted();
+    for (int i = 0; i < 1000 && !Controller()->CubeList.empty(); ++i) {
+        if (auto* free = Hint::FirstFree(Controller()->CubeList)) free->Select();
+        Frames(8);
+    }
+    ASSERT_TRUE(Controller()->CubeList.empty());
+    for (int i = 0; i < 1000 && !Object("//WinPanel")->ActiveInHierarchy(); ++i) Frames(1);
+    ASSERT_TRUE(Object("//ContinueButton")->GetComponent<Engine::UI::Button>()->Press());
+    for (int i = 0; i < 1000 && !(Object("//TapToStart")->ActiveInHierarchy() && Controller() &&
+                                  !Controller()->CubeList.empty());
+         ++i)
+        Frames(1);
+    Seconds(3.0);  // the coins of the win have reached the gold counter, which has stopped bouncing
+    auto when = fmt::format("level 3 after a win at {}", Name(s));
+    // The cubes against the HUD: the UI's own layout after a win is the subject of the panels' tests.
+    CheckScreenAt(s, when, true, false);
+    CheckFillsThePlayArea(when);
 }
 
 // A resized window or a turned phone: the next frame lays the HUD out for the new shape and frames the

@@ -19,6 +19,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/puzzle/PlayableCube.h"
 #include "game/puzzle/PuzzleInput.h"
 #include "game/ui/AnimatedElement.h"
 #include "game/ui/CoinFlight.h"
@@ -152,7 +153,7 @@ TEST_F(SessionFlowTest, ContinueIsTheOnlyTapBetweenLevelsAndTheNextIsPlayableWit
         // A tap at a free cube of the next level each frame once the pre-game panel is back for it (the
         // frame between the reload and the panels' reopening moves a cube without starting the level):
         // the first tap that moves it.
-        auto cube = won || !Active("//TapToStart") ? std::string() : FreeCube();
+        auto cube = won || !Active("//TapToStart") ? std::string() : PlayableCube();
         if (!cube.empty()) {
             Tap(cube);
             if (Cube(cube)->IsComplete) playable = frames + 1;
@@ -169,6 +170,39 @@ TEST_F(SessionFlowTest, ContinueIsTheOnlyTapBetweenLevelsAndTheNextIsPlayableWit
         "[ figure ] last tap to the next level's first playable frame: {:.3f} s ({} frames)\n", seconds,
         *playable - 1);
     EXPECT_LT(seconds, 4.2);
+}
+
+// From Continue on, a tap at a free cube of the next level every frame: none moves a cube before the level
+// has started, and the tap that moves one starts it (the reloaded scene's cubes are there a frame before
+// the pre-game panel is open again).
+TEST_F(SessionFlowTest, NoTapMovesACubeOfTheNextLevelBeforeItHasStarted) {
+    BootPhone(2);
+    Controller()->GameStarted();
+    std::string last = PlayToLastCube();
+    ASSERT_FALSE(last.empty());
+    Cube(last)->Select();
+    for (int i = 0; i < 1000 && !Active("//WinPanel"); ++i) Frames(1);
+    ASSERT_TRUE(Active("//WinPanel"));
+    Engine::Handle<GameController> won = Controller();
+    auto starts = events.Events().size();
+    Tap("//ContinueButton");
+    bool moved = false;
+    for (int frames = 0; frames < 1000 && !moved; ++frames) {
+        auto cube = won ? std::string() : FreeCube();
+        if (cube.empty()) {
+            Frames(1);
+            continue;
+        }
+        Tap(cube);
+        moved = Cube(cube)->IsComplete;
+        if (moved) {
+            EXPECT_TRUE(GameController::IsGamePlaying())
+                << "a cube of level 3 moved before the level started";
+            EXPECT_GT(events.Events().size(), starts) << "and its start was not reported";
+            EXPECT_FALSE(Active("//TapToStart")) << "the pre-game panel is still up over a level in play";
+        }
+    }
+    EXPECT_TRUE(moved) << "the next level never answered a tap";
 }
 
 TEST_F(SessionFlowTest, TheWinsCoinsFlyFromTheCardToTheGoldCounter) {

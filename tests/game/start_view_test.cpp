@@ -1,5 +1,5 @@
-// The careful model player looks at a level from where the game's camera stands when the level starts:
-// the same direction onto the arrangement, from about as far, on a phone.
+// The careful model player looks at a level from where the game's camera stands when the level starts in
+// its authored pose: the same direction onto the arrangement, from about as far, on a phone.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelExpander.h"
 #include "game/levels/StartView.h"
+#include "game/puzzle/CameraFraming.h"
 #include "game/save/SaveController.h"
 #include "tests/game/PlayFixture.h"
 
@@ -34,6 +35,10 @@ TEST_F(StartViewTest, IsWhereTheGamesCameraLooksFromOnAPhone) {
         Engine::Screen::SetSize(390, 844);
         Frames(2);
         Controller()->GameStarted();
+        auto* framing = Object(fmt::format("Cameras/Camera {}", n))->GetComponent<CameraFraming>();
+        ASSERT_NE(framing, nullptr);
+        framing->ChooseStartView = false;
+        framing->ResetView();
         Frames(2);
         auto level = Levels::ReadLevelFile(files[static_cast<std::size_t>(n - 1)], "level");
         // The camera in the arrangement's own axes, on its grid: the cubes sit at their positions less

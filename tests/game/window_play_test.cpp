@@ -18,7 +18,10 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/ScreenBounds.h"
 #include "engine/host/InputScriptCommands.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Desktop.h"
 #include "engine/ui/RectTransform.h"
 #include "game/puzzle/PuzzleInput.h"
@@ -87,6 +90,26 @@ class WindowPlayTest : public PlayFixture {
         EXPECT_TRUE(p) << path << ": " << why;
         return p.value_or(glm::vec2(0.0f));
     }
+    // A point where the cube itself is seen (its centre may be behind a cube in front of it): the first
+    // of a grid over its screen box whose ray hits it first.
+    glm::vec2 VisibleAt(const std::string& path) {
+        auto* camera = Engine::ActiveCamera();
+        glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                         static_cast<float>(Engine::Screen::Height()));
+        auto* object = Object(path);
+        auto box = Engine::ScreenBoundsOf(*camera, *object, screen);
+        EXPECT_TRUE(box) << path;
+        if (!box) return glm::vec2(0.0f);
+        for (float f : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f})
+            for (float g : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
+                glm::vec2 at = box->Min + (box->Max - box->Min) * glm::vec2(f, g);
+                auto hit = Engine::Physics::Raycast(Engine::ScreenPointToRay(*camera, at, screen));
+                if (hit && hit->Collider->GetGameObject().Parent() == object) return at;
+                if (hit && &hit->Collider->GetGameObject() == object) return at;
+            }
+        ADD_FAILURE() << path << " is not seen";
+        return glm::vec2(0.0f);
+    }
     Engine::UI::Rect RectOf(const std::string& path) {
         auto placement = Engine::UI::RectTransform::Place(*Object(path));
         EXPECT_TRUE(placement) << path;
@@ -154,7 +177,7 @@ TEST_F(WindowPlayTest, TheFirstLevelShowsEachCubeInItsColourOverTheSky) {
     ASSERT_GE(cubes.size(), 3u);
     for (auto* cube : cubes) {
         std::string path = std::string(LEVEL) + cube->GetGameObject().Name();
-        glm::vec3 seen = picture.At(SeenAt(path));
+        glm::vec3 seen = picture.At(cube->Enabled() ? VisibleAt(path) : SeenAt(path));
         EXPECT_GT(glm::distance(seen, Background()), 0.1f) << path << " is not drawn";
         if (!cube->Enabled()) continue;
         EXPECT_LT(glm::distance(Hue(seen), Hue(CubeColor(path))), 0.03f)
@@ -238,7 +261,7 @@ TEST_F(WindowPlayTest, MouseClicksOnCubesSlideAFreeOneAndBumpABlockedOne) {
     auto* free = Cube(std::string(LEVEL) + "Cube 1");
     ASSERT_EQ(blocked->FirstBlocker(), free);
     glm::vec3 home = blocked->GetTransform().LocalPosition();
-    Click(SeenAt(std::string(LEVEL) + "Cube 2"));
+    Click(VisibleAt(std::string(LEVEL) + "Cube 2"));
     EXPECT_TRUE(blocked->IsMoving());
     EXPECT_FALSE(blocked->IsComplete);
     EXPECT_EQ(Sounds("sounds/alert.wav"), 1u);
@@ -246,7 +269,7 @@ TEST_F(WindowPlayTest, MouseClicksOnCubesSlideAFreeOneAndBumpABlockedOne) {
     EXPECT_FALSE(blocked->IsMoving());
     EXPECT_LT(glm::distance(blocked->GetTransform().LocalPosition(), home), 1e-4f) << "back where it was";
 
-    Click(SeenAt(std::string(LEVEL) + "Cube 1"));
+    Click(VisibleAt(std::string(LEVEL) + "Cube 1"));
     EXPECT_TRUE(free->IsComplete);
     EXPECT_EQ(Sounds("sounds/success.wav"), 1u);
     EXPECT_EQ(Sounds("sounds/alert.wav"), 1u);

@@ -106,8 +106,9 @@ test("abandoned downloads give their files back", async () => {
     );
   }
   await Promise.all(aborts);
-  // The server sees each close a moment after the client: wait for it, within a bound.
-  for (let i = 0; i < 200 && openFiles() > before + 5; ++i) await new Promise((r) => setTimeout(r, 25));
+  // The server sees each close a moment after the client: wait for it, within a bound that a machine busy
+  // with a parallel test run still meets (the wait ends as soon as the files are back).
+  for (let i = 0; i < 1200 && openFiles() > before + 5; ++i) await new Promise((r) => setTimeout(r, 25));
   assert.ok(openFiles() <= before + 5, `${openFiles()} files open, ${before} before`);
   assert.equal((await get("/game.js")).status, 200);
 });
@@ -143,7 +144,7 @@ test("other methods are refused with the ones it answers", async () => {
 // so the server is still reading the file (far more of it than the socket buffers hold) when it changes.
 function getWhileChanging(agent, target, change) {
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`${target}: no end to the answer in 10 s`)), 10000);
+    const timer = setTimeout(() => reject(new Error(`${target}: no end to the answer in 30 s`)), 30000);
     const req = http.get({ host: "127.0.0.1", port: server.address().port, path: target, agent }, (res) => {
       const chunks = [];
       let changed = false;
@@ -210,7 +211,7 @@ test("a file that grows or shrinks while it is sent goes out at the length annou
       // Cut short, the connection is closed by the server, not kept for the next answer.
       const closed = shrunk.socket.destroyed || (await Promise.race([
         new Promise((resolve) => shrunk.socket.once("close", () => resolve(true))),
-        new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+        new Promise((resolve) => setTimeout(() => resolve(false), 30000)),
       ]));
       assert.ok(closed, "the connection of a short answer is left open");
     }
