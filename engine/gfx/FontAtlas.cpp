@@ -33,13 +33,18 @@ FontAtlas::~FontAtlas() = default;
 char32_t NextCodePoint(std::string_view s, std::size_t& at) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     unsigned char b0 = byte(at);
-    int extra = b0 < 0x80 ? 0 : (b0 >> 5) == 0x6 ? 1 : (b0 >> 4) == 0xE ? 2 : (b0 >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || (extra > 0 && at + extra >= s.size())) {
+    constexpr std::size_t BAD = 4;  // no UTF-8 lead byte
+    const std::size_t extra = b0 < 0x80           ? 0
+                              : (b0 >> 5) == 0x6  ? 1
+                              : (b0 >> 4) == 0xE  ? 2
+                              : (b0 >> 3) == 0x1E ? 3
+                                                  : BAD;
+    if (extra == BAD || (extra > 0 && at + extra >= s.size())) {
         ++at;
         return U'\uFFFD';
     }
-    char32_t c = extra == 0 ? b0 : b0 & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
+    char32_t c = extra == 0 ? b0 : b0 & (0x3Fu >> extra);
+    for (std::size_t i = 1; i <= extra; ++i) {
         if ((byte(at + i) & 0xC0) != 0x80) {
             ++at;
             return U'\uFFFD';

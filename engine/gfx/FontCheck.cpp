@@ -71,7 +71,7 @@ class Checker {
         _loca = Get("loca", (_glyphs + 1) * (_locFormat == 0 ? 2 : 4));
         _glyf = _tables.at("glyf");
         CharacterMap(Get("cmap", 4));
-        _state.assign(_glyphs, Unseen);
+        _state.assign(static_cast<std::size_t>(_glyphs), Unseen);  // a 16-bit count
         for (std::uint64_t g = 0; g < _glyphs; ++g) Glyph(g, 0);
     }
 
@@ -160,18 +160,20 @@ class Checker {
         return _locFormat == 0 ? 2 * std::uint64_t{U16(_loca.Offset + 2 * g)} : U32(_loca.Offset + 4 * g);
     }
 
+    // g is below _glyphs, a 16-bit count.
     void Glyph(std::uint64_t g, int depth) {
-        if (_state[g] == Done) return;
+        char& state = _state[static_cast<std::size_t>(g)];
+        if (state == Done) return;
         const std::string place = fmt::format("glyph {}", g);
-        Need(_state[g] != Open, place, "a composite glyph that contains itself");
+        Need(state != Open, place, "a composite glyph that contains itself");
         Need(depth <= MAX_COMPOSITE_DEPTH, place, "composite glyphs nested too deep");
         std::uint64_t from = Location(g), to = Location(g + 1);
         Need(from <= to && to <= _glyf.Length, place,
              fmt::format("its outline at {} to {} lies outside the glyf table ({} bytes)", from, to,
                          _glyf.Length));
-        _state[g] = Open;
+        state = Open;
         if (from < to) Outline(_glyf.Offset + from, to - from, depth, place);
-        _state[g] = Done;
+        state = Done;
     }
 
     void Outline(std::uint64_t at, std::uint64_t length, int depth, const std::string& place) {
@@ -193,9 +195,9 @@ class Checker {
             std::uint64_t points = previous + 1;
             std::uint64_t lastStart =
                 contours == 1 ? 0 : U16(at + 10 + 2 * static_cast<std::uint64_t>(contours - 2)) + 1;
-            p += 2 + U16(at + p);  // the instructions
+            p += 2 + std::uint64_t{U16(at + p)};  // the instructions
             std::vector<std::uint8_t> flags;
-            flags.reserve(points);
+            flags.reserve(static_cast<std::size_t>(points));  // a 16-bit end point, plus one
             while (flags.size() < points) {
                 Need(p < length, place, cut);
                 std::uint8_t f = _d[at + p++];
@@ -208,7 +210,7 @@ class Checker {
             }
             std::uint64_t coordinates = 0;
             for (auto f : flags)
-                coordinates += ((f & 2) ? 1 : (f & 16) ? 0 : 2) + ((f & 4) ? 1 : (f & 32) ? 0 : 2);
+                coordinates += ((f & 2) ? 1u : (f & 16) ? 0u : 2u) + ((f & 4) ? 1u : (f & 32) ? 0u : 2u);
             Need(p + coordinates <= length, place, cut);
             // A last contour of one point off the curve: the rasteriser looks one point beyond it.
             Need(!(lastStart == points - 1 && !(flags.back() & 1)), place,

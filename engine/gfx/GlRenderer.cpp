@@ -12,6 +12,7 @@
 #include "engine/gfx/CubePass.h"
 #include "engine/gfx/FrameView.h"
 #include "engine/gfx/ParticlePass.h"
+#include "engine/gfx/PixelCount.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/UiAtlas.h"
 #include "engine/gfx/UiPass.h"
@@ -58,15 +59,14 @@ class GlRenderer final : public Renderer {
     }
 
     std::vector<std::uint8_t> ReadPixels(int width, int height) override {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+        std::vector<std::uint8_t> pixels(RgbaBytes(width, height));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         // GL's rows run bottom-up.
-        std::size_t row = static_cast<std::size_t>(width) * 4;
-        for (int y = 0; y < height / 2; ++y)
-            std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
-                             pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                             pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+        const auto row = static_cast<std::ptrdiff_t>(RgbaBytes(width, 1));
+        for (std::ptrdiff_t y = 0, rows = height; y < rows / 2; ++y)
+            std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                             pixels.begin() + (rows - 1 - y) * row);
         for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
         return pixels;
     }

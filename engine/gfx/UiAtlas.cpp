@@ -1,5 +1,7 @@
 #include "engine/gfx/UiAtlas.h"
 
+#include "engine/gfx/PixelCount.h"
+
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -32,16 +34,22 @@ std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& rgba, int wi
                                    int& outH) {
     outW = std::max(1, width / 2);
     outH = std::max(1, height / 2);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * outH * 4);
+    std::vector<std::uint8_t> out(RgbaBytes(outW, outH));
+    // Positions inside pictures of a positive size: none is negative.
+    auto offset = [](int x, int y, int rowWidth) {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(rowWidth) +
+                static_cast<std::size_t>(x)) *
+               4;
+    };
     for (int y = 0; y < outH; ++y) {
         int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
         for (int x = 0; x < outW; ++x) {
             int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-            const std::uint8_t* a = rgba.data() + (static_cast<std::size_t>(y0) * width + x0) * 4;
-            const std::uint8_t* b = rgba.data() + (static_cast<std::size_t>(y0) * width + x1) * 4;
-            const std::uint8_t* c = rgba.data() + (static_cast<std::size_t>(y1) * width + x0) * 4;
-            const std::uint8_t* d = rgba.data() + (static_cast<std::size_t>(y1) * width + x1) * 4;
-            std::uint8_t* o = out.data() + (static_cast<std::size_t>(y) * outW + x) * 4;
+            const std::uint8_t* a = rgba.data() + offset(x0, y0, width);
+            const std::uint8_t* b = rgba.data() + offset(x1, y0, width);
+            const std::uint8_t* c = rgba.data() + offset(x0, y1, width);
+            const std::uint8_t* d = rgba.data() + offset(x1, y1, width);
+            std::uint8_t* o = out.data() + offset(x, y, outW);
             for (int i = 0; i < 4; ++i) o[i] = static_cast<std::uint8_t>((a[i] + b[i] + c[i] + d[i] + 2) / 4);
         }
     }
@@ -86,7 +94,7 @@ UiAtlas UiAtlas::Build(const std::filesystem::path& contentRoot) {
                                                             stbi_failure_reason())});
                 continue;
             }
-            piece.Rgba.assign(data, data + static_cast<std::size_t>(piece.Width) * piece.Height * 4);
+            piece.Rgba.assign(data, data + RgbaBytes(piece.Width, piece.Height));
             stbi_image_free(data);
         } else {
             piece.Name = file.stem().string();
@@ -133,7 +141,7 @@ UiAtlas UiAtlas::Build(const std::filesystem::path& contentRoot) {
     }
     result.Width = WIDTH;
     result.Height = std::max(1, y + shelf);
-    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(WIDTH) * result.Height * 4, 0);
+    std::vector<std::uint8_t> atlas(RgbaBytes(WIDTH, result.Height), 0);
     auto size = glm::vec2(WIDTH, result.Height);
     for (const auto& p : pieces) {
         int w = std::min(p.Width, WIDTH);

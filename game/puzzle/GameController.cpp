@@ -31,7 +31,7 @@ namespace {
 // FNV-1a of the level's name: the same seed on every run and platform.
 std::uint64_t ColourSeed(const std::string& name) {
     std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (unsigned char c : name) hash = (hash ^ c) * 0x100000001B3ull;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;  // by byte
     return hash;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/gfx/PixelCount.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/UiAtlas.h"
 #include "tests/support/TempDir.h"
@@ -17,7 +18,7 @@ using Engine::UiAtlas;
 const std::uint8_t* PixelAt(const UiAtlas& atlas, glm::vec2 uv) {
     int x = static_cast<int>(uv.x * static_cast<float>(atlas.Width));
     int y = static_cast<int>(uv.y * static_cast<float>(atlas.Height));
-    return atlas.Levels[0].data() + (static_cast<std::size_t>(y) * atlas.Width + x) * 4;
+    return atlas.Levels[0].data() + Engine::RgbaBytes(atlas.Width, y) + Engine::RgbaBytes(x, 1);
 }
 
 TEST(UiAtlas, PlacesEverySpriteAndFontAndSaysWhatItCannotRead) {
@@ -78,7 +79,8 @@ TEST(UiAtlas, SmallerLevelsAreTheRoundedMeanOfTheFourBelow) {
     std::vector<std::uint8_t> image(2 * 3 * 4);
     const std::uint8_t values[6] = {0, 3, 8, 13, 100, 200};
     for (int i = 0; i < 6; ++i)
-        for (int c = 0; c < 4; ++c) image[static_cast<std::size_t>(i) * 4 + c] = values[i];
+        for (int c = 0; c < 4; ++c)
+            image[static_cast<std::size_t>(i * 4 + c)] = values[static_cast<std::size_t>(i)];
     auto levels = Engine::MipChain(image, 2, 3);
     ASSERT_EQ(levels.size(), 2u);  // 2x3, then 1x1
     EXPECT_EQ(levels[0], image);

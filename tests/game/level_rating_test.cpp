@@ -105,6 +105,10 @@ TEST(ModelPlayer, TheCarefulPlayerTurnsTheLevelWhenNoFreeCubeShowsFromTheStartVi
     EXPECT_TRUE(sight.Seen(1, front));
     for (int i = 1; i < static_cast<int>(walled.Cubes.size()); ++i) sight.Remove(i);
     EXPECT_TRUE(sight.Seen(0, front));
+
+    // No cubes, no box: the bounds of an empty level must not wrap round the int range (UBSan sees it).
+    ModelPlayer none{LevelData{}};
+    EXPECT_EQ(none.Play(1).Taps, 0);
 }
 
 TEST(ModelPlayer, TheSameSeedsGiveTheSameRatingAndACycleIsRefused) {
