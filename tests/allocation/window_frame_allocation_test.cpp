@@ -119,13 +119,7 @@ TEST_F(WindowFrameAllocationTest, NoFrameOfAWholePlayAllocates) {
     for (const auto& o : offenders)
         message +=
             "frame " + std::to_string(o.Frame) + ": " + std::to_string(o.Count) + " allocations\n" + o.Stacks;
-    // Not yet zero: what is left is in the game's own code (the save's keys made as strings, the
-    // publisher's events, pooled effects and tasks made in play) and the engine's deferred destruction
-    // and lazily made services, and the win's stars, reward and coin flight made as the win comes; the
-    // stacks say where. The bound holds what is fixed from coming back.
-    constexpr std::size_t STILL_ALLOCATED = 117;
-    EXPECT_LE(total, STILL_ALLOCATED) << message;
-    if (total < STILL_ALLOCATED) std::printf("fewer allocations than the bound: %zu, lower it\n", total);
+    EXPECT_EQ(total, 0u) << message;
     RecordProperty("counts_malloc", Allocations::CountsMalloc() ? "yes" : "no");
     std::printf("allocations by shared libraries, not counted (the first three frames):\n%s",
                 external.c_str());
