@@ -44,7 +44,8 @@ Pool& ThePool() {
 
 std::size_t ClassOf(std::size_t size) {
     if (size <= SMALLEST) return 0;
-    return static_cast<std::size_t>(std::bit_width(size - 1)) - static_cast<std::size_t>(std::bit_width(SMALLEST - 1));
+    return static_cast<std::size_t>(std::bit_width(size - 1)) -
+           static_cast<std::size_t>(std::bit_width(SMALLEST - 1));
 }
 
 std::size_t SizeOfClass(std::size_t c) {
