@@ -26,7 +26,8 @@ void Prepare() {
     Engine::Random::Prepare();
     Engine::FramePool::Reserve(TASK_FRAMES_PER_SIZE);
     Engine::UI::UIInput::Prepare();
-    Stars::SetLastEarned(Stars::LastEarned());
+    // The stars' world value, first read by the win.
+    static_cast<void>(Stars::LastEarned());
 }
 
 }  // namespace Zorel::PlayPreparation
