@@ -53,10 +53,11 @@ std::size_t SizeOfClass(std::size_t c) {
 }
 
 // A free block's memory is off limits to the program under the address sanitizer, as a freed one is, so a
-// routine touched after its end is still reported; only the link is opened while the pool uses it.
+// routine touched after its end is still reported; all but the link, which the leak checker follows (it
+// ignores pointers in poisoned memory).
 void Hide([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 #ifdef ZOREL_FRAME_POOL_ASAN
-    ASAN_POISON_MEMORY_REGION(block, size);
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(FreeBlock), size - sizeof(FreeBlock));
 #endif
 }
 void Show([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
@@ -66,7 +67,6 @@ void Show([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 }
 
 void Push(Pool& pool, std::size_t c, void* block) {
-    Show(block, sizeof(FreeBlock));
     auto* free = static_cast<FreeBlock*>(block);
     free->Next = pool.Free[c];
     pool.Free[c] = free;
