@@ -42,7 +42,7 @@ std::string BareEncrypt(const std::string& ascii, const std::string& text) {
                       static_cast<int>(text.size()));
     EVP_EncryptFinal_ex(ctx, out.data() + written, &last);
     EVP_CIPHER_CTX_free(ctx);
-    std::string base64(4 * ((written + last + 2) / 3) + 1, '\0');
+    std::string base64(4 * ((static_cast<std::size_t>(written + last) + 2) / 3) + 1, '\0');  // counts >= 0
     base64.resize(static_cast<std::size_t>(
         EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()), out.data(), written + last)));
     return base64;

@@ -43,7 +43,8 @@ json CameraEntry(int nx, int ny, int nz, View view) {
     // Front: from above and to the side of the leaving face, looking at the block's middle. Back: straight
     // at the far face, where no face of a leaving cube is turned to the eye.
     bool front = view == View::Front;
-    float cx = (nx - 1) * 0.5f, cy = (ny - 1) * 0.5f, cz = (nz - 1) * 0.5f;
+    float cx = static_cast<float>(nx - 1) * 0.5f, cy = static_cast<float>(ny - 1) * 0.5f,
+          cz = static_cast<float>(nz - 1) * 0.5f;
     float dx = front ? 70.0f : -80.0f, dy = front ? 40.0f : 0.0f, dz = front ? -50.0f : 0.0f;
     float yaw = std::atan2(-dx, -dz) * 180.0f / 3.14159265f;
     float pitch = std::atan2(dy, std::hypot(dx, dz)) * 180.0f / 3.14159265f;

@@ -77,7 +77,7 @@ void BM_LoadLevel(benchmark::State& state) {
     int depth = static_cast<int>(state.range(1));
     Content content(side, side, depth);
     Content one(1, 1, 1);
-    std::size_t cubes = static_cast<std::size_t>(side) * side * depth;
+    std::size_t cubes = static_cast<std::size_t>(state.range(0) * state.range(0) * state.range(1));
     std::size_t held = 0;
     for (auto _ : state) held = LoadAndPlay(content);
     std::size_t empty = LoadAndPlay(one);

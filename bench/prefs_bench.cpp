@@ -77,7 +77,7 @@ void BM_StoreSetInt(benchmark::State& state) {
     auto store = Engine::PreferenceStore::Open(dir.File("prefs.db"));
     int value = 0;
     for (auto _ : state) {
-        store->SetInt(kKeys[value % kKeys.size()], value);
+        store->SetInt(kKeys[static_cast<std::size_t>(value) % kKeys.size()], value);
         ++value;
     }
 }
@@ -88,7 +88,7 @@ void BM_SqliteUpsert(benchmark::State& state) {
     BareUpsert bare(dir.File("bare.db"));
     int value = 0;
     for (auto _ : state) {
-        bare.Set(kKeys[value % kKeys.size()], value);
+        bare.Set(kKeys[static_cast<std::size_t>(value) % kKeys.size()], value);
         ++value;
     }
 }
@@ -121,7 +121,7 @@ void Paced(benchmark::State& state, Write&& write) {
     int value = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        write(kKeys[value % kKeys.size()], value);
+        write(kKeys[static_cast<std::size_t>(value) % kKeys.size()], value);
         const auto end = Clock::now();
         ++value;
         const std::chrono::duration<double> took = end - start;

@@ -63,8 +63,8 @@ void main() {
 
 GLuint Program() {
     GLuint program = glCreateProgram();
-    for (auto [kind, source] :
-         {std::pair{GL_VERTEX_SHADER, BARE_VS}, std::pair{GL_FRAGMENT_SHADER, BARE_FS}}) {
+    for (auto [kind, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, BARE_VS},
+                                std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER, BARE_FS}}) {
         GLuint shader = glCreateShader(kind);
         glShaderSource(shader, 1, &source, nullptr);
         glCompileShader(shader);
@@ -123,10 +123,10 @@ void BM_BareDraw(benchmark::State& state) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
-    for (int i = 0; i < 5; ++i) {
+    for (GLuint i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(2 + i);
         glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(BareInstance),
-                              reinterpret_cast<void*>(i * 16));
+                              reinterpret_cast<void*>(std::uintptr_t{i} * 16));
         glVertexAttribDivisor(2 + i, 1);
     }
     glUseProgram(program);

@@ -73,14 +73,20 @@ void BM_EnginePreferencesSetInt(benchmark::State& state) {
     std::array<std::string, 8> entries;
     for (std::size_t i = 0; i < KEYS.size(); ++i) entries[i] = KEYS[i] + "int";
     int value = 0;
-    for (auto _ : state) Engine::Preferences::SetInt(entries[value & 7], ++value);
+    for (auto _ : state) {
+        ++value;
+        Engine::Preferences::SetInt(entries[value & 7], value);
+    }
 }
 BENCHMARK(BM_EnginePreferencesSetInt);
 
 void BM_SaveInt(benchmark::State& state) {
     Store();
     int value = 0;
-    for (auto _ : state) ZorelSave::Save(KEYS[value & 7], ++value);
+    for (auto _ : state) {
+        ++value;
+        ZorelSave::Save(KEYS[value & 7], value);
+    }
 }
 BENCHMARK(BM_SaveInt);
 
@@ -95,7 +101,10 @@ BENCHMARK(BM_LoadInt);
 void BM_SaveLongLong(benchmark::State& state) {
     Store();
     long long value = 0x0102030405060708LL;
-    for (auto _ : state) ZorelSave::Save(KEYS[value & 7], ++value);
+    for (auto _ : state) {
+        ++value;
+        ZorelSave::Save(KEYS[value & 7], value);
+    }
 }
 BENCHMARK(BM_SaveLongLong);
 

@@ -17,6 +17,15 @@
 set(ZOREL_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. CACHE INTERNAL "")
 get_filename_component(ZOREL_ROOT ${ZOREL_ROOT} ABSOLUTE)
 
+# Shadowed names and implicit conversions that change a value or its sign, on for the folders that build
+# clean with them (a folder's web/ backends go with it); the rest follow as they are mended.
+# (Cached, so that every folder's CMakeLists.txt sees them, the tests' and the programs' included.)
+set(ZOREL_CONVERSION_WARNINGS -Wshadow -Wconversion -Wsign-conversion CACHE INTERNAL "")
+set(ZOREL_CONVERSION_CLEAN engine/core engine/task engine/tween engine/prefs engine/serialize engine/scene_io
+    engine/physics engine/particles engine/ui engine/input engine/host engine/audio engine/haptics engine/net
+    engine/platform game/extensions game/feedback game/levels game/pool game/publisher game/save game/services
+    game/sheets CACHE INTERNAL "")
+
 function(zorel_module target)
   cmake_parse_arguments(M "" "GROUP;SOURCES;NOT_SOURCES;HEADERS;NOT_HEADERS" "DIR;PUBLIC;PRIVATE" ${ARGN})
   set(sources)
@@ -54,6 +63,16 @@ function(zorel_module target)
     add_library(${target} OBJECT ${sources} ${headers})
     target_include_directories(${target} PUBLIC ${inc})
     target_link_libraries(${target} PUBLIC ${M_PUBLIC} PRIVATE ${M_PRIVATE} zorel_warnings)
+    set(clean ON)
+    foreach(dir ${M_DIR})
+      string(REGEX REPLACE "/web$" "" owner ${dir})
+      if(NOT owner IN_LIST ZOREL_CONVERSION_CLEAN)
+        set(clean OFF)
+      endif()
+    endforeach()
+    if(clean)
+      target_compile_options(${target} PRIVATE ${ZOREL_CONVERSION_WARNINGS})
+    endif()
   else()
     add_library(${target} INTERFACE ${headers})
     target_include_directories(${target} INTERFACE ${inc})

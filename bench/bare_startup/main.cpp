@@ -35,8 +35,8 @@ bool Fail(const char* what) {
 
 GLuint Program() {
     GLuint program = glCreateProgram();
-    for (auto [kind, source] :
-         {std::pair{GL_VERTEX_SHADER, VERTEX}, std::pair{GL_FRAGMENT_SHADER, FRAGMENT}}) {
+    for (auto [kind, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, VERTEX},
+                                std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER, FRAGMENT}}) {
         GLuint shader = glCreateShader(kind);
         glShaderSource(shader, 1, &source, nullptr);
         glCompileShader(shader);
@@ -75,7 +75,9 @@ bool Run() {
     for (int x = 0; x < 10; ++x)
         for (int y = 0; y < 10; ++y)
             for (int z = 0; z < 10; ++z)
-                offsets.insert(offsets.end(), {(x - 4.5f) * 0.1f, (y - 4.5f) * 0.1f, (z - 4.5f) * 0.1f});
+                offsets.insert(offsets.end(),
+                               {(static_cast<float>(x) - 4.5f) * 0.1f, (static_cast<float>(y) - 4.5f) * 0.1f,
+                                (static_cast<float>(z) - 4.5f) * 0.1f});
     GLuint vao = 0, buffers[2] = {};
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);

@@ -142,9 +142,9 @@ unsigned OpenALAudioBackend::BufferFor(const std::string& clip) {
         alGenBuffers(1, &buffer);
         alBufferData(buffer, FormatOf(pcm), pcm.Samples.data(),
                      static_cast<ALsizei>(pcm.Samples.size() * sizeof(std::int16_t)), pcm.SampleRate);
-        if (ALenum error = alGetError(); error != AL_NO_ERROR) {
+        if (ALenum alError = alGetError(); alError != AL_NO_ERROR) {
             Log::Warning(fmt::format("Sound {} stays silent: the audio device refuses it (AL error {:#x})",
-                                     clip, error));
+                                     clip, alError));
             alDeleteBuffers(1, &buffer);
             buffer = 0;
         }

@@ -137,7 +137,8 @@ int LoadEntries(sqlite3* db, std::vector<PrefEntry>& entries, int& skipped) {
 /// A file name as an SQLite URI path: the characters a URI gives a meaning of its own are escaped.
 std::string UriPath(const std::filesystem::path& file) {
     std::string uri = "file:";
-    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+    for (const char ch : std::filesystem::absolute(file).string()) {
+        const auto c = static_cast<unsigned char>(ch);  // the byte's value, for the ranges below
         if (c == '%' || c == '?' || c == '#' || c <= 0x20 || c >= 0x7f)
             uri += fmt::format("%{:02X}", c);
         else

@@ -105,14 +105,14 @@ glm::quat ReadRotation(const Json& j, const std::string& place) {
         auto place2 = PlaceOf(place, "euler");
         auto& e = j["euler"];
         Expect(e.is_array() && e.size() == 3, e, "an array of 3 angles in degrees", place2);
-        glm::vec3 degrees;
-        for (int i = 0; i < 3; ++i)
-            degrees[i] = static_cast<float>(ReadNumber(e[i], true, PlaceOf(place2, i)));
-        return glm::quat(glm::radians(degrees));
+        float d[3];
+        for (std::size_t i = 0; i < 3; ++i)
+            d[i] = static_cast<float>(ReadNumber(e[i], true, PlaceOf(place2, i)));
+        return glm::quat(glm::radians(glm::vec3(d[0], d[1], d[2])));
     }
     Expect(j.is_array() && j.size() == 4, j, forms, place);
     float c[4];
-    for (int i = 0; i < 4; ++i) c[i] = static_cast<float>(ReadNumber(j[i], true, PlaceOf(place, i)));
+    for (std::size_t i = 0; i < 4; ++i) c[i] = static_cast<float>(ReadNumber(j[i], true, PlaceOf(place, i)));
     glm::quat q(c[3], c[0], c[1], c[2]);
     float length = glm::length(q);
     if (!(length > 1e-6f) || !std::isfinite(length)) Fail(place, "a rotation needs a non-zero quaternion");

@@ -238,7 +238,7 @@ Compiled<V> Compile(const Json& j, BindContext& ctx, const std::string& place) {
                   static_cast<std::size_t>(V::length()));
         for (glm::length_t i = 0; i < V::length(); ++i)
             out.Value[i] = Compile<typename V::value_type>(Element(j, static_cast<std::size_t>(i)), ctx,
-                                                           PlaceOf(place, i))
+                                                           PlaceOf(place, static_cast<std::size_t>(i)))
                                .Value;
     } else if constexpr (IsGlmQuat<V>::value) {
         out.Value = V(ReadRotation(j, place));

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/Narrow.h"
 #include "engine/scene_io/AssetDatabase.h"
 #include "engine/scene_io/SceneExpander.h"
 
@@ -23,7 +24,7 @@ struct PathHash {
 };
 
 struct PendingFields {
-    int Object;
+    std::size_t Object;
     std::size_t Component;
     const Json* Fields;
     std::string Place;
@@ -49,10 +50,10 @@ class SceneContext final : public BindContext {
                 Fail(typePlace, "a " + type->Name + " is not a " + Binding::TypeName(required));
             wanted = type->Type;
         }
-        auto& components = _plan.Objects[object].Components;
+        auto& components = _plan.Objects[Narrow<std::size_t>(object)].Components;
         for (std::size_t k = 0; k < components.size(); ++k)
             if (components[k].Type->IsA(wanted))
-                return {object, static_cast<int>(k), std::string(path), components[k].Type->Type};
+                return {object, Narrow<int>(k), std::string(path), components[k].Type->Type};
         Fail(place, "'" + std::string(path) + "' has no " + Binding::TypeName(wanted));
     }
 
@@ -167,7 +168,7 @@ class Compiler {
     void AddObject(const Json& j, int parent, const std::string& place, int depth) {
         Expect(j.is_object(), j, "an object {\"name\": ...}", place);
         ExpectKeys(j, {"name", "active", "position", "rotation", "scale", "components", "children"}, place);
-        int index = static_cast<int>(_plan.Objects.size());
+        const std::size_t index = _plan.Objects.size();
         ObjectPlan& o = _plan.Objects.emplace_back();
         o.Parent = parent;
 
@@ -192,12 +193,13 @@ class Compiler {
                                     : Compile<glm::vec3>(s, plain, scalePlace).Value;
         }
         if (j.contains("components")) AddComponents(j["components"], index, PlaceOf(place, "components"));
-        if (j.contains("children")) AddObjects(j["children"], index, PlaceOf(place, "children"), depth + 1);
+        if (j.contains("children"))
+            AddObjects(j["children"], Narrow<int>(index), PlaceOf(place, "children"), depth + 1);
         // Taken again: adding children may have moved the vector.
-        _plan.Objects[index].End = static_cast<int>(_plan.Objects.size());
+        _plan.Objects[index].End = _plan.Objects.size();
     }
 
-    void AddComponents(const Json& list, int object, const std::string& place) {
+    void AddComponents(const Json& list, std::size_t object, const std::string& place) {
         Expect(list.is_array(), list, "an array of components", place);
         for (std::size_t i = 0; i < list.size(); ++i) {
             auto& j = list[i];

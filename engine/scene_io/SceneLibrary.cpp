@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Narrow.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene_io/JsonFile.h"
 #include "engine/scene_io/Resources.h"
@@ -53,7 +54,7 @@ SceneLibrary::~SceneLibrary() = default;
 
 const ScenePlan& SceneLibrary::Plan(int buildIndex) const {
     ZOREL_ASSERT(buildIndex >= 0 && buildIndex < SceneCount(), "scene index outside the build");
-    return *_scenes[buildIndex];
+    return *_scenes[static_cast<std::size_t>(buildIndex)];
 }
 
 std::string SceneLibrary::SceneName(int buildIndex) const {
@@ -65,8 +66,8 @@ void SceneLibrary::Build(int buildIndex, Scene& scene) {
 }
 
 int SceneLibrary::BuildIndex(std::string_view sceneName) const {
-    for (int i = 0; i < SceneCount(); ++i)
-        if (_scenes[i]->Name == sceneName) return i;
+    for (std::size_t i = 0; i < _scenes.size(); ++i)
+        if (_scenes[i]->Name == sceneName) return Narrow<int>(i);
     return -1;
 }
 

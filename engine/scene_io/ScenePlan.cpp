@@ -1,5 +1,8 @@
 #include "engine/scene_io/ScenePlan.h"
 
+#include <limits>
+
+#include "engine/core/Narrow.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
@@ -10,16 +13,18 @@ namespace {
 // loaded objects at the authored path, if any.
 class InstanceLinker final : public Linker {
   public:
-    InstanceLinker(int begin, const std::vector<GameObject*>& objects,
+    InstanceLinker(std::size_t begin, const std::vector<GameObject*>& objects,
                    const std::vector<std::vector<Component*>>& components)
         : _begin(begin), _objects(objects), _components(components) {}
 
     GameObject* ObjectAt(const ObjectRef& ref) const override {
-        if (Inside(ref)) return _objects[ref.Object - _begin];
+        if (Inside(ref)) return _objects[static_cast<std::size_t>(ref.Object) - _begin];
         return Runtime::Current().FindByPath(ref.Path);
     }
     Component* ComponentAt(const ObjectRef& ref) const override {
-        if (Inside(ref)) return _components[ref.Object - _begin][ref.Component];
+        if (Inside(ref))
+            return _components[static_cast<std::size_t>(ref.Object) - _begin]
+                              [Narrow<std::size_t>(ref.Component)];
         if (auto* go = Runtime::Current().FindByPath(ref.Path))
             for (auto& c : go->Components()) {
                 const Component& component = *c;  // typeid of a plain reference: no call inside it
@@ -29,10 +34,13 @@ class InstanceLinker final : public Linker {
     }
 
   private:
+    // Shown non-negative first, so the callers' conversions above keep the value.
     bool Inside(const ObjectRef& ref) const {
-        return ref.Object >= _begin && ref.Object - _begin < static_cast<int>(_objects.size());
+        if (ref.Object < 0) return false;
+        const auto object = static_cast<std::size_t>(ref.Object);
+        return object >= _begin && object - _begin < _objects.size();
     }
-    int _begin;
+    std::size_t _begin;
     const std::vector<GameObject*>& _objects;
     const std::vector<std::vector<Component*>>& _components;
 };
@@ -42,17 +50,18 @@ class InstanceLinker final : public Linker {
 int ScenePlan::Find(std::string_view path) const {
     auto slash = path.find('/');
     auto rootName = path.substr(0, slash);
-    for (int root = 0; root < static_cast<int>(Objects.size()); root = Objects[root].End) {
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    for (std::size_t root = 0; root < Objects.size(); root = Objects[root].End) {
         if (Objects[root].Name != rootName) continue;
-        if (slash == std::string_view::npos) return root;
+        if (slash == std::string_view::npos) return Narrow<int>(root);
         // Below a root the first child of each name is taken, as GameObject::Find does.
-        int at = root;
+        std::size_t at = root;
         std::string_view rest = path.substr(slash + 1);
-        while (at >= 0 && !rest.empty()) {
+        while (at != none && !rest.empty()) {
             auto cut = rest.find('/');
             auto name = rest.substr(0, cut);
-            int next = -1;
-            for (int child = at + 1; child < Objects[at].End; child = Objects[child].End)
+            std::size_t next = none;
+            for (std::size_t child = at + 1; child < Objects[at].End; child = Objects[child].End)
                 if (Objects[child].Name == name) {
                     next = child;
                     break;
@@ -60,24 +69,24 @@ int ScenePlan::Find(std::string_view path) const {
             at = next;
             rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
         }
-        if (at >= 0) return at;
+        if (at != none) return Narrow<int>(at);
     }
     return -1;
 }
 
 std::vector<GameObject*> InstantiatePlan(const ScenePlan& plan, int first, Scene& scene, GameObject* parent) {
-    int begin = first < 0 ? 0 : first;
-    int end = first < 0 ? static_cast<int>(plan.Objects.size()) : plan.Objects[first].End;
+    const std::size_t begin = first < 0 ? 0 : Narrow<std::size_t>(first);
+    const std::size_t end = first < 0 ? plan.Objects.size() : plan.Objects[begin].End;
     std::vector<GameObject*> objects;
     std::vector<std::vector<Component*>> components;
     objects.reserve(end - begin);
     components.reserve(end - begin);
 
-    for (int i = begin; i < end; ++i) {
+    for (std::size_t i = begin; i < end; ++i) {
         const ObjectPlan& p = plan.Objects[i];
         GameObject* go = nullptr;
-        if (p.Parent >= begin)
-            go = GameObject::Create(p.Name, objects[p.Parent - begin]);
+        if (p.Parent >= 0 && static_cast<std::size_t>(p.Parent) >= begin)
+            go = GameObject::Create(p.Name, objects[static_cast<std::size_t>(p.Parent) - begin]);
         else if (parent)
             go = GameObject::Create(p.Name, parent);
         else
@@ -101,7 +110,7 @@ std::vector<GameObject*> InstantiatePlan(const ScenePlan& plan, int first, Scene
 
     // Only now that every object exists can references point anywhere, forwards included.
     InstanceLinker linker(begin, objects, components);
-    for (int i = begin; i < end; ++i) {
+    for (std::size_t i = begin; i < end; ++i) {
         auto& plans = plan.Objects[i].Components;
         for (std::size_t k = 0; k < plans.size(); ++k)
             for (auto& link : plans[k].Fields.Link) link(*components[i - begin][k], linker);

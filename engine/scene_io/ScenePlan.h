@@ -30,7 +30,7 @@ struct ObjectPlan {
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 Scale{1.0f};
     int Parent = -1;
-    int End = 0;  // one past the last object of this sub-tree
+    std::size_t End = 0;  // one past the last object of this sub-tree
     std::vector<ComponentPlan> Components;
 };
 

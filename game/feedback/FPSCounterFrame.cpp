@@ -12,7 +12,7 @@ namespace Zorel {
 ZOREL_REGISTER_COMPONENT(FPSCounterFrame);
 
 FPSCounterFrame::FPSCounterFrame() {
-    for (int i = 0; i <= MAX_SHOWN; ++i)
+    for (std::size_t i = 0; i < _fpsNumbers.size(); ++i)
         _fpsNumbers[i] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
     const std::string_view format = _fpsFormat;
     const auto slot = format.find("{0}");
@@ -60,7 +60,7 @@ const std::string& FPSCounterFrame::GetFPSString(float fps) const {
     if (fraction > 0.5f || (fraction == 0.5f && std::fmod(rounded, 2.0f) != 0.0f)) rounded += 1.0f;
     if (rounded <= 0.0f) return _fpsNumbers[0];
     if (rounded >= static_cast<float>(MAX_SHOWN)) return _fpsNumbers[MAX_SHOWN];
-    return _fpsNumbers[static_cast<int>(rounded)];
+    return _fpsNumbers[static_cast<std::size_t>(rounded)];  // a whole number in (0, MAX_SHOWN) here
 }
 
 }  // namespace Zorel

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Narrow.h"
+
 namespace Zorel::Levels {
 namespace {
 
@@ -116,7 +118,8 @@ std::string CurveChart(const std::vector<LevelRating>& levels, const CurveRules&
         for (int b : Breathers(levels, p, rules))
             svg += fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="3.5" fill="{}"/>)"
                                "\n",
-                               score.X(b), score.Y(levels[b - 1].Of(p).Score), colours[k]);
+                               score.X(b), score.Y(levels[Engine::Narrow<std::size_t>(b - 1)].Of(p).Score),
+                               colours[k]);
     }
 
     Panel minutes{

@@ -58,8 +58,10 @@ LevelCube ReadCube(const Json& j, const std::string& place) {
     auto& p = j["position"];
     auto positionPlace = PlaceOf(place, "position");
     Expect(p.is_array() && p.size() == 3, p, "[x, y, z]", positionPlace);
-    for (int k = 0; k < 3; ++k)
-        c.Position[k] = ReadInt(p[k], -COORDINATE_LIMIT, COORDINATE_LIMIT, PlaceOf(positionPlace, k));
+    int xyz[3];
+    for (std::size_t k = 0; k < 3; ++k)
+        xyz[k] = ReadInt(p[k], -COORDINATE_LIMIT, COORDINATE_LIMIT, PlaceOf(positionPlace, k));
+    c.Position = {xyz[0], xyz[1], xyz[2]};
     c.Dir = ReadDirection(j["direction"], PlaceOf(place, "direction"));
     if (j.contains("bump")) c.Bump = ReadDirection(j["bump"], PlaceOf(place, "bump"));
     if (j.contains("speed")) c.Speed = ReadPositive(j["speed"], PlaceOf(place, "speed"));

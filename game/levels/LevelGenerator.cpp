@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Narrow.h"
 #include "game/levels/LevelGraph.h"
 #include "game/levels/SeededDraw.h"
 
@@ -104,11 +106,14 @@ std::vector<glm::ivec3> ShapeCells(const GenerateOptions& o) {
                     std::count_if(row.begin(), row.end(), [](char c) { return c != ' ' && c != '.'; }));
             Need(FitsCubes({marked, U64(s[0])}), "too many cubes");
             Need(o.Mask.size() <= MAX_CUBES, "too many mask rows");
-            int rows = static_cast<int>(o.Mask.size());
-            for (int r = 0; r < rows; ++r)
-                for (int x = 0; x < static_cast<int>(o.Mask[r].size()); ++x)
+            // Rows are at most MAX_CUBES here; a column past the int range would take a mask row of two
+            // gigabytes.
+            const std::size_t rows = o.Mask.size();
+            for (std::size_t r = 0; r < rows; ++r)
+                for (std::size_t x = 0; x < o.Mask[r].size(); ++x)
                     if (o.Mask[r][x] != ' ' && o.Mask[r][x] != '.')
-                        for (int z = 0; z < s[0]; ++z) cells.push_back({x, rows - 1 - r, z});
+                        for (int z = 0; z < s[0]; ++z)
+                            cells.push_back({Engine::Narrow<int>(x), Engine::Narrow<int>(rows - 1 - r), z});
             break;
         }
         case Shape::Hollow: {
@@ -164,19 +169,22 @@ std::vector<std::string> ParseMask(const std::string& text) {
 
 LevelData Generate(const GenerateOptions& o) {
     auto cells = ShapeCells(o);
-    int n = static_cast<int>(cells.size());
+    const std::size_t n = cells.size();
     Need(n > 0, "the shape holds no cubes");
     // A ring's count follows from its size only through its radii: checked on the cells made.
-    Need(n <= MAX_CUBES, fmt::format("the shape holds {} cubes, more than {}", n, MAX_CUBES));
+    Need(n <= static_cast<std::size_t>(MAX_CUBES),
+         fmt::format("the shape holds {} cubes, more than {}", n, MAX_CUBES));
     Draw draw(o.Seed);
 
-    // Neighbours along each line, in the full arrangement and among the cubes not yet taken away.
-    // Index 2 * axis is the next cube up the axis, 2 * axis + 1 the next one down.
-    std::vector<std::array<int, 6>> near(static_cast<std::size_t>(n)), left(static_cast<std::size_t>(n));
+    // Neighbours along each line, in the full arrangement and among the cubes not yet taken away, or
+    // NONE. Index 2 * axis is the next cube up the axis, 2 * axis + 1 the next one down.
+    constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
+    std::vector<std::array<std::size_t, 6>> near(n), left(n);
     for (int axis = 0; axis < 3; ++axis) {
-        std::unordered_map<std::uint64_t, std::vector<int>> lines;
-        for (int i = 0; i < n; ++i) {
-            auto p = cells[static_cast<std::size_t>(i)];
+        const auto up = 2 * static_cast<std::size_t>(axis);
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> lines;
+        for (std::size_t i = 0; i < n; ++i) {
+            auto p = cells[i];
             int a = p[(axis + 1) % 3], b = p[(axis + 2) % 3];
             lines[(static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
                   static_cast<std::uint32_t>(b)]
@@ -184,33 +192,35 @@ LevelData Generate(const GenerateOptions& o) {
         }
         for (auto& [key, line] : lines) {
             std::sort(line.begin(), line.end(),
-                      [&](int x, int y) { return cells[x][axis] < cells[y][axis]; });
+                      [&](std::size_t x, std::size_t y) { return cells[x][axis] < cells[y][axis]; });
             for (std::size_t k = 0; k < line.size(); ++k) {
-                near[line[k]][2 * static_cast<std::size_t>(axis)] = k + 1 < line.size() ? line[k + 1] : -1;
-                near[line[k]][2 * static_cast<std::size_t>(axis) + 1] = k > 0 ? line[k - 1] : -1;
+                near[line[k]][up] = k + 1 < line.size() ? line[k + 1] : NONE;
+                near[line[k]][up + 1] = k > 0 ? line[k - 1] : NONE;
             }
         }
     }
     left = near;
 
-    std::vector<char> gone(static_cast<std::size_t>(n), 0);
-    std::vector<Direction> dir(static_cast<std::size_t>(n), Direction::PosX);
+    std::vector<char> gone(n, 0);
+    std::vector<Direction> dir(n, Direction::PosX);
     // Candidates with an open side that an earlier cube covered, and candidates open only to the outside.
     // Entries go stale as cubes leave; they are dropped when drawn.
-    std::vector<int> covered, outside;
-    auto sides = [&](int i, bool wantCovered) {
+    std::vector<std::size_t> covered, outside;
+    auto sides = [&](std::size_t i, bool wantCovered) {
         std::vector<int> out;
-        for (int side = 0; side < 6; ++side)
-            if (left[i][side] < 0 && (near[i][side] >= 0) == wantCovered) out.push_back(side);
+        for (int side = 0; side < 6; ++side) {
+            const auto at = static_cast<std::size_t>(side);
+            if (left[i][at] == NONE && (near[i][at] != NONE) == wantCovered) out.push_back(side);
+        }
         return out;
     };
-    for (int i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i)
         if (!sides(i, false).empty()) outside.push_back(i);
 
-    auto drawFrom = [&](std::vector<int>& pool, bool wantCovered) -> std::pair<int, int> {
+    auto drawFrom = [&](std::vector<std::size_t>& pool, bool wantCovered) -> std::pair<std::size_t, int> {
         while (!pool.empty()) {
             auto at = static_cast<std::size_t>(draw.Below(pool.size()));
-            int i = pool[at];
+            const std::size_t i = pool[at];
             pool[at] = pool.back();
             pool.pop_back();
             if (gone[i]) continue;
@@ -218,28 +228,27 @@ LevelData Generate(const GenerateOptions& o) {
             if (open.empty()) continue;
             return {i, open[static_cast<std::size_t>(draw.Below(open.size()))]};
         }
-        return {-1, -1};
+        return {NONE, -1};
     };
 
-    for (int taken = 0; taken < n; ++taken) {
+    for (std::size_t taken = 0; taken < n; ++taken) {
         // Drawn only below 100, so that the default keeps the sequence of the levels made before.
         bool straightOut = o.Tangle < 100 && draw.Below(100) >= o.Tangle;
         auto [i, side] = straightOut ? drawFrom(outside, false) : drawFrom(covered, true);
-        if (i < 0) std::tie(i, side) = straightOut ? drawFrom(covered, true) : drawFrom(outside, false);
+        if (i == NONE) std::tie(i, side) = straightOut ? drawFrom(covered, true) : drawFrom(outside, false);
         // Every remaining arrangement has a cube at the end of some line, so a candidate always exists.
-        if (i < 0) throw std::logic_error("no cube can leave");
+        if (i == NONE) throw std::logic_error("no cube can leave");
         gone[i] = 1;
         dir[i] = static_cast<Direction>(side);
-        for (int axis = 0; axis < 3; ++axis) {
-            int up = left[i][2 * static_cast<std::size_t>(axis)],
-                down = left[i][2 * static_cast<std::size_t>(axis) + 1];
-            if (up >= 0) {
-                left[up][2 * static_cast<std::size_t>(axis) + 1] = down;
-                if (down < 0) covered.push_back(up);
+        for (std::size_t up = 0; up < 6; up += 2) {
+            const std::size_t above = left[i][up], below = left[i][up + 1];
+            if (above != NONE) {
+                left[above][up + 1] = below;
+                if (below == NONE) covered.push_back(above);
             }
-            if (down >= 0) {
-                left[down][2 * static_cast<std::size_t>(axis)] = up;
-                if (up < 0) covered.push_back(down);
+            if (below != NONE) {
+                left[below][up] = above;
+                if (above == NONE) covered.push_back(below);
             }
         }
     }
@@ -248,11 +257,11 @@ LevelData Generate(const GenerateOptions& o) {
     level.Name = o.Name.empty() ? "Generated" : o.Name;
     level.Hearts = o.Hearts;
     level.Cubes.reserve(cells.size());
-    for (int i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         LevelCube c;
-        c.Id = i + 1;
-        c.Position = cells[static_cast<std::size_t>(i)];
-        c.Dir = dir[static_cast<std::size_t>(i)];
+        c.Id = Engine::Narrow<int>(i + 1);  // at most MAX_CUBES
+        c.Position = cells[i];
+        c.Dir = dir[i];
         level.Cubes.push_back(std::move(c));
     }
     WriteBlockers(level);

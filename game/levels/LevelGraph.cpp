@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Narrow.h"
 #include "engine/scene_io/SceneError.h"
 
 namespace Zorel::Levels {
@@ -20,17 +21,17 @@ std::uint64_t LineKey(glm::ivec3 p, int axis) {
 }
 
 // Indices into the level's cubes by id; repeated ids keep their first cube.
-std::unordered_map<int, int> IndexById(const LevelData& level) {
-    std::unordered_map<int, int> index;
+std::unordered_map<int, std::size_t> IndexById(const LevelData& level) {
+    std::unordered_map<int, std::size_t> index;
     index.reserve(level.Cubes.size());
-    for (int i = 0; i < static_cast<int>(level.Cubes.size()); ++i) index.emplace(level.Cubes[i].Id, i);
+    for (std::size_t i = 0; i < level.Cubes.size(); ++i) index.emplace(level.Cubes[i].Id, i);
     return index;
 }
 
 // Edges from each cube to its known blockers, as indices.
-std::vector<std::vector<int>> BlockerIndices(const LevelData& level,
-                                             const std::unordered_map<int, int>& index) {
-    std::vector<std::vector<int>> edges(level.Cubes.size());
+std::vector<std::vector<std::size_t>> BlockerIndices(const LevelData& level,
+                                                     const std::unordered_map<int, std::size_t>& index) {
+    std::vector<std::vector<std::size_t>> edges(level.Cubes.size());
     for (std::size_t i = 0; i < level.Cubes.size(); ++i)
         for (int id : level.Cubes[i].Blockers)
             if (auto it = index.find(id); it != index.end()) edges[i].push_back(it->second);
@@ -39,11 +40,11 @@ std::vector<std::vector<int>> BlockerIndices(const LevelData& level,
 
 // One cycle of the graph as indices, first cube repeated at the end; empty when there is none.
 // Iterative depth-first search: levels of thousands of cubes would run a recursive one out of stack.
-std::vector<int> FindCycle(const std::vector<std::vector<int>>& edges) {
+std::vector<std::size_t> FindCycle(const std::vector<std::vector<std::size_t>>& edges) {
     enum : char { Unseen, Open, Done };
     std::vector<char> state(edges.size(), Unseen);
-    std::vector<std::pair<int, std::size_t>> stack;
-    for (int start = 0; start < static_cast<int>(edges.size()); ++start) {
+    std::vector<std::pair<std::size_t, std::size_t>> stack;
+    for (std::size_t start = 0; start < edges.size(); ++start) {
         if (state[start] != Unseen) continue;
         stack.push_back({start, 0});
         state[start] = Open;
@@ -54,9 +55,9 @@ std::vector<int> FindCycle(const std::vector<std::vector<int>>& edges) {
                 stack.pop_back();
                 continue;
             }
-            int to = edges[node][next++];
+            const std::size_t to = edges[node][next++];
             if (state[to] == Open) {
-                std::vector<int> cycle;
+                std::vector<std::size_t> cycle;
                 auto from = std::find_if(stack.begin(), stack.end(), [&](auto& f) { return f.first == to; });
                 for (auto it = from; it != stack.end(); ++it) cycle.push_back(it->first);
                 cycle.push_back(to);
@@ -76,24 +77,25 @@ std::vector<int> FindCycle(const std::vector<std::vector<int>>& edges) {
 std::vector<std::vector<int>> ComputeBlockers(const LevelData& level) {
     const auto& cubes = level.Cubes;
     // The cubes of every line along each axis, in order along it.
-    std::array<std::vector<std::vector<int>>, 3> lines;
+    std::array<std::vector<std::vector<std::size_t>>, 3> lines;
     for (int axis = 0; axis < 3; ++axis) {
-        std::unordered_map<std::uint64_t, std::vector<int>> byKey;
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> byKey;
         byKey.reserve(cubes.size());
-        for (int i = 0; i < static_cast<int>(cubes.size()); ++i)
-            byKey[LineKey(cubes[i].Position, axis)].push_back(i);
+        for (std::size_t i = 0; i < cubes.size(); ++i) byKey[LineKey(cubes[i].Position, axis)].push_back(i);
+        auto& axisLines = lines[static_cast<std::size_t>(axis)];
         for (auto& [key, line] : byKey) {
             // Stable: two cubes on one cell (a fault validate reports) keep their file order.
-            std::stable_sort(line.begin(), line.end(),
-                             [&](int a, int b) { return cubes[a].Position[axis] < cubes[b].Position[axis]; });
-            lines[axis].push_back(std::move(line));
+            std::stable_sort(line.begin(), line.end(), [&](std::size_t a, std::size_t b) {
+                return cubes[a].Position[axis] < cubes[b].Position[axis];
+            });
+            axisLines.push_back(std::move(line));
         }
     }
     // Every cube lists every cube ahead of it, so one long line makes lists quadratic in its length:
     // counted first, so that such a level is refused before the lists are made.
     std::size_t total = 0;
     for (int axis = 0; axis < 3; ++axis)
-        for (auto& line : lines[axis])
+        for (auto& line : lines[static_cast<std::size_t>(axis)])
             for (std::size_t k = 0; k < line.size(); ++k) {
                 auto& cube = cubes[line[k]];
                 if (AxisOf(cube.Dir) == axis) total += SignOf(cube.Dir) > 0 ? line.size() - 1 - k : k;
@@ -104,7 +106,7 @@ std::vector<std::vector<int>> ComputeBlockers(const LevelData& level) {
 
     std::vector<std::vector<int>> blockers(cubes.size());
     for (int axis = 0; axis < 3; ++axis)
-        for (auto& line : lines[axis])
+        for (auto& line : lines[static_cast<std::size_t>(axis)])
             for (std::size_t k = 0; k < line.size(); ++k) {
                 auto& cube = cubes[line[k]];
                 if (AxisOf(cube.Dir) != axis) continue;
@@ -133,7 +135,7 @@ std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions&
 
     auto index = IndexById(level);
     for (std::size_t i = 0; i < cubes.size(); ++i)
-        if (index.at(cubes[i].Id) != static_cast<int>(i))
+        if (index.at(cubes[i].Id) != i)
             report(PlaceOf(cubePlace(i), "id"), cubes[i].Id, "the id is used by an earlier cube too", false);
 
     if (!options.PlayableOnly) {
@@ -182,7 +184,7 @@ std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions&
     auto cycle = FindCycle(BlockerIndices(level, index));
     if (!cycle.empty()) {
         std::string path;
-        for (int i : cycle) path += fmt::format("{}{}", path.empty() ? "" : " -> ", cubes[i].Id);
+        for (std::size_t i : cycle) path += fmt::format("{}{}", path.empty() ? "" : " -> ", cubes[i].Id);
         report("/cubes", cubes[cycle.front()].Id, "the blockers form a cycle: " + path, false);
     }
 
@@ -202,7 +204,7 @@ std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions&
                             "waits on the tutorial's late cube {}, which joins only at the third step", late),
                         true);
     }
-    if (!options.PlayableOnly && options.FirstLevel && static_cast<int>(cubes.size()) > options.TutorialHints)
+    if (!options.PlayableOnly && options.FirstLevel && std::ssize(cubes) > options.TutorialHints)
         report("/cubes", std::nullopt,
                fmt::format("the first level has {} cubes, more than the tutorial's {} hints", cubes.size(),
                            options.TutorialHints),
@@ -230,21 +232,22 @@ Solution Solve(const LevelData& level) {
 
     // Kahn's order; among cubes that are free at once, the earlier in the file goes first.
     std::size_t n = edges.size();
-    std::vector<int> waiting(n), depth(n, 1);
-    std::vector<std::vector<int>> unblocks(n);
+    std::vector<std::size_t> waiting(n);
+    std::vector<int> depth(n, 1);
+    std::vector<std::vector<std::size_t>> unblocks(n);
     for (std::size_t i = 0; i < n; ++i) {
         std::sort(edges[i].begin(), edges[i].end());
         edges[i].erase(std::unique(edges[i].begin(), edges[i].end()), edges[i].end());
-        waiting[i] = static_cast<int>(edges[i].size());
-        for (int b : edges[i]) unblocks[b].push_back(static_cast<int>(i));
+        waiting[i] = edges[i].size();
+        for (std::size_t b : edges[i]) unblocks[b].push_back(i);
     }
     Solution s;
-    std::vector<int> ready;
+    std::vector<std::size_t> ready;
     for (std::size_t i = 0; i < n; ++i)
-        if (waiting[i] == 0) ready.push_back(static_cast<int>(i));
-    s.Free = static_cast<int>(ready.size());
+        if (waiting[i] == 0) ready.push_back(i);
+    s.Free = Engine::Narrow<int>(ready.size());
     for (std::size_t at = 0; at < ready.size(); ++at) {
-        int i = ready[at];
+        const std::size_t i = ready[at];
         // The tutorial's late cube can be tapped only once the others have gone (validate sees that
         // none waits on it).
         if (level.TutorialLateCube == level.Cubes[i].Id && at + 1 < ready.size()) {
@@ -253,7 +256,7 @@ Solution Solve(const LevelData& level) {
         }
         s.Order.push_back(level.Cubes[i].Id);
         s.Depth = std::max(s.Depth, depth[i]);
-        for (int j : unblocks[i]) {
+        for (std::size_t j : unblocks[i]) {
             depth[j] = std::max(depth[j], depth[i] + 1);
             if (--waiting[j] == 0) ready.push_back(j);
         }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <unordered_map>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Narrow.h"
 #include "game/levels/LevelGraph.h"
 #include "game/levels/SeededDraw.h"
 
@@ -23,27 +25,30 @@ std::uint64_t CellKey(glm::ivec3 p) {
 // A set of cube indices with O(1) insert, erase and a uniform pick.
 class PickSet {
   public:
-    explicit PickSet(std::size_t n) : _at(n, -1) {}
-    void Insert(int i) {
-        if (_at[i] >= 0) return;
-        _at[i] = static_cast<int>(_items.size());
+    explicit PickSet(std::size_t n) : _at(n, ABSENT) {}
+    void Insert(std::size_t i) {
+        if (_at[i] != ABSENT) return;
+        _at[i] = _items.size();
         _items.push_back(i);
     }
-    void Erase(int i) {
-        int at = _at[i];
-        if (at < 0) return;
+    void Erase(std::size_t i) {
+        const std::size_t at = _at[i];
+        if (at == ABSENT) return;
         _items[at] = _items.back();
         _at[_items[at]] = at;
         _items.pop_back();
-        _at[i] = -1;
+        _at[i] = ABSENT;
     }
     bool Empty() const { return _items.empty(); }
-    int Pick(SeededDraw& draw) const { return _items[static_cast<std::size_t>(draw.Below(_items.size()))]; }
-    const std::vector<int>& Items() const { return _items; }
+    std::size_t Pick(SeededDraw& draw) const {
+        return _items[static_cast<std::size_t>(draw.Below(_items.size()))];
+    }
+    const std::vector<std::size_t>& Items() const { return _items; }
 
   private:
-    std::vector<int> _at;
-    std::vector<int> _items;
+    static constexpr std::size_t ABSENT = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> _at;  // each cube's place in _items, or ABSENT
+    std::vector<std::size_t> _items;
 };
 
 }  // namespace
@@ -68,28 +73,29 @@ ModelPlayer::ModelPlayer(const LevelData& level, Player kind) : _kind(kind), _si
     Solve(level);  // refuses what cannot be played, with its reason
     auto& cubes = level.Cubes;
     std::size_t n = cubes.size();
-    std::unordered_map<std::uint64_t, int> cells, ids;
+    std::unordered_map<std::uint64_t, std::size_t> cells;
+    std::unordered_map<int, std::size_t> ids;
     cells.reserve(n);
     ids.reserve(n);
-    for (int i = 0; i < static_cast<int>(n); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         cells.emplace(CellKey(cubes[i].Position), i);
         ids.emplace(cubes[i].Id, i);
     }
-    _ahead.assign(n, -1);
+    _hasAhead.assign(n, 0);
     _lookingAt.resize(n);
     _unblocks.resize(n);
     _waiting.assign(n, 0);
-    for (int i = 0; i < static_cast<int>(n); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         if (auto it = cells.find(CellKey(cubes[i].Position + VectorOf(cubes[i].Dir))); it != cells.end()) {
-            _ahead[i] = it->second;
+            _hasAhead[i] = 1;
             _lookingAt[it->second].push_back(i);
         }
-        std::vector<int> blockers;
+        std::vector<std::size_t> blockers;
         for (int id : cubes[i].Blockers) blockers.push_back(ids.at(id));
         std::sort(blockers.begin(), blockers.end());
         blockers.erase(std::unique(blockers.begin(), blockers.end()), blockers.end());
-        _waiting[i] = static_cast<int>(blockers.size());
-        for (int b : blockers) _unblocks[b].push_back(i);
+        _waiting[i] = blockers.size();
+        for (std::size_t b : blockers) _unblocks[b].push_back(i);
     }
     if (kind == Player::Careful) {
         _views = TurnViews(level);
@@ -99,19 +105,19 @@ ModelPlayer::ModelPlayer(const LevelData& level, Player kind) : _kind(kind), _si
 
 PlayCount ModelPlayer::Play(std::uint64_t seed) const {
     if (_kind == Player::Careful) return PlayCareful(seed);
-    std::size_t n = _ahead.size();
+    std::size_t n = _hasAhead.size();
     SeededDraw draw(seed);
-    std::vector<int> waiting = _waiting;
+    std::vector<std::size_t> waiting = _waiting;
     std::vector<char> gone(n, 0);
     PickSet looksFree(n), inPlay(n);
-    for (int i = 0; i < static_cast<int>(n); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         inPlay.Insert(i);
-        if (_ahead[i] < 0) looksFree.Insert(i);
+        if (!_hasAhead[i]) looksFree.Insert(i);
     }
     bool hasty = _kind == Player::Hasty;
     PlayCount count;
     for (std::size_t left = n; left > 0;) {
-        int i = hasty || looksFree.Empty() ? inPlay.Pick(draw) : looksFree.Pick(draw);
+        const std::size_t i = hasty || looksFree.Empty() ? inPlay.Pick(draw) : looksFree.Pick(draw);
         ++count.Taps;
         if (waiting[i] > 0) {
             ++count.Bumps;
@@ -121,9 +127,9 @@ PlayCount ModelPlayer::Play(std::uint64_t seed) const {
         --left;
         looksFree.Erase(i);
         inPlay.Erase(i);
-        for (int j : _lookingAt[i])
+        for (std::size_t j : _lookingAt[i])
             if (!gone[j]) looksFree.Insert(j);
-        for (int j : _unblocks[i]) --waiting[j];
+        for (std::size_t j : _unblocks[i]) --waiting[j];
     }
     return count;
 }
@@ -146,40 +152,41 @@ bool MayHide(glm::vec3 p, glm::vec3 from, glm::vec3 eye) {
 }  // namespace
 
 PlayCount ModelPlayer::PlayCareful(std::uint64_t seed) const {
-    std::size_t n = _ahead.size(), views = _views.size();
+    std::size_t n = _hasAhead.size(), views = _views.size();
     SeededDraw draw(seed);
-    std::vector<int> waiting = _waiting;
+    std::vector<std::size_t> waiting = _waiting;
     Sightlines sight = _sight;
     PickSet free(n);
-    for (int i = 0; i < static_cast<int>(n); ++i)
+    for (std::size_t i = 0; i < n; ++i)
         if (waiting[i] == 0) free.Insert(i);
     // Cubes only leave, so a cube once seen from a view stays seen from it; one not seen needs another
     // look only when a cube that may have hidden it has left since (`checked`: the removals looked at).
+    constexpr std::size_t NEVER = std::numeric_limits<std::size_t>::max();
     std::vector<char> seen(n * views, 0);
-    std::vector<int> checked(n * views, -1), removed;
+    std::vector<std::size_t> checked(n * views, NEVER), removed;
     removed.reserve(n);
-    auto seenFrom = [&](int i, std::size_t view) {
-        auto at = static_cast<std::size_t>(i) * views + view;
+    auto seenFrom = [&](std::size_t i, std::size_t view) {
+        auto at = i * views + view;
         if (seen[at]) return true;
         auto& since = checked[at];
-        if (since >= 0) {
+        if (since != NEVER) {
             bool changed = false;
-            for (auto k = static_cast<std::size_t>(since); k < removed.size() && !changed; ++k)
+            for (auto k = since; k < removed.size() && !changed; ++k)
                 changed = MayHide(_positions[removed[k]], _positions[i], _views[view]);
-            since = static_cast<int>(removed.size());
+            since = removed.size();
             if (!changed) return false;
         }
-        since = static_cast<int>(removed.size());
-        seen[at] = sight.Seen(i, _views[view]) ? 1 : 0;
+        since = removed.size();
+        seen[at] = sight.Seen(Engine::Narrow<int>(i), _views[view]) ? 1 : 0;
         return seen[at] != 0;
     };
     std::size_t view = 0;
-    std::vector<int> shown;
+    std::vector<std::size_t> shown;
     PlayCount count;
     for (std::size_t left = n; left > 0; --left) {
         for (std::size_t tried = 0;; ++tried) {
             shown.clear();
-            for (int i : free.Items())
+            for (std::size_t i : free.Items())
                 if (seenFrom(i, view)) shown.push_back(i);
             if (!shown.empty()) break;
             if (tried + 1 == views) {
@@ -190,12 +197,12 @@ PlayCount ModelPlayer::PlayCareful(std::uint64_t seed) const {
             view = (view + 1) % views;
             ++count.Turns;
         }
-        int i = shown[static_cast<std::size_t>(draw.Below(shown.size()))];
+        const std::size_t i = shown[static_cast<std::size_t>(draw.Below(shown.size()))];
         ++count.Taps;
         free.Erase(i);
-        sight.Remove(i);
+        sight.Remove(Engine::Narrow<int>(i));
         removed.push_back(i);
-        for (int j : _unblocks[i])
+        for (std::size_t j : _unblocks[i])
             if (--waiting[j] == 0) free.Insert(j);
     }
     return count;

@@ -86,10 +86,10 @@ class ModelPlayer {
     std::vector<glm::vec3> _views;  // the careful player's eyes, the start view first
     std::vector<glm::vec3> _positions;
     Sightlines _sight;
-    std::vector<int> _ahead;                   // the cube on the neighbouring cell of the arrow side, or -1
-    std::vector<std::vector<int>> _lookingAt;  // the cubes whose ahead cube this is
-    std::vector<std::vector<int>> _unblocks;   // the cubes that list this one as a blocker
-    std::vector<int> _waiting;                 // distinct listed blockers per cube
+    std::vector<char> _hasAhead;                       // a cube on the neighbouring cell of the arrow side
+    std::vector<std::vector<std::size_t>> _lookingAt;  // the cubes whose ahead cube this is
+    std::vector<std::vector<std::size_t>> _unblocks;   // the cubes that list this one as a blocker
+    std::vector<std::size_t> _waiting;                 // distinct listed blockers per cube
 };
 
 LevelRating Rate(const LevelData& level, const RateOptions& options = {});

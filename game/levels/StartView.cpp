@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/Narrow.h"
 #include "game/levels/LevelExpander.h"
 
 namespace Zorel::Levels {
@@ -95,58 +96,25 @@ std::vector<glm::vec3> TurnViews(const LevelData& level) {
     return views;
 }
 
-Sightlines::Sightlines(const LevelData& level) {
-    glm::ivec3 lo{std::numeric_limits<int>::max()}, hi{std::numeric_limits<int>::min()};
-    for (auto& c : level.Cubes) {
-        lo = glm::min(lo, c.Position);
-        hi = glm::max(hi, c.Position);
-        _positions.push_back(c.Position);
-    }
-    _lo = lo;
-    _size = hi - lo + 1;
-    _cells.assign(static_cast<std::size_t>(_size.x) * _size.y * _size.z, -1);
-    for (int i = 0; i < static_cast<int>(_positions.size()); ++i) {
-        auto p = _positions[i] - _lo;
-        _cells[(static_cast<std::size_t>(p.x) * _size.y + p.y) * _size.z + p.z] = i;
-    }
+namespace {
+
+std::vector<glm::ivec3> PositionsOf(const LevelData& level) {
+    std::vector<glm::ivec3> positions;
+    positions.reserve(level.Cubes.size());
+    for (auto& c : level.Cubes) positions.push_back(c.Position);
+    return positions;
 }
 
-int Sightlines::At(glm::ivec3 cell) const {
-    auto p = cell - _lo;
-    if (p.x < 0 || p.y < 0 || p.z < 0 || p.x >= _size.x || p.y >= _size.y || p.z >= _size.z) return -2;
-    return _cells[(static_cast<std::size_t>(p.x) * _size.y + p.y) * _size.z + p.z];
-}
+}  // namespace
+
+Sightlines::Sightlines(const LevelData& level) : _positions(PositionsOf(level)), _grid(_positions) {}
 
 void Sightlines::Remove(int cube) {
-    auto p = _positions[cube] - _lo;
-    _cells[(static_cast<std::size_t>(p.x) * _size.y + p.y) * _size.z + p.z] = -1;
-}
-
-// Walks the cells the segment crosses (a cube occupies [p - 0.5, p + 0.5]) until it leaves the box.
-bool Sightlines::Clear(glm::vec3 from, glm::vec3 to, int self) const {
-    glm::vec3 d = to - from;
-    glm::ivec3 cell(glm::floor(from + 0.5f)), step;
-    glm::vec3 next, delta;
-    for (int k = 0; k < 3; ++k) {
-        step[k] = d[k] > 0 ? 1 : -1;
-        float edge = static_cast<float>(cell[k]) + 0.5f * static_cast<float>(step[k]);
-        delta[k] = d[k] != 0 ? std::abs(1.0f / d[k]) : std::numeric_limits<float>::infinity();
-        next[k] = d[k] != 0 ? (edge - from[k]) / d[k] : std::numeric_limits<float>::infinity();
-    }
-    if (int at = At(cell); at >= 0 && at != self) return false;
-    while (true) {
-        int k = next.x < next.y ? (next.x < next.z ? 0 : 2) : (next.y < next.z ? 1 : 2);
-        if (next[k] > 1.0f) return true;
-        cell[k] += step[k];
-        next[k] += delta[k];
-        int at = At(cell);
-        if (at == -2) return true;  // out of the box: nothing more on the way
-        if (at >= 0 && at != self) return false;
-    }
+    _grid.Clear(_positions[static_cast<std::size_t>(cube)]);
 }
 
 bool Sightlines::Seen(int cube, glm::vec3 eye) const {
-    glm::vec3 p(_positions[cube]);
+    glm::vec3 p(_positions[Engine::Narrow<std::size_t>(cube)]);
     for (int axis = 0; axis < 3; ++axis) {
         float side = eye[axis] > p[axis] ? 1.0f : -1.0f;
         if (std::abs(eye[axis] - p[axis]) <= 0.5f) continue;  // the eye is level with this face's plane
@@ -159,7 +127,7 @@ bool Sightlines::Seen(int cube, glm::vec3 eye) const {
             point[u] += o[0];
             point[v] += o[1];
             point[axis] += 1e-3f * side;  // just off the face, in the cell in front of it
-            if (Clear(point, eye, cube)) return true;
+            if (_grid.LineIsClear(point, eye, cube)) return true;
         }
     }
     return false;

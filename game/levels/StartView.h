@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/levels/LevelData.h"
+#include "game/levels/SightGrid.h"
 
 namespace Zorel::Levels {
 
@@ -27,12 +28,8 @@ class Sightlines {
     bool Seen(int cube, glm::vec3 eye) const;
 
   private:
-    bool Clear(glm::vec3 from, glm::vec3 to, int self) const;
-    int At(glm::ivec3 cell) const;
-
     std::vector<glm::ivec3> _positions;
-    glm::ivec3 _lo{0}, _size{0};
-    std::vector<int> _cells;  // the cube in each cell of the bounding box, or -1
+    SightGrid _grid;  // each cell's cube by its index in the level
 };
 
 }  // namespace Zorel::Levels

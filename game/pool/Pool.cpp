@@ -9,8 +9,8 @@ namespace Zorel::Pool {
 
 ZOREL_REGISTER_COMPONENT(Pool);
 
-void Pool::CheckToCreateBullet(IPoolItemBase& itemTemplate, int defaultPoolLength) {
-    this->itemTemplate = &itemTemplate;
+void Pool::CheckToCreateBullet(IPoolItemBase& templateItem, int defaultPoolLength) {
+    itemTemplate = &templateItem;
     const int missing = defaultPoolLength - itemCount;  // fixed before the first is made
     for (int i = 0; i < missing; ++i) InstantiateBullet();
 }

@@ -1,12 +1,10 @@
 #include "game/puzzle/CubeSight.h"
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
-#include <glm/vector_relational.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Camera.h"
@@ -18,7 +16,7 @@ namespace Zorel {
 namespace {
 
 // Beyond this many lattice cells (a spread-out arrangement) the sight lines ignore cover rather than
-// spend the memory.
+// spend the memory (four bytes a cell).
 constexpr long long MAX_CELLS = 1LL << 24;
 // Sight lines leave a face this far out, so that they start in the cell in front of it.
 constexpr float OFF_THE_FACE = 1e-3f;
@@ -34,7 +32,6 @@ CubeSight::CubeSight(const std::vector<Engine::Handle<CubeMove>>& cubes, const E
     : _camera(&camera), _screen(screenSize) {
     std::vector<glm::ivec3> cells;
     cells.reserve(cubes.size());
-    glm::ivec3 lo(std::numeric_limits<int>::max()), hi(std::numeric_limits<int>::min());
     for (auto& handle : cubes) {
         auto* cube = handle.Get();
         if (!cube || !InPlay(*cube)) continue;
@@ -46,73 +43,20 @@ CubeSight::CubeSight(const std::vector<Engine::Handle<CubeMove>>& cubes, const E
             _origin = p - glm::round(p);
         }
         if (&parent->GetTransform() != _frame) continue;
-        glm::ivec3 cell(glm::round(p - _origin));
-        cells.push_back(cell);
-        lo = glm::min(lo, cell);
-        hi = glm::max(hi, cell);
+        cells.emplace_back(glm::round(p - _origin));
     }
     if (!_frame) return;
     _eye = _frame->InverseTransformPoint(camera.GetGameObject().GetTransform().Position());
     _toClip = Engine::ProjectionMatrix(camera, screenSize.x / screenSize.y) * Engine::ViewMatrix(camera) *
               _frame->LocalToWorldMatrix();
-    _min = lo;
-    _size = hi - lo + 1;
-    long long count = static_cast<long long>(_size.x) * _size.y * _size.z;
-    if (count > MAX_CELLS) {
-        _size = glm::ivec3(0);
-        return;
-    }
-    _filled.assign(static_cast<std::size_t>(count), 0);
-    for (auto cell : cells) {
-        glm::ivec3 g = cell - _min;
-        _filled[Index(g)] = 1;
-    }
-}
-
-std::size_t CubeSight::Index(glm::ivec3 g) const {
-    auto x = static_cast<std::size_t>(g.x), y = static_cast<std::size_t>(g.y),
-         z = static_cast<std::size_t>(g.z);
-    return (z * static_cast<std::size_t>(_size.y) + y) * static_cast<std::size_t>(_size.x) + x;
-}
-
-bool CubeSight::Filled(glm::ivec3 g) const {
-    return _filled[Index(g)] != 0;
-}
-
-bool CubeSight::SightIsClear(glm::vec3 from, glm::vec3 to) const {
-    // In grid units: cell k spans [k, k + 1).
-    glm::vec3 offset = _origin - 0.5f + glm::vec3(_min);
-    glm::vec3 g0 = from - offset, d = to - from;
-    glm::ivec3 cell(glm::floor(g0));
-    auto inside = [&](glm::ivec3 c) {
-        return c.x >= 0 && c.y >= 0 && c.z >= 0 && c.x < _size.x && c.y < _size.y && c.z < _size.z;
-    };
-    // A line that starts outside the lattice's box leaves it along the face's axis and never comes back.
-    if (!inside(cell)) return true;
-    glm::ivec3 step(0);
-    glm::vec3 next(std::numeric_limits<float>::infinity()), delta(std::numeric_limits<float>::infinity());
-    for (int a = 0; a < 3; ++a) {
-        if (d[a] == 0.0f) continue;
-        step[a] = d[a] > 0.0f ? 1 : -1;
-        float edge = static_cast<float>(cell[a] + (d[a] > 0.0f ? 1 : 0));
-        next[a] = (edge - g0[a]) / d[a];
-        delta[a] = std::abs(1.0f / d[a]);
-    }
-    for (;;) {
-        if (Filled(cell)) return false;
-        int a = next.x < next.y ? (next.x < next.z ? 0 : 2) : (next.y < next.z ? 1 : 2);
-        if (next[a] > 1.0f) return true;  // at the eye
-        cell[a] += step[a];
-        next[a] += delta[a];
-        if (!inside(cell)) return true;
-    }
+    _grid = Levels::SightGrid(cells, MAX_CELLS);
 }
 
 float CubeSight::Look(const CubeMove& cube, int samples, bool any) const {
     if (!_frame || samples < 1 || !InPlay(cube)) return 0.0f;
     auto* parent = cube.GetGameObject().Parent();
     if (!parent || &parent->GetTransform() != _frame) return 0.0f;
-    bool covered = _size.x > 0;
+    bool covered = _grid.Covers();
     glm::vec3 p = cube.GetGameObject().GetTransform().LocalPosition();
     auto onScreen = [&](glm::vec3 local) -> std::optional<glm::vec2> {
         glm::vec4 clip = _toClip * glm::vec4(local, 1.0f);
@@ -130,12 +74,7 @@ float CubeSight::Look(const CubeMove& cube, int samples, bool any) const {
             glm::vec3 centre = p + 0.5f * n;
             if (glm::dot(_eye - centre, n) <= 0.0f) continue;  // turned away
             // Pressed against a neighbour: every sight line from it starts in that cube.
-            if (covered) {
-                glm::ivec3 front = glm::ivec3(glm::round(p - _origin + n)) - _min;
-                if (glm::all(glm::greaterThanEqual(front, glm::ivec3(0))) &&
-                    glm::all(glm::lessThan(front, _size)) && Filled(front))
-                    continue;
-            }
+            if (covered && _grid.At(glm::ivec3(glm::round(p - _origin + n))) >= 0) continue;
             float faceArea = 0.0f;
             if (!any) {
                 glm::vec3 corners[4] = {centre - 0.5f * u - 0.5f * v, centre + 0.5f * u - 0.5f * v,
@@ -161,7 +100,7 @@ float CubeSight::Look(const CubeMove& cube, int samples, bool any) const {
                     float t = (static_cast<float>(k) + 0.5f) / static_cast<float>(samples) - 0.5f;
                     glm::vec3 point = centre + s * u + t * v + OFF_THE_FACE * n;
                     // The lattice first: a covered face is most often covered by the cell in front of it.
-                    if (covered && !SightIsClear(point, _eye)) continue;
+                    if (covered && !_grid.LineIsClear(point - _origin, _eye - _origin)) continue;
                     auto at = onScreen(point);
                     if (!at || at->x < 0.0f || at->y < 0.0f || at->x > _screen.x || at->y > _screen.y)
                         continue;

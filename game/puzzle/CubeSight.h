@@ -1,15 +1,13 @@
 // CubeSight: what the camera sees of the cubes in play. The cubes sit on their arrangement's unit
 // lattice, so a cube hides another exactly when it fills a cell that the line of sight crosses: each
-// sight line from a point on a face turned to the camera walks the lattice towards the eye (a 3D DDA)
-// and is blocked by the first filled cell, in a few steps rather than a test against every cube. A point
-// off the screen is not seen either.
+// sight line from a point on a face turned to the camera walks the lattice towards the eye
+// (Levels::SightGrid, which the level tool's model player asks too). A point off the screen is not seen
+// either.
 //
 // Built once for a question (the hint's choice, a tool's count), from the transforms alone, so headless
 // runs see what the window shows. Cubes that have begun to leave hide nothing: they are on their way out.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -17,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Object.h"
+#include "game/levels/SightGrid.h"
 
 class CubeMove;
 
@@ -41,16 +40,12 @@ class CubeSight {
   private:
     /// Seen area (or, with `any`, 1 at the first seen point): the one walk behind both questions.
     float Look(const CubeMove& cube, int samples, bool any) const;
-    std::size_t Index(glm::ivec3 cell) const;  // of a cell inside the lattice's box, from its low corner
-    bool Filled(glm::ivec3 cell) const;
-    bool SightIsClear(glm::vec3 from, glm::vec3 to) const;
 
     const Engine::Camera* _camera;
     glm::vec2 _screen;
     const Engine::Transform* _frame = nullptr;  // the arrangement
     glm::vec3 _origin{0.0f};                    // the lattice's cell 0 in the arrangement
-    glm::ivec3 _min{0}, _size{0};
-    std::vector<std::uint8_t> _filled;
+    Levels::SightGrid _grid;
     glm::vec3 _eye{0.0f};     // in the arrangement
     glm::mat4 _toClip{1.0f};  // the arrangement's axes to the camera's clip space
 };

@@ -12,6 +12,7 @@
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelRating.h"
 #include "game/levels/SeededDraw.h"
+#include "game/puzzle/LevelBuilder.h"
 #include "game/save/ZorelSave.h"
 
 namespace Zorel {
@@ -107,6 +108,13 @@ Levels::LevelData DailyPuzzle::LevelFor(int day) {
     fallback.Size = {4, 4, 3};
     fallback.Name = NameOf(day);
     return Levels::Generate(fallback);
+}
+
+bool DailyPuzzle::TakePlaceOf(LevelBuilder* builder) {
+    if (!Requested() || !builder || builder->Built()) return false;
+    builder->Data = LevelFor(Today());
+    builder->Tutorial.clear();
+    return true;
 }
 
 int DailyPuzzle::Claim(int day) {

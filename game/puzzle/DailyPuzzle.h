@@ -11,6 +11,8 @@
 
 namespace Zorel {
 
+class LevelBuilder;
+
 class DailyPuzzle {
   public:
     static constexpr int DAILY_GOLD = 30;
@@ -33,6 +35,10 @@ class DailyPuzzle {
     /// Set by the daily button: the next load of the game scene plays today's puzzle; cleared when it is won.
     static bool Requested() { return *_requested; }
     static void SetRequested(bool value) { *_requested = value; }
+    /// When the daily is asked for, today's puzzle takes the place of the level `builder` would make, for
+    /// this load only (a builder's level is made afresh with each scene); false, changing nothing, when it
+    /// is not asked for, or the level has already been made.
+    static bool TakePlaceOf(LevelBuilder* builder);
 
     /// The gold for a daily won on `day`: DAILY_GOLD the first time that day, and the streak moves on;
     /// 0 after that.

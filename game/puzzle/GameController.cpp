@@ -6,9 +6,6 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SaturatingMath.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
-#include "engine/gfx/CameraProjection.h"
 #include "engine/scene_io/MethodRegistry.h"
 #include "engine/scene_io/SceneManager.h"
 #include "engine/task/Waits.h"
@@ -16,11 +13,9 @@
 #include "game/publisher/SDKEventHandler.h"
 #include "game/puzzle/CubeMove.h"
 #include "game/puzzle/DailyPuzzle.h"
-#include "game/puzzle/Hint.h"
 #include "game/puzzle/LevelBuilder.h"
-#include "game/puzzle/ManualRotate.h"
 #include "game/puzzle/SceneLoader.h"
-#include "game/puzzle/Stars.h"
+#include "game/puzzle/WinReward.h"
 #include "game/save/SaveController.h"
 
 namespace Zorel {
@@ -55,26 +50,19 @@ void GameController::Awake() {
     if (index < 0) index += count;
     _activeLevel = level.at(static_cast<std::size_t>(index));
     auto* builder = _activeLevel.Obj->GetComponent<LevelBuilder>();
-    // The daily takes the due level's place for this load; the level itself is built from the file on a
-    // later load, as the builder's level is made afresh with each scene.
-    _daily = DailyPuzzle::Requested() && builder && !builder->Built();
-    if (_daily) {
-        builder->Data = DailyPuzzle::LevelFor(DailyPuzzle::Today());
-        builder->Tutorial.clear();
-    }
+    _daily = DailyPuzzle::TakePlaceOf(builder);
     _activeLevel.Obj->SetActive(true);
-    _builder = builder;
+    _hardLevel.Watch(builder);
     _activeLevel.CameraObj->SetActive(true);
     _colourDraw.emplace(ColourSeed(_daily ? builder->Data->Name : _activeLevel.Name));
     // Disabled ones included: the tutorial's late cube joins the list only at its step.
-    _cubesTotal = static_cast<int>(_activeLevel.Obj->GetComponentsInChildren<CubeMove>(true).size());
-    _lastActivity = Engine::Time::TimeSinceStart();
+    _tally.Begin(static_cast<int>(_activeLevel.Obj->GetComponentsInChildren<CubeMove>(true).size()));
 }
 
 void GameController::GameStarted() {
     if (*_isGamePlaying) return;
     *_isGamePlaying = true;
-    _lastActivity = Engine::Time::TimeSinceStart();
+    _tally.Touch();
     // The daily is no level of the progression: the publisher hears only of those.
     if (!_daily) SDKEventHandler::Start(SaveController::LevelTotal());
 }
@@ -91,18 +79,15 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
 
     // No cancellation: what follows touches only the saved progress, the publisher and the persistent UI,
     // so a restart during the wait still saves the win, and pays it, once.
-    int gold = winGold;
     bool daily = _daily;
-    int stars = Stars::ForBumps(_bumps);
-    if (win) Stars::SetLastEarned(stars);
+    int stars = WinReward::Earn(win, _tally.Bumps());
     co_await Engine::DelayMs(static_cast<std::int64_t>(endPanelCallDelay) * 1000);
 
     if (win && daily) {
-        DailyPuzzle::SetRequested(false);
-        AddGold(static_cast<float>(DailyPuzzle::Claim(DailyPuzzle::Today())));
+        WinReward::PayDaily();
         OpenPanel("Win");
     } else if (win) {
-        Stars::Record(SaveController::LevelTotal(), stars);
+        WinReward::Keep(stars);
         SDKEventHandler::Win(SaveController::LevelTotal());
         {
             // One commit for the whole win: a kill or a full disk leaves all of it stored, or none.
@@ -112,7 +97,7 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
             SaveController::SetLevel(Engine::SaturatingAdd(SaveController::Level(), 1));
             if (SaveController::Level() > Engine::SceneManager::SceneCountInBuildSettings() - 1)
                 SaveController::SetLevel(1);
-            AddGold(static_cast<float>(gold));
+            WinReward::Pay();
         }
         // A session of wins keeps the journal small, which a nearly full disk needs.
         SaveController::CheckpointSoon();
@@ -140,19 +125,10 @@ void GameController::ReloadLevel() {
     RestartRoutine().Forget();
 }
 
-const Hearts& GameController::LevelHearts() const {
-    if (!_heartsRead && _builder && _builder->Built()) {
-        _hearts = Hearts(_builder->HeartsOf());
-        _heartsRead = true;
-    }
-    return _hearts;
-}
-
 bool GameController::KeepGoing() {
-    if (*_isGamePlaying || !LevelHearts().Active() || _hearts.Left() > 0) return false;
-    _hearts.Restore();
+    if (*_isGamePlaying || !_hardLevel.BuyBack()) return false;
     *_isGamePlaying = true;
-    _lastActivity = Engine::Time::TimeSinceStart();
+    _tally.Touch();
     // Cubes tapped out during the pause may have cleared the level already.
     if (CubeList.empty()) GameEnded(true);
     return true;
@@ -171,42 +147,14 @@ void GameController::AddGold(float amount) {
 }
 
 void GameController::CubeLeaving(CubeMove*) {
-    ++_cubesGone;
-    _bumpsInARow = 0;
-    _lastActivity = Engine::Time::TimeSinceStart();
+    _tally.CubeLeaving();
 }
 
 void GameController::CubeBumped() {
-    ++_bumpsInARow;
-    _lastActivity = Engine::Time::TimeSinceStart();
-    if (!*_isGamePlaying) return;
-    ++_bumps;
-    if (!LevelHearts().Active()) return;
+    _tally.Bumped(*_isGamePlaying);
+    if (!*_isGamePlaying || !LevelHearts().Active()) return;
     HeartSound();
-    if (_hearts.Lose()) GameEnded(false);
-}
-
-bool GameController::MarkHint() {
-    auto* camera = Engine::ActiveCamera();
-    glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
-                     static_cast<float>(Engine::Screen::Height()));
-    auto choice = Hint::Choose(CubeList, camera, screen);
-    if (!choice.Cube) return false;
-    choice.Cube->SetHinted(true);
-    _hinted = choice.Cube;
-    // A mark nobody can see is no hint: the arrangement turns until the cube's way out faces the player.
-    if (!choice.Seen)
-        if (auto* level = choice.Cube->GetGameObject().Parent())
-            if (auto* rotate = level->GetComponent<ManualRotate>()) rotate->ShowCube(*choice.Cube);
-    return true;
-}
-
-CubeMove* GameController::HintedCube() const {
-    return _hinted && _hinted->IsHinted() ? _hinted.Get() : nullptr;
-}
-
-float GameController::IdleSeconds() const {
-    return static_cast<float>(Engine::Time::TimeSinceStart() - _lastActivity);
+    if (_hardLevel.Bump()) GameEnded(false);
 }
 
 void GameController::CubeListAdd(CubeMove* cubeMove) {

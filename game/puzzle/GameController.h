@@ -3,6 +3,16 @@
 // from it and unregister when they have left, and when none is left the level is won: the progress is
 // saved, the publisher hears of it and the win panel opens. It also owns the game's three sounds and the
 // sound toggle.
+//
+// What the game adds to the referee lives in classes of its own, which the controller only calls:
+//   PlayTally   the counts of a level in play (cubes left, bumps, idle time) for the HUD, hint and stars
+//   HintMark    the cube the hint button marks (chosen by Hint, seen through CubeSight)
+//   HardLevel   a hard level's hearts (Hearts), the bump that costs one and the heart bought back
+//   WinReward   the stars (Stars) and gold a win pays, and the daily's gold
+//   DailyPuzzle the day's level, played in place of the level due (TakePlaceOf)
+//   LevelList   a level folder's levels, taken in place of `level` (the scene's `levelList` link)
+// The heart's sound (`heartSound`) sits beside the three sounds, and the colour deal is seeded by the
+// level's name (SeededDraw), so a level shows the same colours every time.
 #pragma once
 
 #include <optional>
@@ -13,16 +23,14 @@
 #include "engine/gfx/Material.h"
 #include "engine/task/Task.h"
 #include "game/levels/SeededDraw.h"
-#include "game/puzzle/Hearts.h"
+#include "game/puzzle/HardLevel.h"
+#include "game/puzzle/HintMark.h"
 #include "game/puzzle/Level.h"
 #include "game/puzzle/LevelList.h"
+#include "game/puzzle/PlayTally.h"
 #include "game/services/MonoSingleton.h"
 
 class CubeMove;
-
-namespace Zorel {
-class LevelBuilder;
-}
 
 namespace Zorel {
 
@@ -50,36 +58,24 @@ class GameController : public MonoSingleton<GameController> {
     void WinSound();
     void SuccessSound();
     void AlertSound();
-    /// A bump that costs a heart.
-    void HeartSound();
     /// Flips the saved sound setting and shows the matching image.
     void VfxOpenClose();
 
     /// The cubes still in play, in order of registration.
     std::vector<Engine::Handle<CubeMove>> CubeList;
 
+    // The game's additions: see the header comment.
     /// Called by a cube as it begins to leave, and as it bumps: the level's progress and the signs
     /// that the player is stuck.
     void CubeLeaving(CubeMove* cubeMove);
     void CubeBumped();
-    /// The cubes of the level, registered or not yet (the tutorial's late cube), and those that have not
-    /// begun to leave.
-    int CubesTotal() const { return _cubesTotal; }
-    int CubesLeft() const { return _cubesTotal - _cubesGone; }
-    /// Bumps since the last cube that left (or the start).
-    int BumpsInARow() const { return _bumpsInARow; }
-    /// Game seconds since the start tap or the last tap on a cube.
-    float IdleSeconds() const;
-    /// Marks the cube the hint chooses (Hint::Choose); false, marking nothing, when none can leave.
-    bool MarkHint();
-    /// The marked cube until it begins to leave, or nullptr.
-    CubeMove* HintedCube() const;
-    /// Gold paid for a win, once, when the win is saved.
-    int WinGold() const { return winGold; }
-    /// Bumps while the level was played: they decide its stars.
-    int Bumps() const { return _bumps; }
+    /// A bump that costs a heart.
+    void HeartSound();
+    const PlayTally& Tally() const { return _tally; }
+    HintMark& Hints() { return _hint; }
+    const HintMark& Hints() const { return _hint; }
     /// The hard level's hearts; inactive on a level without them.
-    const Hearts& LevelHearts() const;
+    const Hearts& LevelHearts() const { return _hardLevel.LevelHearts(); }
     /// After a loss by hearts: one heart back and the level plays on from where it was. False, changing
     /// nothing, unless the level was lost that way.
     bool KeepGoing();
@@ -93,7 +89,7 @@ class GameController : public MonoSingleton<GameController> {
 
     BOOST_DESCRIBE_CLASS(GameController, (), (), (),
                          (level, levelList, cubeMaterials, successSound, alertSound, winSound, soundOpenImage,
-                          soundCloseImage, targetFrameRate, endPanelCallDelay, winGold, heartSound))
+                          soundCloseImage, targetFrameRate, endPanelCallDelay, heartSound))
 
   protected:
     void Awake() override;
@@ -126,18 +122,11 @@ class GameController : public MonoSingleton<GameController> {
     Engine::Handle<Engine::GameObject> soundCloseImage;
     int targetFrameRate = 60;
     int endPanelCallDelay = 2;
-    int winGold = 10;
-    Engine::Handle<CubeMove> _hinted;
-    int _cubesTotal = 0;
-    int _cubesGone = 0;
-    int _bumpsInARow = 0;
-    int _bumps = 0;
-    // Read from the level once its builder has made it: a scene load wakes the level after the controller.
-    Engine::Handle<LevelBuilder> _builder;
-    mutable Hearts _hearts;
-    mutable bool _heartsRead = false;
+    // The game's additions.
+    PlayTally _tally;
+    HintMark _hint;
+    HardLevel _hardLevel;
     bool _daily = false;
-    double _lastActivity = 0.0;
 };
 
 }  // namespace Zorel

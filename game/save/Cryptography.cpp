@@ -24,7 +24,7 @@ std::string LoadDefaultKey() {
 
 Cryptography::Cryptography() : key(LoadDefaultKey()) {}
 
-Cryptography::Cryptography(std::string key) : key(std::move(key)) {}
+Cryptography::Cryptography(std::string cipherKey) : key(std::move(cipherKey)) {}
 
 std::string Cryptography::EncryptString(std::string_view toEncrypt) const {
     // std::string holds UTF-8 already, so its bytes are the text's encoding.

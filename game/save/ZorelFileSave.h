@@ -33,7 +33,7 @@ class ZorelFileSave {
     template <class T>
     using LoadAction = std::function<T(const std::string& filePath)>;
 
-    explicit ZorelFileSave(FileFormat fileFormat) : fileFormat(fileFormat) {}
+    explicit ZorelFileSave(FileFormat format) : fileFormat(format) {}
 
     template <class T>
     void WriteToFile(const std::string& filePath, const T& toSave) const {

@@ -48,10 +48,13 @@ char16_t FirstCodeUnit(const std::string& text) {
     };
     std::uint32_t lead = byte(0);
     if (lead < 0x80) return static_cast<char16_t>(lead);
-    int length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    if (length == 0 || text.size() < static_cast<std::size_t>(length)) return replacement;
-    std::uint32_t code = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                               : lead >= 0xE0                ? 3
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                             : 0;
+    if (length == 0 || text.size() < length) return replacement;
+    std::uint32_t code = lead & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) {
         if ((byte(i) & 0xC0) != 0x80) return replacement;
         code = (code << 6) | (byte(i) & 0x3F);
     }

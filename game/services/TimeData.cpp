@@ -5,9 +5,8 @@
 
 namespace Zorel {
 
-TimeData::TimeData(Engine::Component* target, float leftSeconds, std::function<void()> onEnd,
-                   bool everySecond)
-    : leftSeconds(leftSeconds), target(target), onEnd(std::move(onEnd)), everySecond(everySecond) {}
+TimeData::TimeData(Engine::Component* owner, float seconds, std::function<void()> whenDone, bool eachSecond)
+    : leftSeconds(seconds), target(owner), onEnd(std::move(whenDone)), everySecond(eachSecond) {}
 
 bool TimeData::SendEvent() {
     if (target == nullptr) {

@@ -15,7 +15,7 @@ ZOREL_REGISTER_COMPONENT(BumpLesson);
 void BumpLesson::Update() {
     auto* controller = GameController::InstanceIfPresent();
     bool show = controller && GameController::IsGamePlaying() && SaveController::LevelTotal() == 1 &&
-                controller->BumpsInARow() > 0 &&
+                controller->Tally().BumpsInARow() > 0 &&
                 std::any_of(controller->CubeList.begin(), controller->CubeList.end(), [](const auto& cube) {
                     return cube && !cube->IsComplete && cube->FirstBlocker() != nullptr;
                 });

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/feedback/ZorelHaptic.h"
 #include "game/puzzle/GameController.h"
+#include "game/puzzle/WinReward.h"
 #include "game/save/SaveController.h"
 
 namespace Zorel {
@@ -51,13 +52,13 @@ int HintFrame::NextPrice() const {
 void HintFrame::OnClick() {
     auto* controller = GameController::InstanceIfPresent();
     // One mark at a time: a second click while it shows would pay for nothing.
-    if (!controller || controller->HintedCube()) return;
+    if (!controller || controller->Hints().Cube()) return;
     int cost = NextPrice();
     if (SaveController::Money() < cost) {
         SayNoGold(cost);
         return;
     }
-    if (!controller->MarkHint()) return;
+    if (!controller->Hints().Mark(controller->CubeList)) return;
     SaveController::SetHintsUsed(Engine::SaturatingAdd(SaveController::HintsUsed(), 1));
     if (cost > 0) GameController::AddGold(static_cast<float>(-cost));
     Offer(false);
@@ -66,9 +67,9 @@ void HintFrame::OnClick() {
 
 void HintFrame::Update() {
     auto* controller = GameController::InstanceIfPresent();
-    bool stuck =
-        controller && GameController::IsGamePlaying() && !controller->HintedCube() &&
-        (controller->BumpsInARow() >= bumpsToOffer || controller->IdleSeconds() >= idleSecondsToOffer);
+    bool stuck = controller && GameController::IsGamePlaying() && !controller->Hints().Cube() &&
+                 (controller->Tally().BumpsInARow() >= bumpsToOffer ||
+                  controller->Tally().IdleSeconds() >= idleSecondsToOffer);
     if (stuck != _offering) Offer(stuck);
     if (_noteLeft > 0.0f) {
         _noteLeft -= Engine::Time::DeltaTime();
@@ -94,7 +95,7 @@ void HintFrame::SayNoGold(int cost) {
     Shake();
     if (!note) return;
     if (noteLabel)
-        noteLabel->SetText(NoteText(cost, SaveController::Money(), controller ? controller->WinGold() : 0));
+        noteLabel->SetText(NoteText(cost, SaveController::Money(), controller ? WinReward::GOLD : 0));
     note->SetActive(true);
     _noteLeft = noteSeconds;
 }

@@ -1,5 +1,5 @@
-// HintFrame: the hint button on the HUD. A click marks a cube that can leave now (GameController's
-// MarkHint); the first few hints are free, later ones cost gold. Without the gold the button says so: it
+// HintFrame: the hint button on the HUD. A click marks a cube that can leave now (the controller's
+// HintMark); the first few hints are free, later ones cost gold. Without the gold the button says so: it
 // shakes, the alert sounds, and a note says what a hint costs, what the player has and what the next win
 // pays, for a few seconds. While the player seems stuck - several bumps in a row, or some seconds without
 // a tap - the button pulses gently to offer itself, until a cube leaves or the hint is taken.

@@ -26,7 +26,6 @@ void LosePanel::Initialize() {
 }
 
 Engine::Task<> LosePanel::Show() {
-    _chosen = false;
     if (keepGoingButton)
         keepGoingButton->GetGameObject().SetActive(SaveController::Money() >= keepGoingPrice);
     if (priceLabel) priceLabel->SetText(std::to_string(keepGoingPrice));
@@ -35,8 +34,7 @@ Engine::Task<> LosePanel::Show() {
 }
 
 void LosePanel::OnRetry() {
-    if (!isAnimationEnded || _chosen) return;
-    _chosen = true;
+    if (!isAnimationEnded || !ChooseOnce()) return;
     RetryRoutine().Forget();
 }
 
@@ -51,10 +49,10 @@ Engine::Task<> LosePanel::RetryRoutine() {
 }
 
 void LosePanel::OnKeepGoing() {
-    if (!isAnimationEnded || _chosen || SaveController::Money() < keepGoingPrice) return;
+    if (!isAnimationEnded || Chosen() || SaveController::Money() < keepGoingPrice) return;
     auto* controller = GameController::InstanceIfPresent();
     if (!controller || !controller->KeepGoing()) return;
-    _chosen = true;
+    ChooseOnce();
     GameController::AddGold(static_cast<float>(-keepGoingPrice));
     Hide().Forget();
 }

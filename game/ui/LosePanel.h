@@ -27,8 +27,6 @@ class LosePanel : public PanelBase {
     Engine::Handle<Engine::UI::Button> keepGoingButton;
     Engine::Handle<Engine::UI::Text> priceLabel;
     int keepGoingPrice = 50;
-    // One choice per showing: a second tap while the panel leaves would pay or reload twice.
-    bool _chosen = false;
 };
 
 }  // namespace Zorel

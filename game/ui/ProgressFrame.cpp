@@ -25,7 +25,7 @@ void ProgressFrame::Update() {
 void ProgressFrame::Refresh() {
     auto* controller = GameController::InstanceIfPresent();
     if (!controller) return;
-    int left = controller->CubesLeft(), total = controller->CubesTotal();
+    int left = controller->Tally().CubesLeft(), total = controller->Tally().CubesTotal();
     if (left == _left && total == _total) return;
     _left = left;
     _total = total;

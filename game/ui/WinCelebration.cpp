@@ -12,7 +12,7 @@ void WinCelebration::Update() {
     if (_celebrated || !effect || !GameController::IsGamePlaying()) return;
     // Every cube has begun to leave, the tutorial's late one counted: the level is won, only not over.
     auto* controller = Engine::FindObjectOfType<GameController>();
-    if (!controller || controller->CubesTotal() == 0 || controller->CubesLeft() > 0) return;
+    if (!controller || controller->Tally().CubesTotal() == 0 || controller->Tally().CubesLeft() > 0) return;
     _celebrated = true;
     effect->SetActive(true);
 }

@@ -17,7 +17,6 @@ void WinPanel::Initialize() {
 }
 
 Engine::Task<> WinPanel::Show() {
-    _clicked = false;
     if (stars) stars->Play(Stars::LastEarned());
     _shown = true;
     co_await PanelBase::Show();
@@ -29,8 +28,7 @@ Engine::Task<> WinPanel::Hide() {
 
 void WinPanel::OnContinueButtonClick() {
     // Pressed during the show, the hide starts from there; the hide is what the flow waits for.
-    if (!_shown || _clicked) return;
-    _clicked = true;
+    if (!_shown || !ChooseOnce()) return;
     ContinueRoutine().Forget();
 }
 

@@ -21,7 +21,6 @@ class WinPanel : public PanelBase {
   private:
     Engine::Task<> ContinueRoutine();
 
-    bool _clicked = false;
     // Optional: the stars the win earned, filled in as the card comes in.
     Engine::Handle<WinStars> stars;
     // Set by the first Show: before it the button has nothing to continue from.

@@ -6,6 +6,7 @@
 #include "engine/scene_io/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/puzzle/GameController.h"
+#include "game/puzzle/WinReward.h"
 
 namespace Zorel {
 
@@ -14,7 +15,7 @@ ZOREL_REGISTER_COMPONENT(WinRewardLabel);
 void WinRewardLabel::OnEnable() {
     auto* text = GetGameObject().GetComponent<Engine::UI::Text>();
     auto* controller = GameController::InstanceIfPresent();
-    if (text && controller) text->SetText(fmt::format("+{}", controller->WinGold()));
+    if (text && controller) text->SetText(fmt::format("+{}", WinReward::GOLD));
 }
 
 }  // namespace Zorel

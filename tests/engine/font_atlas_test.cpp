@@ -74,7 +74,8 @@ TEST(FontAtlasLoad, RefusesAFontThatWouldBeReadPastItsEnd) {
     };
     for (const auto& c : cases) {
         auto font = quicksand;
-        for (int i = 0; i < 4; ++i) font[c.At + i] = static_cast<unsigned char>(c.Value >> (24 - 8 * i));
+        for (std::size_t i = 0; i < 4; ++i)
+            font[c.At + i] = static_cast<unsigned char>(c.Value >> (24 - 8 * i));
         std::string fault;
         EXPECT_EQ(FontAtlas::FromBytes(font, &fault), nullptr) << c.Name;
         EXPECT_NE(fault.find(c.Fault), std::string::npos) << c.Name << ": " << fault;

@@ -182,8 +182,8 @@ TEST_P(PrefsRecovery, MovesTheFileAsideAndStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, PrefsRecovery, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
-                             std::string name = info.param.Name;
+                         [](const ::testing::TestParamInfo<Damage>& test) {
+                             std::string name = test.param.Name;
                              for (auto& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;

@@ -73,7 +73,7 @@ struct BadContent {
 };
 
 // A scene with object A holding a Probe with these fields, and an empty object B.
-std::map<std::string, std::string> Probe(const std::string& fields) {
+std::map<std::string, std::string> ProbeScene(const std::string& fields) {
     return {{"s.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {)" + fields +
                            R"(}}]}, {"name": "B"}]})"}};
 }
@@ -122,42 +122,43 @@ const BadContent kCases[] = {
     {"fields not an object",
      SceneText(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": []}]}]})"), "s.json",
      F + ": expected an object of fields, got an array"},
-    {"unknown field", Probe(R"("Sped": 1)"), "s.json",
+    {"unknown field", ProbeScene(R"("Sped": 1)"), "s.json",
      F + "/Sped: Probe has no field 'Sped' (fields: Speed, Small, Count, Mode, Offset, Turn, Legs, Target, "
          "Peer, "
          "Stone)"},
-    {"wrong value type", Probe(R"("Speed": "fast")"), "s.json",
+    {"wrong value type", ProbeScene(R"("Speed": "fast")"), "s.json",
      F + "/Speed: expected a number, got a string"},
-    {"integer too large", Probe(R"("Small": 128)"), "s.json",
+    {"integer too large", ProbeScene(R"("Small": 128)"), "s.json",
      F + "/Small: 128 is outside the range of int8 (-128 to 127)"},
-    {"negative unsigned", Probe(R"("Count": -1)"), "s.json",
+    {"negative unsigned", ProbeScene(R"("Count": -1)"), "s.json",
      F + "/Count: -1 is outside the range of uint16 (0 to 65535)"},
-    {"huge unsigned", Probe(R"("Count": 18446744073709551615)"), "s.json",
+    {"huge unsigned", ProbeScene(R"("Count": 18446744073709551615)"), "s.json",
      F + "/Count: 18446744073709551615 is outside the range of uint16 (0 to 65535)"},
-    {"fraction for an integer", Probe(R"("Count": 1.5)"), "s.json",
+    {"fraction for an integer", ProbeScene(R"("Count": 1.5)"), "s.json",
      F + "/Count: expected an integer, got the number 1.5"},
-    {"unknown enumerator", Probe(R"("Mode": "Fly")"), "s.json", F + "/Mode: 'Fly' is not one of Walk, Run"},
-    {"vector of the wrong length", Probe(R"("Offset": [1, 2])"), "s.json",
+    {"unknown enumerator", ProbeScene(R"("Mode": "Fly")"), "s.json",
+     F + "/Mode: 'Fly' is not one of Walk, Run"},
+    {"vector of the wrong length", ProbeScene(R"("Offset": [1, 2])"), "s.json",
      F + "/Offset: expected an array of 3 numbers, got an array"},
-    {"zero quaternion", Probe(R"("Turn": [0, 0, 0, 0])"), "s.json",
+    {"zero quaternion", ProbeScene(R"("Turn": [0, 0, 0, 0])"), "s.json",
      F + "/Turn: a rotation needs a non-zero quaternion"},
-    {"misspelt euler", Probe(R"("Turn": {"eular": [0, 0, 0]})"), "s.json",
+    {"misspelt euler", ProbeScene(R"("Turn": {"eular": [0, 0, 0]})"), "s.json",
      F + "/Turn/eular: unknown key 'eular' (expected euler)"},
-    {"reference to nothing", Probe(R"("Target": {"object": "A/Nowhere"})"), "s.json",
+    {"reference to nothing", ProbeScene(R"("Target": {"object": "A/Nowhere"})"), "s.json",
      F + "/Target/object: no object at 'A/Nowhere'"},
-    {"reference as a bare string", Probe(R"("Target": "B")"), "s.json",
+    {"reference as a bare string", ProbeScene(R"("Target": "B")"), "s.json",
      F + "/Target: expected {\"object\": path} or null, got a string"},
-    {"component on an object reference", Probe(R"("Target": {"object": "B", "component": "Probe"})"),
+    {"component on an object reference", ProbeScene(R"("Target": {"object": "B", "component": "Probe"})"),
      "s.json", F + "/Target/component: unknown key 'component' (expected object)"},
-    {"object without the component", Probe(R"("Peer": {"object": "B"})"), "s.json",
+    {"object without the component", ProbeScene(R"("Peer": {"object": "B"})"), "s.json",
      F + "/Peer: 'B' has no Probe"},
-    {"component of another kind", Probe(R"("Peer": {"object": "A", "component": "Marker"})"), "s.json",
+    {"component of another kind", ProbeScene(R"("Peer": {"object": "A", "component": "Marker"})"), "s.json",
      F + "/Peer/component: a Marker is not a Probe"},
-    {"reference to nothing inside a list", Probe(R"("Legs": [{"Name": "a"}, {"To": {"object": "Q"}}])"),
+    {"reference to nothing inside a list", ProbeScene(R"("Legs": [{"Name": "a"}, {"To": {"object": "Q"}}])"),
      "s.json", F + "/Legs/1/To/object: no object at 'Q'"},
-    {"unknown asset", Probe(R"("Stone": {"asset": "Gems/Nope"})"), "s.json",
+    {"unknown asset", ProbeScene(R"("Stone": {"asset": "Gems/Nope"})"), "s.json",
      F + "/Stone/asset: no asset 'Gems/Nope'"},
-    {"asset of another type", Probe(R"("Stone": {"asset": "Notes/Hello"})"), "s.json",
+    {"asset of another type", ProbeScene(R"("Stone": {"asset": "Notes/Hello"})"), "s.json",
      F + "/Stone/asset: 'Notes/Hello' is a Note, not a Gem"},
     {"hierarchy too deep", SceneText(Nested(150)), "s.json", "/objects/0/children/0/children/0/..."},
     {"missing scene file",
@@ -219,9 +220,9 @@ TEST_P(SceneErrorsTest, IsRefusedWithFilePlaceAndReason) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scene, SceneErrorsTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Scene, SceneErrorsTest, ::testing::ValuesIn(kCases), [](const auto& test) {
     std::string name;
-    for (const char* p = info.param.What; *p; ++p)
+    for (const char* p = test.param.What; *p; ++p)
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
@@ -233,7 +234,7 @@ TEST(SceneErrors, AValidSceneBesideTheBadOnesLoads) {
     fs::create_directories(dir / "assets/Gems");
     std::ofstream(dir / "build.json") << R"({"scenes": ["s.json"]})";
     std::ofstream(dir / "assets/Gems/Ruby.json") << R"({"type": "Gem", "fields": {"Carats": 2.5}})";
-    std::ofstream(dir / "s.json") << Probe(
+    std::ofstream(dir / "s.json") << ProbeScene(
                                          R"("Speed": 1, "Small": -128, "Count": 65535, "Mode": "Run",
                                             "Offset": [1, 2, 3], "Turn": {"euler": [0, 0, 0]},
                                             "Legs": [{"Name": "a", "To": {"object": "B"}}],

@@ -135,8 +135,8 @@ TEST_P(SerializeFuzz, DeepNestingNeverCrashes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, SerializeFuzz, ::testing::Values(Reader::Xml, Reader::Json, Reader::Cbor),
-                         [](const auto& info) {
-                             switch (info.param) {
+                         [](const auto& test) {
+                             switch (test.param) {
                                  case Reader::Xml:
                                      return std::string("Xml");
                                  case Reader::Json:

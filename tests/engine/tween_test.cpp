@@ -76,8 +76,8 @@ TEST(TweenEase, KeyPointsOfEveryCurve) {
 TEST(TweenEase, BackCurvesOvershootByTenPercent) {
     float outPeak = 0.0f, inDip = 0.0f;
     for (int i = 0; i <= 1000; ++i) {
-        outPeak = std::max(outPeak, Evaluate(Ease::OutBack, i / 1000.0f));
-        inDip = std::min(inDip, Evaluate(Ease::InBack, i / 1000.0f));
+        outPeak = std::max(outPeak, Evaluate(Ease::OutBack, static_cast<float>(i) / 1000.0f));
+        inDip = std::min(inDip, Evaluate(Ease::InBack, static_cast<float>(i) / 1000.0f));
     }
     EXPECT_NEAR(outPeak, 1.1f, 5e-4f);
     EXPECT_NEAR(inDip, -0.1f, 5e-4f);
@@ -97,7 +97,7 @@ TEST_F(TweenTest, MovesFrameByFrameWithOutQuadByDefaultAndCompletesOnItsLastFram
     for (int frame = 1; frame <= 8; ++frame) {
         rt.Frame(DT);
         SCOPED_TRACE(frame);
-        float t = frame / 8.0f;
+        float t = static_cast<float>(frame) / 8.0f;
         EXPECT_NEAR(X(), 1.0f - (1.0f - t) * (1.0f - t), 1e-6f);
         EXPECT_EQ(completions, frame == 8 ? 1 : 0);
         EXPECT_EQ(tween.IsActive(), frame < 8);

@@ -155,9 +155,9 @@ const BadListener kBadListeners[] = {
      ": expected {\"object\": path, \"component\": type, \"method\": name}, got a string"},
 };
 
-INSTANTIATE_TEST_SUITE_P(UI, BadListenerTest, ::testing::ValuesIn(kBadListeners), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(UI, BadListenerTest, ::testing::ValuesIn(kBadListeners), [](const auto& test) {
     std::string name;
-    for (const char* p = info.param.What; *p; ++p)
+    for (const char* p = test.param.What; *p; ++p)
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });

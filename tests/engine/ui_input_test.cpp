@@ -24,10 +24,10 @@ class UIInputTest : public ::testing::Test {
     // A square of `size` canvas units centred on (x, y) of the canvas (y up), with an image.
     GameObject* Square(GameObject* parent, const char* name, glm::vec2 at, float size) {
         auto* go = GameObject::Create(name, parent);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->AnchorMin = rt->AnchorMax = {0, 0};
-        rt->AnchoredPosition = at;
-        rt->SizeDelta = {size, size};
+        auto* rect = go->AddComponent<RectTransform>();
+        rect->AnchorMin = rect->AnchorMax = {0, 0};
+        rect->AnchoredPosition = at;
+        rect->SizeDelta = {size, size};
         go->AddComponent<Image>();
         return go;
     }

@@ -29,13 +29,13 @@ class UILayoutTest : public ::testing::Test {
   protected:
     RectTransform* AddRect(GameObject* go, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
                            glm::vec2 position, glm::vec2 size) {
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->AnchorMin = anchorMin;
-        rt->AnchorMax = anchorMax;
-        rt->Pivot = pivot;
-        rt->AnchoredPosition = position;
-        rt->SizeDelta = size;
-        return rt;
+        auto* rect = go->AddComponent<RectTransform>();
+        rect->AnchorMin = anchorMin;
+        rect->AnchorMax = anchorMax;
+        rect->Pivot = pivot;
+        rect->AnchoredPosition = position;
+        rect->SizeDelta = size;
+        return rect;
     }
     Rect OnScreen(const GameObject* go) { return *RectTransform::ScreenRect(*go); }
 

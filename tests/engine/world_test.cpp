@@ -89,7 +89,8 @@ class CountingAudio final : public AudioBackend {
   public:
     CountingAudio(int& plays, bool& gone) : _plays(plays), _gone(gone) {}
     ~CountingAudio() override { _gone = true; }
-    std::uint32_t Play(const std::string&, float) override { return ++_plays; }
+    // The play's id: the count of plays so far, which a test keeps small.
+    std::uint32_t Play(const std::string&, float) override { return static_cast<std::uint32_t>(++_plays); }
     void Stop(std::uint32_t) override {}
 
   private:

@@ -152,7 +152,7 @@ TEST_F(HardLevelTest, ThreeBumpsLoseTheLevelOnceOpenLoseAndSaveNothingThenRetryR
     Seconds(3.0);
     EXPECT_FALSE(Active("//LosePanel"));
     EXPECT_TRUE(Active("Levels/Level 2"));
-    EXPECT_EQ(Controller()->CubesLeft(), 8);
+    EXPECT_EQ(Controller()->Tally().CubesLeft(), 8);
     EXPECT_EQ(Controller()->LevelHearts().Left(), 3);
     EXPECT_EQ(Colours(), colours) << "the level again, in the same colours";
     EXPECT_EQ(Label("//HeartsLabel"), "3");
@@ -252,7 +252,7 @@ TEST_F(DailyPuzzleTest, TheDailyButtonPlaysTodaysPuzzleWhichPaysOnceAndLeavesThe
     EXPECT_FALSE(Active("//DailyButton"));
     EXPECT_EQ(Label("//LevelLabel"), "Daily puzzle");
     auto today = DailyPuzzle::LevelFor(DailyPuzzle::Today());
-    EXPECT_EQ(Controller()->CubesTotal(), static_cast<int>(today.Cubes.size()));
+    EXPECT_EQ(Controller()->Tally().CubesTotal(), static_cast<int>(today.Cubes.size()));
     Controller()->GameStarted();
     WinNow();
     Seconds(2.1);

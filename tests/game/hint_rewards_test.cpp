@@ -33,7 +33,7 @@ class HintRewardsTest : public PlayFixture {
     }
     // Taps the hinted cube and lets it begin its slide.
     void TapHinted() {
-        auto* cube = Controller()->HintedCube();
+        auto* cube = Controller()->Hints().Cube();
         ASSERT_NE(cube, nullptr);
         cube->Select();
         Frames(1);
@@ -43,11 +43,11 @@ class HintRewardsTest : public PlayFixture {
 TEST_F(HintRewardsTest, TheHintMarksACubeThatCanLeaveAndNothingOnceNoneIsLeft) {
     Play();
     SaveController::SetMoney(10'000);
-    int total = Controller()->CubesTotal();
+    int total = Controller()->Tally().CubesTotal();
     ASSERT_EQ(total, 27);
     for (int n = 0; n < total; ++n) {
         HintButton().OnClick();
-        auto* cube = Controller()->HintedCube();
+        auto* cube = Controller()->Hints().Cube();
         ASSERT_NE(cube, nullptr) << n;
         EXPECT_TRUE(cube->IsHinted());
         EXPECT_EQ(cube->FirstBlocker(), nullptr) << "a blocked cube is never hinted";
@@ -55,7 +55,7 @@ TEST_F(HintRewardsTest, TheHintMarksACubeThatCanLeaveAndNothingOnceNoneIsLeft) {
         // A second click while the mark shows neither moves it nor pays again.
         int money = SaveController::Money(), used = SaveController::HintsUsed();
         HintButton().OnClick();
-        EXPECT_EQ(Controller()->HintedCube(), cube);
+        EXPECT_EQ(Controller()->Hints().Cube(), cube);
         EXPECT_EQ(SaveController::Money(), money);
         EXPECT_EQ(SaveController::HintsUsed(), used);
         auto& mesh = cube->GetGameObject().Child(0)->GetTransform();
@@ -67,11 +67,11 @@ TEST_F(HintRewardsTest, TheHintMarksACubeThatCanLeaveAndNothingOnceNoneIsLeft) {
         EXPECT_EQ(mesh.LocalPosition(), glm::vec3(0.0f));
         EXPECT_EQ(mesh.LocalScale(), scale);
     }
-    EXPECT_EQ(Controller()->CubesLeft(), 0);
+    EXPECT_EQ(Controller()->Tally().CubesLeft(), 0);
     int used = SaveController::HintsUsed();
-    EXPECT_FALSE(Controller()->MarkHint());
+    EXPECT_FALSE(Controller()->Hints().Mark(Controller()->CubeList));
     HintButton().OnClick();
-    EXPECT_EQ(Controller()->HintedCube(), nullptr);
+    EXPECT_EQ(Controller()->Hints().Cube(), nullptr);
     EXPECT_EQ(SaveController::HintsUsed(), used) << "no hint, no charge";
 }
 
@@ -103,13 +103,13 @@ TEST_F(HintRewardsTest, TheFirstThreeHintsAreFreeThenTheyCostGold) {
 
     SaveController::SetMoney(24);
     HintButton().OnClick();
-    EXPECT_EQ(Controller()->HintedCube(), nullptr) << "not enough gold: nothing";
+    EXPECT_EQ(Controller()->Hints().Cube(), nullptr) << "not enough gold: nothing";
     EXPECT_EQ(SaveController::Money(), 24);
     EXPECT_EQ(SaveController::HintsUsed(), 3);
 
     SaveController::SetMoney(30);
     HintButton().OnClick();
-    EXPECT_NE(Controller()->HintedCube(), nullptr);
+    EXPECT_NE(Controller()->Hints().Cube(), nullptr);
     EXPECT_EQ(SaveController::Money(), 5);
     EXPECT_EQ(std::get<int>(prefs.Entries().at("HintsUsedint")), 4);
     Seconds(1.1);
@@ -125,7 +125,7 @@ TEST_F(HintRewardsTest, AHintWithoutTheGoldSaysWhyWithASoundAndAShake) {
     EXPECT_FALSE(HintButton().NoteShown());
 
     HintButton().OnClick();
-    EXPECT_EQ(Controller()->HintedCube(), nullptr);
+    EXPECT_EQ(Controller()->Hints().Cube(), nullptr);
     EXPECT_EQ(SaveController::Money(), 7);
     EXPECT_TRUE(HintButton().NoteShown());
     EXPECT_EQ(Label("//HintNoteLabel"),
@@ -155,7 +155,7 @@ TEST_F(HintRewardsTest, EditedCountsAtTheEndsOfTheRangeStayThere) {
     SaveController::SetHintsUsed(std::numeric_limits<int>::max());
     SaveController::SetMoney(std::numeric_limits<int>::max());
     HintButton().OnClick();
-    ASSERT_NE(Controller()->HintedCube(), nullptr);
+    ASSERT_NE(Controller()->Hints().Cube(), nullptr);
     EXPECT_EQ(SaveController::HintsUsed(), std::numeric_limits<int>::max());
     EXPECT_EQ(SaveController::Money(), std::numeric_limits<int>::max() - 25);
     TapHinted();

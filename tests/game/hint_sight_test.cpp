@@ -77,8 +77,8 @@ TEST_F(HintSightTest, TheHintMarksAFreeCubeThatIsSeen) {
     auto& cubes = Controller()->CubeList;
     auto* first = Hint::FirstFree(cubes);
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(Controller()->MarkHint());
-    auto* hinted = Controller()->HintedCube();
+    ASSERT_TRUE(Controller()->Hints().Mark(Controller()->CubeList));
+    auto* hinted = Controller()->Hints().Cube();
     ASSERT_NE(hinted, nullptr);
     EXPECT_EQ(hinted->FirstBlocker(), nullptr);
     EXPECT_TRUE(Sight().Seen(*hinted));
@@ -101,13 +101,13 @@ TEST_F(HintSightTest, WithNoFreeCubeSeenTheViewTurnsToTheMarkedOne) {
     ASSERT_NE(choice.Cube, nullptr);
     ASSERT_FALSE(choice.Seen);
     EXPECT_EQ(choice.Cube, Hint::FirstFree(cubes));
-    ASSERT_TRUE(Controller()->MarkHint());
+    ASSERT_TRUE(Controller()->Hints().Mark(Controller()->CubeList));
     auto* rotate = level->GetComponent<ManualRotate>();
     EXPECT_TRUE(rotate->IsTurning());
     Seconds(ManualRotate::TurnSeconds + 0.1);
     EXPECT_FALSE(rotate->IsTurning());
     EXPECT_EQ(camera->Zoom, 1.0f);
-    EXPECT_TRUE(Sight().Seen(*Controller()->HintedCube()));
+    EXPECT_TRUE(Sight().Seen(*Controller()->Hints().Cube()));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ class ManualRotateTest : public PlayFixture {
     // A swipe of `dp` density-independent pixels to the right from the middle, over ten frames.
     void Swipe(float dp) {
         float ratio = Engine::Screen::PixelRatio();
-        glm::vec2 from(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.5f);
+        glm::vec2 from(static_cast<float>(Engine::Screen::Width()) * 0.5f,
+                       static_cast<float>(Engine::Screen::Height()) * 0.5f);
         Engine::Input::PointerDown(0, from);
         for (int i = 1; i <= 10; ++i) {
             glm::vec2 at = from + glm::vec2(dp * ratio * static_cast<float>(i) / 10.0f, 0.0f);
@@ -54,7 +55,9 @@ class ManualRotateTest : public PlayFixture {
     // point of the last move; `still` frames of the finger held where it is come before the release.
     void Fling(float dp, int still = 0) {
         float ratio = Engine::Screen::PixelRatio();
-        glm::vec2 from(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.5f), at = from;
+        glm::vec2 from(static_cast<float>(Engine::Screen::Width()) * 0.5f,
+                       static_cast<float>(Engine::Screen::Height()) * 0.5f),
+            at = from;
         Engine::Input::PointerDown(0, from);
         Frames(1);
         for (int i = 1; i <= 10; ++i) {
@@ -138,13 +141,15 @@ TEST_F(ManualRotateTest, ADoubleTapOnEmptySpaceBringsBackTheStartingView) {
     float fieldOfView = camera->FieldOfView;
     auto framedAt = camera->GetTransform().Position();
     Swipe(80.0f);
-    Engine::Input::Wheel(3.0f, {Engine::Screen::Width() * 0.3f, Engine::Screen::Height() * 0.4f});
+    Engine::Input::Wheel(3.0f, {static_cast<float>(Engine::Screen::Width()) * 0.3f,
+                                static_cast<float>(Engine::Screen::Height()) * 0.4f});
     Seconds(1.0);
     ASSERT_NE(Turn(), start);
     ASSERT_GT(camera->Zoom, 1.0f);
     ASSERT_NE(camera->LensShift, glm::vec2(0.0f));
     // The band below the level is empty in play.
-    glm::vec2 empty(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() - 20.0f);
+    glm::vec2 empty(static_cast<float>(Engine::Screen::Width()) * 0.5f,
+                    static_cast<float>(Engine::Screen::Height()) - 20.0f);
     TapAt(empty);
     EXPECT_NE(Turn(), start) << "one tap is not enough";
     Frames(5);

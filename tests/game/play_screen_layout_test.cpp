@@ -91,7 +91,8 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
             if (e.Kind == "cube") widths.push_back(e.Max.x - e.Min.x);
         Engine::ResetView(*camera);
         ASSERT_FALSE(widths.empty());
-        std::nth_element(widths.begin(), widths.begin() + widths.size() / 2, widths.end());
+        const auto middle = widths.begin() + std::ssize(widths) / 2;
+        std::nth_element(widths.begin(), middle, widths.end());
         EXPECT_GE(widths[widths.size() / 2] / GetParam().PixelRatio, TAP_SIZE_DP) << when << ": zoomed in";
     }
 
@@ -321,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenLayoutTest,
                                            ScreenCase{1170, 2532, 3, {0, 141, 0, 102}},
                                            ScreenCase{2532, 1170, 3, {141, 0, 141, 63}},
                                            ScreenCase{1080, 2340, 2.75f, {0, 80, 0, 0}}),
-                         [](const auto& info) {
-                             const auto& s = info.param;
+                         [](const auto& test) {
+                             const auto& s = test.param;
                              return fmt::format("{}x{}", s.Width, s.Height);
                          });
 

@@ -77,7 +77,7 @@ TEST_F(PoolTest, PreFillsDistinctActiveCopiesAndGrowsByOneWhenEmpty) {
 TEST_F(PoolTest, TheItemReleasedLongestAgoIsHandedOutFirst) {
     pool->CheckToCreateBullet(*itemTemplate, 3);
     auto abc = Take(3);
-    for (int i : {1, 0, 2}) pool->ReleaseBullet(*abc[i]);  // B, A, C
+    for (std::size_t i : {1u, 0u, 2u}) pool->ReleaseBullet(*abc[i]);  // B, A, C
     EXPECT_EQ(pool->UsingItems(), Items{});
     EXPECT_EQ(Take(3), (Items{abc[1], abc[0], abc[2]}));
     EXPECT_EQ(pool->Size(), 3u);

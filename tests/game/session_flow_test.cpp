@@ -68,7 +68,7 @@ class SessionFlowTest : public PlayFixture {
     std::string PlayToLastCube() {
         for (int taps = 0; taps < 1000; ++taps) {
             auto path = FreeCube();
-            if (path.empty() || Controller()->CubesLeft() == 1) return path;
+            if (path.empty() || Controller()->Tally().CubesLeft() == 1) return path;
             Cube(path)->Select();
             Seconds(0.1);
         }

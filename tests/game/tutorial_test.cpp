@@ -167,7 +167,8 @@ TEST_F(TutorialTest, TheBumpLessonShowsOnlyWhileACubeIsBlockedAndTheDragHintGoes
     EXPECT_TRUE(hintText(2));
 
     // The drag the second hint asks for takes it away; the next step's hint comes all the same.
-    glm::vec2 middle(Engine::Screen::Width() * 0.5f, Engine::Screen::Height() * 0.5f);
+    glm::vec2 middle(static_cast<float>(Engine::Screen::Width()) * 0.5f,
+                     static_cast<float>(Engine::Screen::Height()) * 0.5f);
     Engine::Input::PointerDown(0, middle);
     Frames(1);
     EXPECT_TRUE(Hint(2)) << "a finger that only rests";

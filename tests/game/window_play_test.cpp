@@ -32,7 +32,10 @@ struct Picture {
     int Width = 0, Height = 0;
     std::vector<std::uint8_t> Rgb;
     glm::vec3 At(glm::vec2 p) const {
-        auto i = (static_cast<std::size_t>(p.y) * Width + static_cast<std::size_t>(p.x)) * 3;
+        // p on the picture, so no coordinate is negative.
+        auto i = (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(Width) +
+                  static_cast<std::size_t>(p.x)) *
+                 3;
         return glm::vec3(Rgb[i], Rgb[i + 1], Rgb[i + 2]) / 255.0f;
     }
 };
@@ -73,7 +76,9 @@ class WindowPlayTest : public PlayFixture {
         if (!data)
             ADD_FAILURE() << "the screenshot does not read back";
         else
-            p.Rgb.assign(data.get(), data.get() + static_cast<std::size_t>(p.Width) * p.Height * 3);
+            p.Rgb.assign(
+                data.get(),  // a picture that loads has a positive size
+                data.get() + static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height) * 3);
         return p;
     }
     glm::vec2 SeenAt(const std::string& path) {
@@ -158,7 +163,8 @@ TEST_F(WindowPlayTest, TheFirstLevelShowsEachCubeInItsColourOverTheSky) {
     // Beside the arrangement, at the height of its centre: the sky.
     glm::vec2 centre = SeenAt(std::string(LEVEL) + "Cube 2");
     EXPECT_LT(glm::distance(picture.At({8.0f, centre.y}), Background()), 0.02f);
-    EXPECT_LT(glm::distance(picture.At({picture.Width - 8.0f, centre.y}), Background()), 0.02f);
+    EXPECT_LT(glm::distance(picture.At({static_cast<float>(picture.Width) - 8.0f, centre.y}), Background()),
+              0.02f);
 }
 
 TEST_F(WindowPlayTest, TheLevelLabelAndTheStartButtonAreDrawnInTheirText) {
