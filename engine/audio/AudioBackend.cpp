@@ -23,9 +23,16 @@ AudioOutput& Output() {
 
 }  // namespace
 
+RecordingAudioBackend::RecordingAudioBackend() {
+    // Room for a clip's path in every slot, so recording a play in a frame copies into it.
+    for (auto& slot : _plays.Slots()) slot.Clip.reserve(CLIP_ROOM);
+}
+
 std::uint32_t RecordingAudioBackend::Play(const std::string& clip, float volume) {
-    if (_plays.size() == MAX_KEPT) _plays.pop_front();
-    _plays.push_back({clip, volume, Time::FrameCount()});
+    Played& slot = _plays.PushSlot();
+    slot.Clip.assign(clip);
+    slot.Volume = volume;
+    slot.Frame = Time::FrameCount();
     return _nextVoice++;
 }
 

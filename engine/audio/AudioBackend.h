@@ -4,10 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/RecentRing.h"
 
 namespace Engine {
 
@@ -38,12 +39,14 @@ class RecordingAudioBackend final : public AudioBackend {
     /// The latest plays, oldest first: the headless fallback of every run keeps a bounded history, so a
     /// long session does not grow without end.
     static constexpr std::size_t MAX_KEPT = 1024;
-    const std::deque<Played>& Plays() const { return _plays; }
+    static constexpr std::size_t CLIP_ROOM = 47;
+    RecordingAudioBackend();
+    const RecentRing<Played>& Plays() const { return _plays; }
     bool Paused() const { return _paused; }
     void Clear() { _plays.clear(); }
 
   private:
-    std::deque<Played> _plays;
+    RecentRing<Played> _plays{MAX_KEPT};
     std::uint32_t _nextVoice = 1;
     bool _paused = false;
 };

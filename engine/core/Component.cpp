@@ -29,8 +29,7 @@ void Component::LateUpdate() {
 }
 
 CancellationToken Component::DestroyToken() {
-    if (!_destroyToken) _destroyToken = std::make_shared<CancellationState>();
-    return CancellationToken(_destroyToken);
+    return CancellationToken(Id());
 }
 
 void Component::InvokeRepeating(std::function<void()> method, float delay, float period) {

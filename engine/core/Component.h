@@ -84,7 +84,6 @@ class Component : public Object {
     bool _noLateUpdate = false;
     std::size_t _updateSlot = SIZE_MAX;
     std::size_t _lateUpdateSlot = SIZE_MAX;
-    std::shared_ptr<struct CancellationState> _destroyToken;
 };
 
 }  // namespace Engine

@@ -20,6 +20,8 @@ bool HierarchyBefore(const GameObject& a, const GameObject& b);
 template <class T>
 class EnabledList : public RuntimeService {
   public:
+    // Room for what a scene enables in play (the win's confetti, a panel's parts) without growing.
+    EnabledList() { _items.reserve(32); }
     void Add(T& item) {
         if (std::find(_items.begin(), _items.end(), &item) == _items.end()) _items.push_back(&item);
     }

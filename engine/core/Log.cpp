@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -13,7 +15,8 @@ struct LogState {
     bool Console = true;
     std::ofstream File;
     std::uint32_t NextId = 1;
-    std::vector<std::pair<std::uint32_t, Log::Listener>> Listeners;
+    // Shared, so a line's listeners are held (not copied) while it is delivered outside the lock.
+    std::vector<std::pair<std::uint32_t, std::shared_ptr<const Log::Listener>>> Listeners;
 };
 
 // The process's output, like stdout itself: every world writes to the same console and file.
@@ -38,7 +41,11 @@ std::string_view LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
-    std::vector<Listener> listeners;
+    // The listeners as the line began, on the stack: writing a line allocates nothing.
+    constexpr std::size_t HELD = 8;
+    std::array<std::shared_ptr<const Listener>, HELD> held;
+    std::vector<std::shared_ptr<const Listener>> more;
+    std::size_t count = 0;
     {
         std::lock_guard lock(s.Mutex);
         if (s.Console) {
@@ -50,11 +57,17 @@ void Log::Write(LogLevel level, std::string_view text) {
             s.File << '[' << LogLevelName(level) << "] " << text << '\n';
             s.File.flush();
         }
-        listeners.reserve(s.Listeners.size());
-        for (auto& [id, l] : s.Listeners) listeners.push_back(l);
+        for (auto& [id, l] : s.Listeners) {
+            if (count < HELD)
+                held[count] = l;
+            else
+                more.push_back(l);
+            ++count;
+        }
     }
     // Called outside the lock so a listener may log or remove itself.
-    for (auto& l : listeners) l(level, text);
+    for (std::size_t i = 0; i < std::min(count, HELD); ++i) (*held[i])(level, text);
+    for (auto& l : more) (*l)(level, text);
 }
 
 bool Log::SetFile(const std::string& path) {
@@ -80,7 +93,7 @@ std::uint32_t Log::AddListener(Listener listener) {
     auto& s = State();
     std::lock_guard lock(s.Mutex);
     auto id = s.NextId++;
-    s.Listeners.emplace_back(id, std::move(listener));
+    s.Listeners.emplace_back(id, std::make_shared<const Listener>(std::move(listener)));
     return id;
 }
 
@@ -92,9 +105,13 @@ void Log::RemoveListener(std::uint32_t id) {
 
 LogCapture::LogCapture(bool silenceConsole) : _previousConsole(Log::ConsoleEnabled()) {
     if (silenceConsole) Log::SetConsole(false);
+    // Room for a long test's lines ahead, so recording one in a frame allocates nothing.
+    _text.reserve(RESERVED_TEXT);
+    _lines.reserve(RESERVED_LINES);
     _listener = Log::AddListener([this](LogLevel level, std::string_view text) {
         std::lock_guard lock(_mutex);
-        _lines.push_back({level, std::string(text)});
+        _lines.push_back({level, _text.size(), text.size()});
+        _text.append(text);
     });
 }
 
@@ -109,26 +126,30 @@ bool LogCapture::Contains(std::string_view text) const {
 
 std::vector<LogCapture::Line> LogCapture::Lines() const {
     std::lock_guard lock(_mutex);
-    return _lines;
+    std::vector<Line> out;
+    out.reserve(_lines.size());
+    for (auto& l : _lines) out.push_back({l.Level, std::string(TextOf(l))});
+    return out;
 }
 
 void LogCapture::Clear() {
     std::lock_guard lock(_mutex);
     _lines.clear();
+    _text.clear();
 }
 
 std::size_t LogCapture::Count(std::string_view text) const {
     std::lock_guard lock(_mutex);
     std::size_t n = 0;
     for (auto& l : _lines)
-        if (l.Text.find(text) != std::string::npos) ++n;
+        if (TextOf(l).find(text) != std::string_view::npos) ++n;
     return n;
 }
 
 std::vector<std::string> LogCapture::Texts() const {
     std::lock_guard lock(_mutex);
     std::vector<std::string> out;
-    for (auto& l : _lines) out.push_back(l.Text);
+    for (auto& l : _lines) out.emplace_back(TextOf(l));
     return out;
 }
 

@@ -59,7 +59,18 @@ class LogCapture {
 
   private:
     mutable std::mutex _mutex;
-    std::vector<Line> _lines;
+    // Every line's text in one buffer, each line a span of it.
+    struct Span {
+        LogLevel Level;
+        std::size_t Offset, Size;
+    };
+    static constexpr std::size_t RESERVED_TEXT = 64 * 1024;
+    static constexpr std::size_t RESERVED_LINES = 1024;
+    std::string_view TextOf(const Span& line) const {
+        return std::string_view(_text).substr(line.Offset, line.Size);
+    }
+    std::vector<Span> _lines;
+    std::string _text;
     std::uint32_t _listener = 0;
     bool _previousConsole = true;
 };

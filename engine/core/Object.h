@@ -32,6 +32,8 @@ class Object {
     static void Destroy(Object* object);
     /// True once Destroy was called on this object or on an object that owns it.
     bool IsDestroyQueued() const { return _destroyQueued; }
+    /// True once the runtime has torn the object down (its destruction is under way).
+    bool IsTornDown() const { return _tornDown; }
 
     /// The live object in a slot, or nullptr when the generation no longer matches.
     static Object* Resolve(ObjectId id);
@@ -45,6 +47,7 @@ class Object {
     friend class Runtime;
     ObjectId _id;
     bool _destroyQueued = false;
+    bool _tornDown = false;
 };
 
 /// Thrown when code dereferences a handle whose target is gone; inside a routine it ends that routine.

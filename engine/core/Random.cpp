@@ -23,6 +23,10 @@ void Random::InitState(std::uint64_t seed) {
     Generator().seed(seed);
 }
 
+void Random::Prepare() {
+    Generator();
+}
+
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     // Our own reduction instead of std::uniform_int_distribution keeps sequences equal across

@@ -309,7 +309,7 @@ void Runtime::TearDownComponent(Component& c) {
         TellWatchers(c, false);
         Guarded(c, "OnDisable", [&] { c.OnDisable(); });
     }
-    if (c._destroyToken) c._destroyToken->Cancelled = true;
+    c._tornDown = true;  // cancels the component's destroy token
     if (c._awoken) {
         c._awoken = false;
         Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });

@@ -309,6 +309,9 @@ void UiPass::WarmUp() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    // Room for the longest text the screens show, so a label that changes in play lays out in place.
+    _lines.reserve(32);
+    _glyphs.reserve(1024);
 }
 
 }  // namespace Engine

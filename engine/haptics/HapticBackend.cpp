@@ -46,8 +46,7 @@ std::string_view ToString(HapticPreset preset) {
 }
 
 void RecordingHapticBackend::Play(HapticPreset preset) {
-    if (_plays.size() == MAX_KEPT) _plays.pop_front();
-    _plays.push_back({preset, Time::UnscaledTimeSinceStart(), Time::FrameCount()});
+    _plays.PushSlot() = {preset, Time::UnscaledTimeSinceStart(), Time::FrameCount()};
     if (_log) Log::Info("haptic: " + std::string(ToString(preset)));
 }
 

@@ -5,10 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/RecentRing.h"
 
 namespace Engine {
 
@@ -46,13 +47,13 @@ class RecordingHapticBackend final : public HapticBackend {
     /// The latest plays, oldest first: the headless fallback of every run keeps a bounded history, so a
     /// long session does not grow without end.
     static constexpr std::size_t MAX_KEPT = 1024;
-    const std::deque<Played>& Plays() const { return _plays; }
+    const RecentRing<Played>& Plays() const { return _plays; }
     void Clear() { _plays.clear(); }
     /// Also write "haptic: PRESET" to the log, for watching a headless run.
     void SetLogging(bool log) { _log = log; }
 
   private:
-    std::deque<Played> _plays;
+    RecentRing<Played> _plays{MAX_KEPT};
     bool _log = false;
 };
 

@@ -6,9 +6,10 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
+#include <boost/container/small_vector.hpp>
+#include <boost/unordered/unordered_flat_map.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/EnabledList.h"
@@ -42,10 +43,16 @@ template <class HandlerT>
 class Registry {
   public:
     using Entry = Receiver<HandlerT>;
+    using Matches = boost::container::small_vector<std::shared_ptr<Entry>, 4>;
+
+    // Room for every component type of the game and every component enabled at once, so that a panel
+    // shown in play (new types, new receivers) allocates nothing here.
+    Registry() { _byType.reserve(256); }
 
     void Put(std::type_index type, HandlerT handler, std::function<bool(const Component&)> is) {
         Remove(type);
         auto entry = std::make_shared<Entry>(Entry{type, std::move(handler), std::move(is), {}});
+        entry->Items.reserve(256);
         // The components already enabled before the registration: found once, here.
         for (auto* scene : Runtime::Current().Scenes())
             for (auto& root : scene->Roots())
@@ -68,7 +75,7 @@ class Registry {
     const std::vector<std::shared_ptr<Entry>>& Entries() const { return _entries; }
 
     /// The receivers whose type `component` is (its own type or a base), worked out once per dynamic type.
-    const std::vector<std::shared_ptr<Entry>>& Of(const Component& component) {
+    const Matches& Of(const Component& component) {
         auto [it, fresh] = _byType.try_emplace(typeid(component));
         if (fresh)
             for (auto& e : _entries)
@@ -88,7 +95,7 @@ class Registry {
 
   private:
     std::vector<std::shared_ptr<Entry>> _entries;  // in registration order
-    std::unordered_map<std::type_index, std::vector<std::shared_ptr<Entry>>> _byType;
+    boost::unordered_flat_map<std::type_index, Matches, std::hash<std::type_index>> _byType;
 };
 
 using TapCall = std::pair<Component*, std::shared_ptr<Receiver<TapReceivers::Handler>>>;

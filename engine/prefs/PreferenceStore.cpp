@@ -37,11 +37,36 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<Pre
                                  std::vector<PrefEntry> entries)
     : _database(std::move(database)), _file(std::move(file)) {
     Load(std::move(entries));
+    MakeSpareNodes();
+}
+
+void PreferenceStore::MakeSpareNodes() {
+    Values made;
+    for (std::size_t i = 0; i < SPARE_NODES; ++i) {
+        std::string key;
+        key.reserve(KEY_ROOM);
+        key += std::to_string(i);
+        made.emplace(std::move(key), 0);
+    }
+    _spareNodes.reserve(SPARE_NODES);
+    while (!made.empty()) _spareNodes.push_back(made.extract(made.begin()));
+}
+
+void PreferenceStore::Insert(std::string_view key, Value value) {
+    if (_spareNodes.empty()) {
+        _values.emplace(std::string(key), std::move(value));
+        return;
+    }
+    auto node = std::move(_spareNodes.back());
+    _spareNodes.pop_back();
+    node.key().assign(key);
+    node.mapped() = std::move(value);
+    _values.insert(std::move(node));
 }
 
 void PreferenceStore::Load(std::vector<PrefEntry> entries) const {
     _values.clear();
-    _values.reserve(entries.size());
+    _values.reserve(entries.size() + SPARE_BUCKETS);
     for (auto& entry : entries) {
         switch (entry.Type) {
             case PrefType::Int:
@@ -95,7 +120,7 @@ void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
     if (it != _values.end())
         it->second = value;
     else
-        _values.emplace(key, value);
+        Insert(key, value);
 }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
@@ -113,7 +138,7 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
     if (it != _values.end())
         it->second = value;
     else
-        _values.emplace(key, value);
+        Insert(key, value);
 }
 
 void PreferenceStore::SetString(const std::string& key, std::string_view value) {
@@ -127,10 +152,10 @@ void PreferenceStore::SetString(const std::string& key, std::string_view value) 
     if (it != _values.end())
         it->second = std::string(value);
     else
-        _values.emplace(key, std::string(value));
+        Insert(key, std::string(value));
 }
 
-std::int32_t PreferenceStore::GetInt(const std::string& key) const {
+std::int32_t PreferenceStore::GetInt(std::string_view key) const {
     std::lock_guard lock(_mutex);
     Refresh();
     auto it = _values.find(key);
@@ -139,7 +164,7 @@ std::int32_t PreferenceStore::GetInt(const std::string& key) const {
     return stored ? *stored : 0;
 }
 
-float PreferenceStore::GetFloat(const std::string& key) const {
+float PreferenceStore::GetFloat(std::string_view key) const {
     std::lock_guard lock(_mutex);
     Refresh();
     auto it = _values.find(key);
@@ -148,7 +173,7 @@ float PreferenceStore::GetFloat(const std::string& key) const {
     return stored ? *stored : 0.0f;
 }
 
-std::string PreferenceStore::GetString(const std::string& key) const {
+std::string PreferenceStore::GetString(std::string_view key) const {
     std::lock_guard lock(_mutex);
     Refresh();
     auto it = _values.find(key);
@@ -157,7 +182,7 @@ std::string PreferenceStore::GetString(const std::string& key) const {
     return stored ? *stored : std::string();
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const {
+bool PreferenceStore::HasKey(std::string_view key) const {
     std::lock_guard lock(_mutex);
     Refresh();
     return _values.contains(key);
@@ -168,7 +193,8 @@ void PreferenceStore::DeleteKey(const std::string& key) {
     Refresh();
     // Deletes on disk even when absent here: rows skipped as malformed at open live only in the file.
     if (_database) _database->Delete(key);
-    _values.erase(key);
+    if (auto node = _values.extract(key); node && _spareNodes.size() < SPARE_NODES)
+        _spareNodes.push_back(std::move(node));
 }
 
 namespace {

@@ -84,10 +84,10 @@ class PreferenceStore {
     void SetInt(const std::string& key, std::int32_t value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, std::string_view value);
-    std::int32_t GetInt(const std::string& key) const;
-    float GetFloat(const std::string& key) const;
-    std::string GetString(const std::string& key) const;
-    bool HasKey(const std::string& key) const;
+    std::int32_t GetInt(std::string_view key) const;
+    float GetFloat(std::string_view key) const;
+    std::string GetString(std::string_view key) const;
+    bool HasKey(std::string_view key) const;
     void DeleteKey(const std::string& key);
     /// Starts a batch; see Batch.
     [[nodiscard]] Batch BeginBatch() { return Batch(*this); }
@@ -121,7 +121,23 @@ class PreferenceStore {
 
     // Recursive: a Batch holds it for its whole life, while the thread that began it goes on calling.
     mutable std::recursive_mutex _mutex;
-    mutable std::unordered_map<std::string, Value> _values;
+    // Looked up by a view: a read with a key built on the stack makes no string.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    mutable Values _values;
+    // Entries made ahead, with room for a key: a key stored for the first time in a frame of play (a
+    // level's stars) takes one, and the table has buckets to spare, so storing it allocates nothing.
+    static constexpr std::size_t SPARE_NODES = 32;
+    static constexpr std::size_t KEY_ROOM = 47;
+    static constexpr std::size_t SPARE_BUCKETS = 128;
+    std::vector<Values::node_type> _spareNodes;
+    void MakeSpareNodes();
+    void Insert(std::string_view key, Value value);
     int _batchDepth = 0;
     std::unique_ptr<PreferenceBackend> _database;
     std::filesystem::path _file;

@@ -21,10 +21,10 @@ class Preferences {
     static void SetInt(const std::string& key, std::int32_t value) { Store().SetInt(key, value); }
     static void SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
     static void SetString(const std::string& key, std::string_view value) { Store().SetString(key, value); }
-    static std::int32_t GetInt(const std::string& key) { return Store().GetInt(key); }
-    static float GetFloat(const std::string& key) { return Store().GetFloat(key); }
-    static std::string GetString(const std::string& key) { return Store().GetString(key); }
-    static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+    static std::int32_t GetInt(std::string_view key) { return Store().GetInt(key); }
+    static float GetFloat(std::string_view key) { return Store().GetFloat(key); }
+    static std::string GetString(std::string_view key) { return Store().GetString(key); }
+    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
     /// Changes stored in one commit, all or none (PreferenceStore::Batch).
     [[nodiscard]] static PreferenceStore::Batch BeginBatch() { return Store().BeginBatch(); }

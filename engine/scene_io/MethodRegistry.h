@@ -37,8 +37,7 @@ class MethodRegistry {
     /// The method `name` of `type`, or of the nearest of its described bases that has one; nullptr if none.
     Invoker Find(const RegisteredType<Component>& type, std::string_view name) const {
         for (auto kind : type.Kinds)
-            if (auto it = _methods.find(std::pair{kind, std::string(name)}); it != _methods.end())
-                return it->second;
+            if (auto it = _methods.find(std::pair{kind, name}); it != _methods.end()) return it->second;
         return nullptr;
     }
 
@@ -54,7 +53,16 @@ class MethodRegistry {
     }
 
   private:
-    std::map<std::pair<std::type_index, std::string>, Invoker> _methods;
+    // Found by a view of the name: a click looks its method up without making a string.
+    struct ByTypeThenName {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            if (a.first != b.first) return a.first < b.first;
+            return std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    std::map<std::pair<std::type_index, std::string>, Invoker, ByTypeThenName> _methods;
 };
 
 }  // namespace Engine

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 #include "engine/task/Coroutine.h"
+#include "engine/task/FramePool.h"
 
 namespace Engine {
 
@@ -24,6 +25,10 @@ struct TaskPromiseBase {
     bool Detached = false;
     bool Done = false;
     bool Observed = false;
+
+    // Frames come from the pool: a routine started in a frame of play costs no heap allocation.
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Free(frame, size); }
 
     std::suspend_never initial_suspend() noexcept { return {}; }
 

@@ -10,7 +10,11 @@ namespace {
 constexpr double TIME_EPSILON = 1e-6;
 }  // namespace
 
-TaskScheduler::TaskScheduler(const TimeState& time) : _time(time) {}
+TaskScheduler::TaskScheduler(const TimeState& time) : _time(time) {
+    // Room for every wait of a busy frame of play, so starting a routine there allocates nothing.
+    _waits.reserve(RESERVED_WAITS);
+    _ready.reserve(RESERVED_WAITS);
+}
 
 TaskScheduler::TaskScheduler(Runtime& runtime) : TaskScheduler(runtime.GetTime()) {}
 

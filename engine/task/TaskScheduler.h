@@ -63,6 +63,7 @@ class TaskScheduler final : public RuntimeService {
     std::size_t PendingCount() const { return _waits.size() + _realTimeWaiting; }
 
     static constexpr int UPDATE_ORDER = -1000000;
+    static constexpr std::size_t RESERVED_WAITS = 128;
 
   private:
     enum class Kind { Seconds, Frames, Condition, Posted };

@@ -10,9 +10,10 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -27,6 +28,10 @@ class TweenManager final : public RuntimeService {
   public:
     enum class Property { LocalPosition, LocalScale };
 
+    TweenManager() {
+        _free.reserve(Slots::BLOCK);
+        _pendingFree.reserve(Slots::BLOCK);
+    }
     /// The manager of the current runtime (made on first use).
     static TweenManager& Current();
 
@@ -85,9 +90,27 @@ class TweenManager final : public RuntimeService {
     void Reclaim(std::uint32_t index);
     void ReclaimPending();
 
-    // A deque, not a vector: game code run from a setter may add tweens, and growing must not move the
-    // entry whose setter is running.
-    std::deque<Entry> _entries;
+    // Slots in blocks that never move: game code run from a setter may add tweens, and growing must not
+    // move the entry whose setter is running. The first block is made with the manager, so the tweens of
+    // a frame of play take slots without a heap allocation.
+    class Slots {
+      public:
+        static constexpr std::size_t BLOCK = 64;
+        Slots() { _blocks.push_back(std::make_unique<std::array<Entry, BLOCK>>()); }
+        std::size_t size() const { return _count; }
+        Entry& operator[](std::size_t i) { return (*_blocks[i / BLOCK])[i % BLOCK]; }
+        const Entry& operator[](std::size_t i) const { return (*_blocks[i / BLOCK])[i % BLOCK]; }
+        void emplace_back() {
+            if (_count == _blocks.size() * BLOCK)
+                _blocks.push_back(std::make_unique<std::array<Entry, BLOCK>>());
+            ++_count;
+        }
+
+      private:
+        std::vector<std::unique_ptr<std::array<Entry, BLOCK>>> _blocks;
+        std::size_t _count = 0;
+    };
+    Slots _entries;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _pendingFree;
     std::uint64_t _lastBorn = 0;

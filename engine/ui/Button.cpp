@@ -27,7 +27,8 @@ void Guarded(const Component& button, F&& call) {
 }  // namespace
 
 Button::ListenerId Button::AddListener(std::function<void()> listener) {
-    _listeners.emplace_back(++_lastId, std::move(listener));
+    _listeners.emplace_back(++_lastId, std::make_shared<const std::function<void()>>(std::move(listener)));
+    _pressing.reserve(_listeners.size());
     return _lastId;
 }
 
@@ -46,11 +47,27 @@ bool Button::IsInteractable() const {
 bool Button::Press() {
     if (!IsInteractable()) return false;
     // Listeners may change either list, or destroy this button's object (at the end of the frame); run
-    // what was there when the press began.
-    auto authored = OnClick;
-    auto added = _listeners;
-    for (auto& listener : authored) Guarded(*this, [&] { listener.Invoke(); });
-    for (auto& [id, listener] : added) Guarded(*this, listener);
+    // what was there when the press began. The authored ones are read by place, each just before its
+    // call (a call reads nothing of its entry once it has run); the added ones are held.
+    std::vector<Listener> nested;
+    auto& held = _pressDepth == 0 ? _pressing : nested;
+    struct Depth {
+        int& Count;
+        std::vector<Listener>& Held;
+        ~Depth() {
+            Held.clear();
+            --Count;
+        }
+    } depth{++_pressDepth, held};
+    for (auto& [id, listener] : _listeners) held.push_back(listener);
+    const std::size_t authored = OnClick.size();
+    for (std::size_t i = 0; i < authored && i < OnClick.size(); ++i)
+        Guarded(*this, [&] { OnClick[i].Invoke(); });
+    const std::size_t added = held.size();
+    for (std::size_t i = 0; i < added; ++i) {
+        Listener listener = held[i];
+        Guarded(*this, *listener);
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -41,7 +42,12 @@ class Button : public Component {
     BOOST_DESCRIBE_CLASS(Button, (Component), (Interactable, PassTapThrough, OnClick), (), ())
 
   private:
-    std::vector<std::pair<ListenerId, std::function<void()>>> _listeners;
+    using Listener = std::shared_ptr<const std::function<void()>>;
+    std::vector<std::pair<ListenerId, Listener>> _listeners;
+    // The added listeners held while a press runs them, kept from press to press (room made as they are
+    // added), so a press allocates nothing; a press inside a press holds its own.
+    std::vector<Listener> _pressing;
+    int _pressDepth = 0;
     ListenerId _lastId = 0;
 };
 

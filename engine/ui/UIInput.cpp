@@ -70,6 +70,10 @@ void UIInput::RaycastAll(glm::vec2 screenPoint, std::vector<Graphic*>& hits) {
     std::reverse(hits.begin(), hits.end());
 }
 
+void UIInput::Prepare() {
+    Kept();
+}
+
 bool UIInput::IsPointerOverUI(glm::vec2 screenPoint) {
     return !KeptRaycast(screenPoint).empty();
 }

@@ -35,6 +35,8 @@ class UIInput {
     /// A tap: presses the button it goes to, if any and interactable. True when the UI took the tap;
     /// false after pressing a button that passes taps through.
     static bool Tap(glm::vec2 screenPoint);
+    /// Makes the raycast's kept lists now (start-up), not at the first tap.
+    static void Prepare();
     /// The centre of a UI object's rectangle on the screen, for tapping an object by name.
     static std::optional<glm::vec2> ScreenPointOf(const GameObject& object);
 };

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json_fwd.hpp>
+#include <fmt/format.h>
 
 #include "game/publisher/PublisherBackend.h"
 
@@ -20,10 +20,12 @@ class JsonlPublisherBackend final : public PublisherBackend {
     void LevelFinish(bool levelComplete, double score, int levelNumber) override;
 
   private:
-    void Append(nlohmann::ordered_json& line);
+    void Open();
+    void Append();
 
     std::filesystem::path _file;
     std::ofstream _out;
+    fmt::memory_buffer _line;
     bool _reportedFailure = false;
 };
 

@@ -23,6 +23,7 @@ class RecordingPublisherBackend final : public PublisherBackend {
         friend bool operator==(const Event&, const Event&) = default;
     };
 
+    RecordingPublisherBackend() { _events.reserve(64); }
     void LevelStart(int levelNumber) override { _events.push_back({true, levelNumber, false, 0.0}); }
     void LevelFinish(bool levelComplete, double score, int levelNumber) override {
         _events.push_back({false, levelNumber, levelComplete, score});

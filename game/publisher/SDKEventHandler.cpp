@@ -20,8 +20,15 @@ PublisherBackend* Installed() {
 // How the event map's type reads in the log.
 constexpr const char* EVENT_MAP_TYPE_NAME = "std::map<std::string, std::any>";
 
-void Line(const std::string& text) {
-    Engine::Log::Info("SDKEventController." + text);
+// Formatted on the stack (fmt's buffer holds 500 characters before it reaches for the heap), so an
+// event sent in a frame of play allocates nothing.
+template <class... Args>
+void Line(fmt::format_string<Args...> format, Args&&... args) {
+    fmt::memory_buffer text;
+    constexpr std::string_view PREFIX = "SDKEventController.";
+    text.append(PREFIX.data(), PREFIX.data() + PREFIX.size());
+    fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+    Engine::Log::Info(std::string_view(text.data(), text.size()));
 }
 
 }  // namespace
@@ -35,29 +42,29 @@ PublisherBackend* SDKEventHandler::Backend() {
 
 void SDKEventHandler::Start(int level) {
     if (auto* backend = Installed()) backend->LevelStart(level);
-    Line(fmt::format("Start({})", level));
+    Line("Start({})", level);
 }
 
 void SDKEventHandler::Win(int level) {
     if (auto* backend = Installed()) backend->LevelFinish(true, 0.0, level);
-    Line(fmt::format("Win({})", level));
+    Line("Win({})", level);
 }
 
 void SDKEventHandler::Lose(int level) {
     if (auto* backend = Installed()) backend->LevelFinish(false, 0.0, level);
-    Line(fmt::format("Lose({})", level));
+    Line("Lose({})", level);
 }
 
 void SDKEventHandler::Restart(int level) {
-    Line(fmt::format("Restart({})", level));
+    Line("Restart({})", level);
 }
 
 void SDKEventHandler::SendEvent(const std::string& eventName) {
-    Line("SendEvent(" + eventName + ")");
+    Line("SendEvent({})", eventName);
 }
 
 void SDKEventHandler::SendEvent(const std::string& eventName, const std::string& eventData) {
-    Line("SendEvent(" + eventName + ", " + eventData + ")");
+    Line("SendEvent({}, {})", eventName, eventData);
 }
 
 void SDKEventHandler::SendEvent(const std::string& eventName, const char* eventData) {
@@ -65,16 +72,16 @@ void SDKEventHandler::SendEvent(const std::string& eventName, const char* eventD
 }
 
 void SDKEventHandler::SendEvent(const std::string& eventName, int eventData) {
-    Line(fmt::format("SendEvent({}, {})", eventName, eventData));
+    Line("SendEvent({}, {})", eventName, eventData);
 }
 
 void SDKEventHandler::SendEvent(const std::string& eventName, float eventData) {
     // fmt prints the shortest text that reads back as the same float: 1.5, 0.1, 3.
-    Line(fmt::format("SendEvent({}, {})", eventName, eventData));
+    Line("SendEvent({}, {})", eventName, eventData);
 }
 
 void SDKEventHandler::SendEvent(const std::string& eventName, const std::map<std::string, std::any>&) {
-    Line(fmt::format("SendEvent({}, {})", eventName, EVENT_MAP_TYPE_NAME));
+    Line("SendEvent({}, {})", eventName, EVENT_MAP_TYPE_NAME);
 }
 
 }  // namespace Zorel

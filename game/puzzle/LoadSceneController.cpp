@@ -1,11 +1,16 @@
 #include "game/puzzle/LoadSceneController.h"
 
 #include "engine/scene_io/TypeRegistry.h"
+#include "game/puzzle/PlayPreparation.h"
 #include "game/puzzle/SceneLoader.h"
 
 namespace Zorel {
 
 ZOREL_REGISTER_COMPONENT(LoadSceneController);
+
+void LoadSceneController::Awake() {
+    PlayPreparation::Prepare();
+}
 
 void LoadSceneController::Start() {
     LoadGame().Forget();

@@ -1,4 +1,5 @@
-// LoadSceneController: the boot scene's one job, moving on to the game scene on its first frame.
+// LoadSceneController: the boot scene's one job, moving on to the game scene on its first frame, with
+// what play needs made before it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -11,6 +12,7 @@ class LoadSceneController : public Engine::Component {
     BOOST_DESCRIBE_CLASS(LoadSceneController, (), (), (), ())
 
   protected:
+    void Awake() override;
     void Start() override;
 
   private:

@@ -101,10 +101,10 @@ void ZorelSave::SetInt(std::string_view key, const std::any& value) {
     Preferences::SetInt(Entry(key, "int"), std::any_cast<std::int32_t>(value));
 }
 std::any ZorelSave::GetInt(std::string_view key) {
-    return Preferences::GetInt(Entry(key, "int"));
+    return Preferences::GetInt(EntryKey(key, "int"));
 }
 bool ZorelSave::ExistsInt(std::string_view key) {
-    return Preferences::HasKey(Entry(key, "int"));
+    return Preferences::HasKey(EntryKey(key, "int"));
 }
 void ZorelSave::DeleteInt(std::string_view key) {
     Preferences::DeleteKey(Entry(key, "int"));
@@ -115,10 +115,10 @@ void ZorelSave::SetFloat(std::string_view key, const std::any& value) {
     Preferences::SetFloat(Entry(key, "float"), std::any_cast<float>(value));
 }
 std::any ZorelSave::GetFloat(std::string_view key) {
-    return Preferences::GetFloat(Entry(key, "float"));
+    return Preferences::GetFloat(EntryKey(key, "float"));
 }
 bool ZorelSave::ExistsFloat(std::string_view key) {
-    return Preferences::HasKey(Entry(key, "float"));
+    return Preferences::HasKey(EntryKey(key, "float"));
 }
 void ZorelSave::DeleteFloat(std::string_view key) {
     Preferences::DeleteKey(Entry(key, "float"));
@@ -129,10 +129,10 @@ void ZorelSave::SetString(std::string_view key, const std::any& value) {
     Preferences::SetString(Entry(key, "string"), std::any_cast<const std::string&>(value));
 }
 std::any ZorelSave::GetString(std::string_view key) {
-    return Preferences::GetString(Entry(key, "string"));
+    return Preferences::GetString(EntryKey(key, "string"));
 }
 bool ZorelSave::ExistsString(std::string_view key) {
-    return Preferences::HasKey(Entry(key, "string"));
+    return Preferences::HasKey(EntryKey(key, "string"));
 }
 void ZorelSave::DeleteString(std::string_view key) {
     Preferences::DeleteKey(Entry(key, "string"));
@@ -143,10 +143,10 @@ void ZorelSave::SetBool(std::string_view key, const std::any& value) {
     Preferences::SetString(Entry(key, "bool"), std::any_cast<bool>(value) ? "1" : "0");
 }
 std::any ZorelSave::GetBool(std::string_view key) {
-    return Preferences::GetString(Entry(key, "bool")) == "1";
+    return Preferences::GetString(EntryKey(key, "bool")) == "1";
 }
 bool ZorelSave::ExistsBool(std::string_view key) {
-    return Preferences::HasKey(Entry(key, "bool"));
+    return Preferences::HasKey(EntryKey(key, "bool"));
 }
 void ZorelSave::DeleteBool(std::string_view key) {
     Preferences::DeleteKey(Entry(key, "bool"));
@@ -214,10 +214,10 @@ void ZorelSave::SetByte(std::string_view key, const std::any& value) {
                            Engine::InvariantCulture::FormatInteger(std::any_cast<std::uint8_t>(value)));
 }
 std::any ZorelSave::GetByte(std::string_view key) {
-    return Engine::InvariantCulture::ParseByte(Preferences::GetString(Entry(key, "byte")));
+    return Engine::InvariantCulture::ParseByte(Preferences::GetString(EntryKey(key, "byte")));
 }
 bool ZorelSave::ExistsByte(std::string_view key) {
-    return Preferences::HasKey(Entry(key, "byte"));
+    return Preferences::HasKey(EntryKey(key, "byte"));
 }
 void ZorelSave::DeleteByte(std::string_view key) {
     Preferences::DeleteKey(Entry(key, "byte"));
@@ -228,10 +228,10 @@ void ZorelSave::SetShort(std::string_view key, const std::any& value) {
     Preferences::SetInt(Entry(key, "short"), std::any_cast<std::int16_t>(value));
 }
 std::any ZorelSave::GetShort(std::string_view key) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(Preferences::GetInt(Entry(key, "short"))));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(Preferences::GetInt(EntryKey(key, "short"))));
 }
 bool ZorelSave::ExistsShort(std::string_view key) {
-    return Preferences::HasKey(Entry(key, "short"));
+    return Preferences::HasKey(EntryKey(key, "short"));
 }
 void ZorelSave::DeleteShort(std::string_view key) {
     Preferences::DeleteKey(Entry(key, "short"));
@@ -242,10 +242,10 @@ void ZorelSave::SetChar(std::string_view key, const std::any& value) {
     Preferences::SetString(Entry(key, "char"), EncodeCodeUnit(std::any_cast<char16_t>(value)));
 }
 std::any ZorelSave::GetChar(std::string_view key) {
-    return FirstCodeUnit(Preferences::GetString(Entry(key, "char")));
+    return FirstCodeUnit(Preferences::GetString(EntryKey(key, "char")));
 }
 bool ZorelSave::ExistsChar(std::string_view key) {
-    return Preferences::HasKey(Entry(key, "char"));
+    return Preferences::HasKey(EntryKey(key, "char"));
 }
 void ZorelSave::DeleteChar(std::string_view key) {
     Preferences::DeleteKey(Entry(key, "char"));
@@ -257,10 +257,10 @@ void ZorelSave::SetDateTime(std::string_view key, const std::any& value) {
                                                        std::any_cast<Engine::LocalDateTime>(value)));
 }
 std::any ZorelSave::GetDateTime(std::string_view key) {
-    return Engine::InvariantCulture::ParseDateTime(Preferences::GetString(Entry(key, "DateTime")));
+    return Engine::InvariantCulture::ParseDateTime(Preferences::GetString(EntryKey(key, "DateTime")));
 }
 bool ZorelSave::ExistsDateTime(std::string_view key) {
-    return Preferences::HasKey(Entry(key, "DateTime"));
+    return Preferences::HasKey(EntryKey(key, "DateTime"));
 }
 void ZorelSave::DeleteDateTime(std::string_view key) {
     Preferences::DeleteKey(Entry(key, "DateTime"));
@@ -271,10 +271,10 @@ void ZorelSave::SetUnsignedInt(std::string_view key, const std::any& value) {
     Preferences::SetInt(Entry(key, "uint"), static_cast<std::int32_t>(std::any_cast<std::uint32_t>(value)));
 }
 std::any ZorelSave::GetUnsignedInt(std::string_view key) {
-    return static_cast<std::uint32_t>(Preferences::GetInt(Entry(key, "uint")));
+    return static_cast<std::uint32_t>(Preferences::GetInt(EntryKey(key, "uint")));
 }
 bool ZorelSave::ExistsUnsignedInt(std::string_view key) {
-    return Preferences::HasKey(Entry(key, "uint"));
+    return Preferences::HasKey(EntryKey(key, "uint"));
 }
 void ZorelSave::DeleteUnsignedInt(std::string_view key) {
     Preferences::DeleteKey(Entry(key, "uint"));
@@ -285,10 +285,10 @@ void ZorelSave::SetUnsignedShort(std::string_view key, const std::any& value) {
     Preferences::SetInt(Entry(key, "ushort"), std::any_cast<std::uint16_t>(value));
 }
 std::any ZorelSave::GetUnsignedShort(std::string_view key) {
-    return static_cast<std::uint16_t>(Preferences::GetInt(Entry(key, "ushort")));
+    return static_cast<std::uint16_t>(Preferences::GetInt(EntryKey(key, "ushort")));
 }
 bool ZorelSave::ExistsUnsignedShort(std::string_view key) {
-    return Preferences::HasKey(Entry(key, "ushort"));
+    return Preferences::HasKey(EntryKey(key, "ushort"));
 }
 void ZorelSave::DeleteUnsignedShort(std::string_view key) {
     Preferences::DeleteKey(Entry(key, "ushort"));

@@ -49,6 +49,7 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -269,7 +270,7 @@ class ZorelSave {
     static std::any GetObject(std::string_view key);
     template <class T>
     static bool ExistsObject(std::string_view key) {
-        return Engine::Preferences::HasKey(Entry(key, Engine::ShortTypeName<T>()));
+        return Engine::Preferences::HasKey(EntryKey(key, Engine::ShortTypeName<T>()));
     }
     template <class T>
     static void DeleteObject(std::string_view key) {
@@ -280,6 +281,29 @@ class ZorelSave {
     static void LogSaveFailure(const std::exception& failure);
     static void LogLoadFailure(const std::exception& failure);
     static std::string Entry(std::string_view key, std::string_view suffix);
+    /// The same key built on the stack, for reads: the store looks it up by view, so a read in a frame
+    /// of play makes no string.
+    class EntryKey {
+      public:
+        EntryKey(std::string_view key, std::string_view suffix) {
+            if (key.size() + suffix.size() <= _inline.size()) {
+                key.copy(_inline.data(), key.size());
+                suffix.copy(_inline.data() + key.size(), suffix.size());
+                _view = std::string_view(_inline.data(), key.size() + suffix.size());
+            } else {
+                _long.append(key).append(suffix);
+                _view = _long;
+            }
+        }
+        EntryKey(const EntryKey&) = delete;
+        EntryKey& operator=(const EntryKey&) = delete;
+        operator std::string_view() const { return _view; }
+
+      private:
+        std::array<char, 96> _inline;
+        std::string _long;
+        std::string_view _view;
+    };
 
     // The 64-bit layering: 64-bit values are eight byte entries under K+"long"+d.
     static void WriteLong(std::string_view key, std::int64_t value);
@@ -543,7 +567,7 @@ void ZorelSave::SetObject(std::string_view key, const std::any& value) {
 template <class T>
 std::any ZorelSave::GetObject(std::string_view key) {
     try {
-        std::string xml = Engine::Preferences::GetString(Entry(key, Engine::ShortTypeName<T>()));
+        std::string xml = Engine::Preferences::GetString(EntryKey(key, Engine::ShortTypeName<T>()));
         return std::optional<T>(Engine::Serialize::FromXml<T>(xml));
     } catch (const std::exception& failure) {
         LogLoadFailure(failure);

@@ -13,6 +13,9 @@ namespace Zorel {
 
 class WinStars : public Engine::Component {
   public:
+    // Made with the scene, while the card is hidden: room for each star's two tweens (its moment and
+    // its pop), so the card's entrance allocates nothing.
+    WinStars() { _tweens.reserve(8); }
     /// Empties the stars, then fills `count` of them in turn.
     void Play(int count);
     /// The stars filled so far.

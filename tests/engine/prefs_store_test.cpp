@@ -217,6 +217,26 @@ TEST_F(PrefsStore, StringsAndKeysAreKeptByteForByte) {
     }
 }
 
+// New keys first take entries the store made ahead, then ordinary ones; deleted ones go back to be reused.
+TEST_F(PrefsStore, ManyNewKeysLongOnesAndReusedEntriesAreAllKept) {
+    auto keyOf = [](int i) { return "key " + std::to_string(i) + (i % 7 == 0 ? std::string(100, 'k') : ""); };
+    auto store = Open();
+    for (int i = 0; i < 100; ++i) store->SetInt(keyOf(i), i);
+    for (int i = 0; i < 100; i += 3) store->DeleteKey(keyOf(i));
+    for (int i = 100; i < 140; ++i) store->SetString(keyOf(i), "v" + std::to_string(i));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "after reopen" : "before reopen");
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(store->HasKey(keyOf(i)), i % 3 != 0) << i;
+            EXPECT_EQ(store->GetInt(keyOf(i)), i % 3 != 0 ? i : 0) << i;
+        }
+        for (int i = 100; i < 140; ++i) EXPECT_EQ(store->GetString(keyOf(i)), "v" + std::to_string(i));
+        EXPECT_EQ(store->Entries().size(), 100u - 34u + 40u);
+        store.reset();
+        store = Open();
+    }
+}
+
 TEST_F(PrefsStore, EntriesAreSortedByKeyAndFindReportsTheEntry) {
     auto store = Open();
     store->SetString("b", "two");

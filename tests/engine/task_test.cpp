@@ -155,6 +155,33 @@ TEST_F(TaskTest, DestroyTokenEndsARoutineWithoutTouchingTheDestroyedComponent) {
     EXPECT_TRUE(log.Contains("Routine cancelled"));
 }
 
+TEST_F(TaskTest, AComponentsTokenIsCancelledFromItsTeardownAndStaysSoOnceItIsGone) {
+    struct Watcher : Component {
+        bool* CancelledInOnDestroy = nullptr;
+        void OnDestroy() override {
+            if (CancelledInOnDestroy) *CancelledInOnDestroy = DestroyToken().IsCancellationRequested();
+        }
+    };
+    bool cancelledInOnDestroy = false;
+    auto* go = GameObject::Create("Watched");
+    auto* watcher = go->AddComponent<Watcher>();
+    watcher->CancelledInOnDestroy = &cancelledInOnDestroy;
+    const CancellationToken token = watcher->DestroyToken();
+    EXPECT_TRUE(token.CanBeCancelled());
+    EXPECT_FALSE(CancellationToken().CanBeCancelled());
+    rt.Frame(DT);
+    EXPECT_FALSE(token.IsCancellationRequested());
+    Object::Destroy(go);
+    EXPECT_FALSE(token.IsCancellationRequested()) << "destruction waits for the end of the frame";
+    rt.Frame(DT);
+    EXPECT_TRUE(token.IsCancellationRequested());
+    EXPECT_TRUE(cancelledInOnDestroy) << "its own routines are ended before it hears of its end";
+    // A new object may take the freed slot: the token still names the one that is gone.
+    GameObject::Create("Next")->AddComponent<Watcher>();
+    EXPECT_TRUE(token.IsCancellationRequested());
+    EXPECT_FALSE(CancellationToken().IsCancellationRequested());
+}
+
 TEST_F(TaskTest, ASceneLoadTaskFinishesTheFrameAfterTheLoad) {
     class TwoScenes : public SceneSource {
       public:

@@ -15,9 +15,7 @@ using Engine::HapticPreset;
 
 class HapticsTest : public PlayFixture {
   protected:
-    const std::deque<Engine::RecordingHapticBackend::Played>& Played() {
-        return Engine::Haptics::Recording().Plays();
-    }
+    const auto& Played() { return Engine::Haptics::Recording().Plays(); }
     // Runs frames until `count` pulses have been played (the real-time pauses end on a timer thread and
     // continue in a later frame's update step), giving up after ten seconds.
     void FramesUntil(std::size_t count) {

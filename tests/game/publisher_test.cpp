@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -69,6 +70,59 @@ TEST_F(PublisherTest, TheAnalyticsFileGetsOneJsonLinePerEvent) {
     EXPECT_EQ(lines[2]["complete"], false);
     EXPECT_EQ(lines[2]["level"], 3);
     EXPECT_TRUE(lines[2]["time"].get<std::string>().ends_with("Z"));
+    std::filesystem::remove_all(file.parent_path());
+}
+
+TEST_F(PublisherTest, JsonlLinesReadAsAJsonWriterWritesThem) {
+    auto file = std::filesystem::temp_directory_path() / ("zorel-jsonl-form-" + std::to_string(::getpid())) /
+                "events.jsonl";
+    std::filesystem::remove_all(file.parent_path());
+    const std::vector<double> scores{0.0,
+                                     -0.0,
+                                     1.5,
+                                     0.1,
+                                     3.0,
+                                     1e15,
+                                     1e15 + 0.5,
+                                     1e16,
+                                     1e-5,
+                                     0.0001,
+                                     0.00012,
+                                     1e300,
+                                     123456789.0,
+                                     -2.25,
+                                     -1e-7,
+                                     5e-324,
+                                     1.7976931348623157e308,
+                                     999999999999999.9,
+                                     std::nan(""),
+                                     INFINITY};
+    {
+        JsonlPublisherBackend backend(file);
+        backend.LevelStart(12);
+        for (double score : scores) backend.LevelFinish(score > 1.0, score, 3);
+    }
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), scores.size() + 1);
+    // Everything but the time, which comes last, as the JSON library prints it.
+    auto withoutTime = [](const std::string& line) { return line.substr(0, line.rfind(",\"time\":")); };
+    auto expected = [](const nlohmann::ordered_json& j) {
+        auto text = j.dump();
+        return text.substr(0, text.size() - 1);
+    };
+    EXPECT_EQ(withoutTime(lines[0]), expected({{"event", "level_start"}, {"level", 12}}));
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        EXPECT_EQ(withoutTime(lines[i + 1]), expected({{"event", "level_finish"},
+                                                       {"level", 3},
+                                                       {"complete", scores[i] > 1.0},
+                                                       {"score", scores[i]}}))
+            << scores[i];
+    for (const auto& line : lines) {
+        auto parsed = nlohmann::json::parse(line);
+        EXPECT_EQ(parsed["time"].get<std::string>().size(), 20u) << line;
+    }
     std::filesystem::remove_all(file.parent_path());
 }
 
