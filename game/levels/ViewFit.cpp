@@ -89,7 +89,9 @@ std::optional<ViewFitResult> FitCorners(std::span<const glm::vec3> inCamera, Vie
         hi = glm::max(hi, seen);
     }
     fit.Fill = (hi - lo) / glm::vec2(w.X1 - w.X0, w.Y1 - w.Y0);
-    std::vector<float> scales;
+    // Kept between calls (one per thread): the game frames again each frame while its play area slides.
+    thread_local std::vector<float> scales;
+    scales.clear();
     scales.reserve(inCamera.size());
     for (auto& p : inCamera) scales.push_back(1.0f / (far + p.z));
     auto middle = scales.begin() + static_cast<std::ptrdiff_t>(scales.size() / 2);

@@ -45,8 +45,12 @@ void CameraFraming::ResetView() {
 void CameraFraming::Frame() {
     // Untouched since it was posed, the level still shows its start view: the pose is chosen again for the
     // new shape. A turn of the player's (or the hint's) is theirs to keep.
-    FrameAs(!_posed || (arrangement && arrangement->GetTransform().Rotation() == _posed->Turn &&
-                        GetTransform().Rotation() == _posed->Look));
+    // On the same screen the pose stays as chosen and only the fit follows the play area, which moves
+    // while a banner or panel slides in: choosing again there would cost a visibility walk a frame and
+    // could swap poses in mid-slide.
+    bool untouched = !_posed || (arrangement && arrangement->GetTransform().Rotation() == _posed->Turn &&
+                                 GetTransform().Rotation() == _posed->Look);
+    FrameAs(untouched && !(_posed && _posedScreen == ScreenSize()));
 }
 
 void CameraFraming::LateUpdate() {
@@ -171,7 +175,10 @@ void CameraFraming::FrameAs(bool startView) {
     glm::vec3 localCentre = (lo + hi) * 0.5f, centre = at.TransformPoint(localCentre);
     // The corners from the box's centre in world axes, with the arrangement's turn taken off.
     glm::quat unturn = glm::inverse(at.Rotation());
-    std::vector<glm::vec3> offsets, corners;
+    auto& offsets = _offsets;
+    auto& corners = _corners;
+    offsets.clear();
+    corners.clear();
     corners.reserve(arrangement->ChildCount() * 8);
     for (std::size_t i = 0; i < arrangement->ChildCount(); ++i) {
         glm::vec3 p = arrangement->Child(i)->GetTransform().LocalPosition();
@@ -225,6 +232,7 @@ void CameraFraming::FrameAs(bool startView) {
         at.SetRotation(Levels::PosedArrangement(_authored->Turn, choice->Pose));
         t.SetRotation(Levels::PosedRig(_authored->Look, choice->Pose));
         _posed = Posed{at.Rotation(), t.Rotation()};
+        _posedScreen = screen;
         // The arrangement turns about its own origin, which need not be the box's centre.
         centre = at.TransformPoint(localCentre);
         fit = choice->Fit;

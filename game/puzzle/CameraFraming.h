@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -80,7 +81,10 @@ class CameraFraming : public Engine::Component {
         glm::quat Look;
     };
     std::optional<Posed> _authored, _posed;
+    glm::vec2 _posedScreen{0.0f};  // the screen the start pose was chosen for
     std::optional<Engine::UI::Rect> _framedArea;
+    // The cubes' corners, kept between framings: the play area follows a sliding banner frame by frame.
+    std::vector<glm::vec3> _offsets, _corners;
     glm::vec2 _framedScreen{0.0f};
     // What the last hold saw; a cube leaving or coming changes nothing here until the turn, the lens, the
     // camera or the screen does, which is soon enough (a leaving cube only shrinks what is to be held).

@@ -7,13 +7,9 @@
 
 namespace Zorel {
 
-namespace {
-
 bool IsFree(const CubeMove& cube) {
     return !cube.IsComplete && !cube.IsMoving() && !cube.FirstBlocker();
 }
-
-}  // namespace
 
 CubeMove* Hint::FirstFree(const std::vector<Engine::Handle<CubeMove>>& cubes) {
     // Each handle resolved once: on the biggest levels the scan is mostly resolving.

@@ -20,6 +20,9 @@ class Camera;
 
 namespace Zorel {
 
+/// A cube that can leave now: in play, not moving, and with nothing in its way.
+bool IsFree(const CubeMove& cube);
+
 struct HintChoice {
     CubeMove* Cube = nullptr;  // none when no cube can leave
     bool Seen = false;         // seen from the current view

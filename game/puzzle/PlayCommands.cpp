@@ -7,6 +7,7 @@
 #include "engine/host/ScriptRunner.h"
 #include "game/puzzle/CubeMove.h"
 #include "game/puzzle/GameController.h"
+#include "game/puzzle/Hint.h"
 #include "game/puzzle/PlayScreenLayout.h"
 
 namespace Zorel {
@@ -16,10 +17,6 @@ using Result = std::optional<std::string>;
 
 // A generous bound on the frames autoplay may wait for cubes to finish leaving (an hour at 60 fps).
 constexpr long long AUTOPLAY_FRAME_LIMIT = 60LL * 60 * 60;
-
-bool IsFree(const CubeMove& cube) {
-    return !cube.IsComplete && !cube.IsMoving() && !cube.FirstBlocker();
-}
 
 Result Controller(GameController*& out) {
     // Looked up without the singleton accessor: a missing controller is the script's error, not a log line.

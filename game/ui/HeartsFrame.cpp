@@ -12,7 +12,7 @@ namespace Zorel {
 ZOREL_REGISTER_COMPONENT(HeartsFrame);
 
 namespace {
-constexpr float SHAKE_SECONDS = 0.05f;
+constexpr float SHAKE_STEP_SECONDS = 0.05f;
 constexpr int SHAKE_LEGS = 6;
 }  // namespace
 
@@ -45,7 +45,7 @@ void HeartsFrame::Shake() {
                                 [target](float x) {
                                     if (target) target->SetAnchoredPosition({x, target->AnchoredPosition.y});
                                 },
-                                rest + shakeDistance, SHAKE_SECONDS)
+                                rest + shakeDistance, SHAKE_STEP_SECONDS)
                  .SetLoops(SHAKE_LEGS, Engine::LoopType::Yoyo)
                  .LinkTo(*content)
                  .OnComplete([target, rest] {
