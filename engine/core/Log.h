@@ -64,7 +64,7 @@ class LogCapture {
         LogLevel Level;
         std::size_t Offset, Size;
     };
-    static constexpr std::size_t RESERVED_TEXT = 64 * 1024;
+    static constexpr std::size_t RESERVED_TEXT = std::size_t{64} * 1024;
     static constexpr std::size_t RESERVED_LINES = 1024;
     std::string_view TextOf(const Span& line) const {
         return std::string_view(_text).substr(line.Offset, line.Size);

@@ -22,7 +22,7 @@
 
 namespace Engine {
 
-UiPass::UiPass(std::filesystem::path contentRoot) : UiPass(contentRoot, UiAtlas::Build(contentRoot)) {}
+UiPass::UiPass(const std::filesystem::path& contentRoot) : UiPass(contentRoot, UiAtlas::Build(contentRoot)) {}
 
 UiPass::UiPass(std::filesystem::path contentRoot, UiAtlas atlas)
     : _content(std::move(contentRoot)),

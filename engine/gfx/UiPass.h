@@ -53,7 +53,7 @@ struct RectPlacement;
 class UiPass {
   public:
     /// Makes the atlas from the content's sprites and fonts now.
-    explicit UiPass(std::filesystem::path contentRoot);
+    explicit UiPass(const std::filesystem::path& contentRoot);
     /// Takes an atlas made beforehand (on a worker, say) from the same content.
     UiPass(std::filesystem::path contentRoot, UiAtlas atlas);
     UiPass(const UiPass&) = delete;

@@ -89,7 +89,9 @@ class SceneContext final : public BindContext {
                     pathOf[i] = pathOf[static_cast<std::size_t>(parent)] + "/" + objects[i].Name;
                     auto sibling = std::to_string(parent) + '/' + objects[i].Name;
                     reachable[i] = reachable[static_cast<std::size_t>(parent)] &&
-                                   firstOfName.insert(std::move(sibling)).second;
+                                           firstOfName.insert(std::move(sibling)).second
+                                       ? 1
+                                       : 0;
                 }
                 if (reachable[i]) _paths.emplace(pathOf[i], static_cast<int>(i));
             }
