@@ -130,6 +130,9 @@ class InstanceSet : public RuntimeService {
     void Recompute(Entry& entry);
     void MarkDirty(MeshRenderer* renderer);
     void TakeChanges();
+    /// Room for every renderer listed to take a cell, be touched and be patched, so that no frame after
+    /// the one that listed them allocates for it.
+    void MakeRoom();
     /// Watches the transforms from the renderer's object up to `frame` (unless it does already).
     void Watch(Entry& entry, const GameObject* frame);
     void Unwatch(Entry& entry);
