@@ -23,7 +23,7 @@ std::uint64_t LineKey(glm::ivec3 p, int axis) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
 
-constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t NO_CUBE = std::numeric_limits<std::size_t>::max();
 
 // Indices into the level's cubes by id; repeated ids keep their first cube. A level load looks up every
 // blocker here, so there is no node per cube: a table over the ids' range when they are dense (as the
@@ -38,10 +38,10 @@ class IdIndex {
         const auto range = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi->Id) - lo->Id) + 1;
         if (range <= 2 * cubes.size() + 64) {
             _low = lo->Id;
-            _table.assign(Engine::Narrow<std::size_t>(range), NONE);
+            _table.assign(Engine::Narrow<std::size_t>(range), NO_CUBE);
             for (std::size_t i = 0; i < cubes.size(); ++i) {
                 auto& slot = _table[Slot(cubes[i].Id)];
-                if (slot == NONE) {
+                if (slot == NO_CUBE) {
                     slot = i;
                     ++_distinct;
                 }
@@ -58,18 +58,18 @@ class IdIndex {
         _distinct = _sorted.size();
     }
 
-    // The index of the first cube with `id`, NONE when no cube has it.
+    // The index of the first cube with `id`, NO_CUBE when no cube has it.
     std::size_t Find(int id) const {
         if (!_table.empty()) {
-            if (id < _low) return NONE;
+            if (id < _low) return NO_CUBE;
             auto slot = Slot(id);
-            return slot < _table.size() ? _table[slot] : NONE;
+            return slot < _table.size() ? _table[slot] : NO_CUBE;
         }
         auto it = std::lower_bound(_sorted.begin(), _sorted.end(), id,
                                    [](auto& entry, int key) { return entry.first < key; });
-        return it != _sorted.end() && it->first == id ? it->second : NONE;
+        return it != _sorted.end() && it->first == id ? it->second : NO_CUBE;
     }
-    bool Contains(int id) const { return Find(id) != NONE; }
+    bool Contains(int id) const { return Find(id) != NO_CUBE; }
     std::size_t Distinct() const { return _distinct; }
 
   private:
@@ -86,7 +86,7 @@ std::vector<std::vector<std::size_t>> BlockerIndices(const LevelData& level, con
     std::vector<std::vector<std::size_t>> edges(level.Cubes.size());
     for (std::size_t i = 0; i < level.Cubes.size(); ++i)
         for (int id : level.Cubes[i].Blockers)
-            if (auto to = index.Find(id); to != NONE) edges[i].push_back(to);
+            if (auto to = index.Find(id); to != NO_CUBE) edges[i].push_back(to);
     return edges;
 }
 
@@ -224,8 +224,8 @@ std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions&
     graph.To.reserve(listedInAll);
     // Marks by cube index, each the cube whose list set it: no set per cube. A blocker that is no cube
     // of the level (a broken file) is kept by id.
-    std::vector<std::size_t> listedBy(cubes.size(), NONE), inWayOf;
-    if (!options.PlayableOnly) inWayOf.assign(cubes.size(), NONE);
+    std::vector<std::size_t> listedBy(cubes.size(), NO_CUBE), inWayOf;
+    if (!options.PlayableOnly) inWayOf.assign(cubes.size(), NO_CUBE);
     std::unordered_set<int> unknownListed;
     for (std::size_t i = 0; i < cubes.size(); ++i) {
         auto& c = cubes[i];
@@ -238,7 +238,7 @@ std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions&
             auto place = [&] { return PlaceOf(PlaceOf(cubePlace(i), "blockers"), k); };
             const std::size_t to = index.Find(id);
             bool repeated = false;
-            if (to != NONE) {
+            if (to != NO_CUBE) {
                 graph.To.push_back(to);
                 repeated = listedBy[to] == i;
                 listedBy[to] = i;
@@ -250,7 +250,7 @@ std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions&
                     report(place(), c.Id, fmt::format("blocker {} is listed twice", id), true);
                 continue;
             }
-            if (to == NONE)
+            if (to == NO_CUBE)
                 report(place(), c.Id, fmt::format("blocker {} is not a cube of the level", id), false);
             else if (!options.PlayableOnly && inWayOf[to] != i)
                 report(place(), c.Id, fmt::format("blocker {} is not in its way", id), true);
