@@ -58,6 +58,12 @@ void InstanceSet::Add(MeshRenderer& renderer) {
     _changed = true;
 }
 
+void InstanceSet::Reserve(std::size_t more) {
+    const std::size_t n = _entries.size() + more;
+    if (_entries.capacity() < n) _entries.reserve(n);
+    if (_index.max_load() < n) _index.reserve(n);
+}
+
 void InstanceSet::Refresh(const MeshRenderer& renderer) {
     if (auto it = _index.find(&renderer); it != _index.end()) Touch(_entries[it->second]);
 }

@@ -49,6 +49,9 @@ class InstanceSet : public RuntimeService {
   public:
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
+    /// Room for `more` renderers beyond those listed, ahead of a batch that adds them one by one (a
+    /// level's cubes): the list then holds no spare half that its growth would leave.
+    void Reserve(std::size_t more);
 
     /// Updates the culling and returns this frame's instances to draw, in listing order. When nothing
     /// changed since the last call (no renderer came, went, moved, was hidden or shown, or told of a new

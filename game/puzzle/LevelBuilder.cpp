@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/gfx/InstanceSet.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene_io/SceneError.h"
@@ -51,6 +52,7 @@ void LevelBuilder::Build(const Levels::LevelData& level) {
     moves.reserve(level.Cubes.size());
     std::vector<GameObject*> cubes;
     cubes.reserve(level.Cubes.size());
+    Engine::Runtime::Current().Service<Engine::InstanceSet>().Reserve(level.Cubes.size());
     {
         // Held back until every field is set, as a scene load does; then woken cube by cube below.
         Engine::Runtime::SuspendLifecycle hold(Engine::Runtime::Current());
