@@ -2,6 +2,10 @@
 // from the scene library through the load to the level switched on (its cubes awake; their first frame,
 // which needs the game controller, is not counted). Reports the
 // heap the level holds per cube above a one-cube level's (glibc's count of bytes in use).
+//   - LoadLevel: the load alone;
+//   - LoadLevelFramed: the same, then the level's camera rig switched on and the level framed on a
+//     390x844 phone as its first frame does (the start pose chosen and fitted): the framing's share is
+//     the difference.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/scene_io/SceneLibrary.h"
 #if __has_include("engine/scene_io/Resources.h")
 #include "engine/scene_io/Resources.h"
@@ -23,6 +28,7 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelGenerator.h"
 #include "game/levels/LevelGraph.h"
+#include "game/puzzle/CameraFraming.h"
 
 namespace {
 
@@ -59,7 +65,7 @@ std::size_t HeapInUse() {
 }
 
 // One game world on the content, the level loaded and played for a frame; the heap it holds then.
-std::size_t LoadAndPlay(const Content& content) {
+std::size_t LoadAndPlay(const Content& content, bool framed) {
     std::size_t before = HeapInUse();
     Engine::Runtime rt;
     Engine::Resources::SetContentRoot(content.dir);
@@ -67,11 +73,18 @@ std::size_t LoadAndPlay(const Content& content) {
     rt.SetSceneSource(library.get());
     rt.LoadSceneNow(0);
     rt.FindByPath("Levels/Level 1")->SetActive(true);
+    if (framed) {
+        Engine::Screen::SetSize(390 * 3, 844 * 3);
+        Engine::Screen::SetPixelRatio(3.0f);
+        auto* rig = rt.FindByPath("Cameras/Camera 1");
+        rig->SetActive(true);
+        rig->GetComponent<Zorel::CameraFraming>()->ResetView();
+    }
     std::size_t held = HeapInUse() - before;
     return held;
 }
 
-void BM_LoadLevel(benchmark::State& state) {
+void LoadLevel(benchmark::State& state, bool framed) {
     Engine::LogCapture quiet;
     int side = static_cast<int>(state.range(0));
     int depth = static_cast<int>(state.range(1));
@@ -79,12 +92,20 @@ void BM_LoadLevel(benchmark::State& state) {
     Content one(1, 1, 1);
     std::size_t cubes = static_cast<std::size_t>(state.range(0) * state.range(0) * state.range(1));
     std::size_t held = 0;
-    for (auto _ : state) held = LoadAndPlay(content);
-    std::size_t empty = LoadAndPlay(one);
+    for (auto _ : state) held = LoadAndPlay(content, framed);
+    std::size_t empty = LoadAndPlay(one, framed);
     state.counters["cubes"] = static_cast<double>(cubes);
     state.counters["MB"] = static_cast<double>(held) / 1e6;
     state.counters["bytes_per_cube"] = static_cast<double>(held - empty) / static_cast<double>(cubes - 1);
 }
+void BM_LoadLevel(benchmark::State& state) {
+    LoadLevel(state, false);
+}
 BENCHMARK(BM_LoadLevel)->Args({25, 16})->Args({40, 40})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadLevelFramed(benchmark::State& state) {
+    LoadLevel(state, true);
+}
+BENCHMARK(BM_LoadLevelFramed)->Args({25, 16})->Args({40, 40})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

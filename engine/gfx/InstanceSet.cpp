@@ -50,15 +50,18 @@ std::size_t InstanceSet::CellHash::operator()(const CellKey& k) const noexcept {
 void InstanceSet::Add(MeshRenderer& renderer) {
     if (_index.contains(&renderer)) return;
     _index.emplace(&renderer, _entries.size());
-    _cells.reserve(_entries.size() + 1);
-    _touched.reserve(_entries.size() + 1);
-    _patched.reserve(_entries.size() + 1);
     Entry entry;
     entry.Renderer = &renderer;
     _entries.push_back(std::move(entry));
     Queue(&renderer);
     MarkDirty(&renderer);
     _changed = true;
+}
+
+void InstanceSet::Reserve(std::size_t more) {
+    const std::size_t n = _entries.size() + more;
+    if (_entries.capacity() < n) _entries.reserve(n);
+    if (_index.max_load() < n) _index.reserve(n);
 }
 
 void InstanceSet::Refresh(const MeshRenderer& renderer) {
@@ -185,7 +188,17 @@ void InstanceSet::Compact(std::vector<MeshRenderer*>& list, bool Entry::*pending
     list.swap(kept);
 }
 
+void InstanceSet::MakeRoom() {
+    // Once per change of size, never per renderer added: a level adds thousands in one frame. Never
+    // smaller either (a flat map's reserve below its capacity would shrink it, allocating in play).
+    const std::size_t n = _entries.size();
+    if (_cells.max_load() < n) _cells.reserve(n);
+    if (_touched.capacity() < n) _touched.reserve(n);
+    if (_patched.capacity() < n) _patched.reserve(n);
+}
+
 void InstanceSet::TakeChanges() {
+    MakeRoom();
     if (!Runtime::HasCurrent()) return;
     for (ObjectId id : Runtime::Current().Service<TransformChanges>().Take())
         if (auto it = _watchers.find(id); it != _watchers.end())

@@ -49,6 +49,9 @@ class InstanceSet : public RuntimeService {
   public:
     void Add(MeshRenderer& renderer);
     void Remove(MeshRenderer& renderer);
+    /// Room for `more` renderers beyond those listed, ahead of a batch that adds them one by one (a
+    /// level's cubes): the list then holds no spare half that its growth would leave.
+    void Reserve(std::size_t more);
 
     /// Updates the culling and returns this frame's instances to draw, in listing order. When nothing
     /// changed since the last call (no renderer came, went, moved, was hidden or shown, or told of a new
@@ -130,6 +133,9 @@ class InstanceSet : public RuntimeService {
     void Recompute(Entry& entry);
     void MarkDirty(MeshRenderer* renderer);
     void TakeChanges();
+    /// Room for every renderer listed to take a cell, be touched and be patched, so that no frame after
+    /// the one that listed them allocates for it.
+    void MakeRoom();
     /// Watches the transforms from the renderer's object up to `frame` (unless it does already).
     void Watch(Entry& entry, const GameObject* frame);
     void Unwatch(Entry& entry);

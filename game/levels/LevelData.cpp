@@ -25,53 +25,82 @@ constexpr std::array<std::string_view, 6> DIRECTION_NAMES{"+x", "-x", "+y", "-y"
 // Grid coordinates stay well inside int so that sums and differences of two never overflow.
 constexpr std::int64_t COORDINATE_LIMIT = 1'000'000;
 
-int ReadInt(const Json& j, std::int64_t lo, std::int64_t hi, const std::string& place) {
-    Expect(j.is_number_integer(), j, "a whole number", place);
+// A place in the level file, made into its text only when a value there is refused: a load reads every
+// value of thousands of cubes and refuses none.
+class Place {
+  public:
+    Place(const char* root) : _root(root) {}
+    Place(const Place& parent, std::string_view key) : _parent(&parent), _key(key) {}
+    Place(const Place& parent, std::size_t index) : _parent(&parent), _index(index), _isIndex(true) {}
+    std::string Text() const {
+        if (!_parent) return std::string(_root);
+        return _isIndex ? PlaceOf(_parent->Text(), _index) : PlaceOf(_parent->Text(), _key);
+    }
+
+  private:
+    const Place* _parent = nullptr;
+    std::string_view _root, _key;
+    std::size_t _index = 0;
+    bool _isIndex = false;
+};
+
+void Require(bool ok, const Json& j, std::string_view what, const Place& place) {
+    if (!ok) Expect(false, j, what, place.Text());
+}
+
+void RequireKeys(const Json& j, std::initializer_list<std::string_view> keys, const Place& place) {
+    for (auto& [key, value] : j.items())
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) ExpectKeys(j, keys, place.Text());
+}
+
+int ReadInt(const Json& j, std::int64_t lo, std::int64_t hi, const Place& place) {
+    Require(j.is_number_integer(), j, "a whole number", place);
     auto v = j.get<std::int64_t>();
     if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) v = hi + 1;
-    if (v < lo || v > hi) Fail(place, fmt::format("expected a whole number from {} to {}", lo, hi));
+    if (v < lo || v > hi) Fail(place.Text(), fmt::format("expected a whole number from {} to {}", lo, hi));
     return static_cast<int>(v);
 }
 
-float ReadPositive(const Json& j, const std::string& place) {
-    Expect(j.is_number(), j, "a number", place);
+float ReadPositive(const Json& j, const Place& place) {
+    Require(j.is_number(), j, "a number", place);
     double v = j.get<double>();
     if (!(v > 0.0) || !std::isfinite(v) || v > std::numeric_limits<float>::max())
-        Fail(place, "expected a number above 0");
+        Fail(place.Text(), "expected a number above 0");
     return static_cast<float>(v);
 }
 
-Direction ReadDirection(const Json& j, const std::string& place) {
-    Expect(j.is_string(), j, "a direction (+x, -x, +y, -y, +z or -z)", place);
-    auto d = ParseDirection(j.get<std::string>());
-    if (!d) Fail(place, "'" + j.get<std::string>() + "' is not a direction (+x, -x, +y, -y, +z or -z)");
+Direction ReadDirection(const Json& j, const Place& place) {
+    Require(j.is_string(), j, "a direction (+x, -x, +y, -y, +z or -z)", place);
+    const auto& name = j.get_ref<const std::string&>();
+    auto d = ParseDirection(name);
+    if (!d) Fail(place.Text(), "'" + name + "' is not a direction (+x, -x, +y, -y, +z or -z)");
     return *d;
 }
 
-LevelCube ReadCube(const Json& j, const std::string& place) {
-    Expect(j.is_object(), j, "a cube {\"id\": ..., \"position\": ..., \"direction\": ...}", place);
-    ExpectKeys(j, {"id", "position", "direction", "bump", "speed", "blockers"}, place);
+LevelCube ReadCube(const Json& j, const Place& place) {
+    Require(j.is_object(), j, "a cube {\"id\": ..., \"position\": ..., \"direction\": ...}", place);
+    RequireKeys(j, {"id", "position", "direction", "bump", "speed", "blockers"}, place);
     LevelCube c;
     for (auto key : {"id", "position", "direction"})
-        if (!j.contains(key)) Fail(place, fmt::format("a cube needs '{}'", key));
-    c.Id = ReadInt(j["id"], 1, std::numeric_limits<int>::max(), PlaceOf(place, "id"));
+        if (!j.contains(key)) Fail(place.Text(), fmt::format("a cube needs '{}'", key));
+    c.Id = ReadInt(j["id"], 1, std::numeric_limits<int>::max(), Place(place, "id"));
     auto& p = j["position"];
-    auto positionPlace = PlaceOf(place, "position");
-    Expect(p.is_array() && p.size() == 3, p, "[x, y, z]", positionPlace);
+    const Place positionPlace(place, "position");
+    Require(p.is_array() && p.size() == 3, p, "[x, y, z]", positionPlace);
     int xyz[3];
     for (std::size_t k = 0; k < 3; ++k)
-        xyz[k] = ReadInt(p[k], -COORDINATE_LIMIT, COORDINATE_LIMIT, PlaceOf(positionPlace, k));
+        xyz[k] = ReadInt(p[k], -COORDINATE_LIMIT, COORDINATE_LIMIT, Place(positionPlace, k));
     c.Position = {xyz[0], xyz[1], xyz[2]};
-    c.Dir = ReadDirection(j["direction"], PlaceOf(place, "direction"));
-    if (j.contains("bump")) c.Bump = ReadDirection(j["bump"], PlaceOf(place, "bump"));
-    if (j.contains("speed")) c.Speed = ReadPositive(j["speed"], PlaceOf(place, "speed"));
+    c.Dir = ReadDirection(j["direction"], Place(place, "direction"));
+    if (j.contains("bump")) c.Bump = ReadDirection(j["bump"], Place(place, "bump"));
+    if (j.contains("speed")) c.Speed = ReadPositive(j["speed"], Place(place, "speed"));
     if (j.contains("blockers")) {
         auto& b = j["blockers"];
-        auto blockersPlace = PlaceOf(place, "blockers");
-        Expect(b.is_array(), b, "an array of cube ids", blockersPlace);
+        const Place blockersPlace(place, "blockers");
+        Require(b.is_array(), b, "an array of cube ids", blockersPlace);
+        c.Blockers.reserve(b.size());
         for (std::size_t k = 0; k < b.size(); ++k)
-            c.Blockers.push_back(
-                ReadInt(b[k], 1, std::numeric_limits<int>::max(), PlaceOf(blockersPlace, k)));
+            c.Blockers.push_back(ReadInt(b[k], 1, std::numeric_limits<int>::max(), Place(blockersPlace, k)));
     }
     return c;
 }
@@ -123,8 +152,9 @@ LevelData ParseLevel(const Json& doc, const std::string& shownAs) {
         Expect(cubes.is_array(), cubes, "an array of cubes", "/cubes");
         if (cubes.empty()) Fail("/cubes", "a level needs at least one cube");
         level.Cubes.reserve(cubes.size());
+        const Place cubesPlace("/cubes");
         for (std::size_t i = 0; i < cubes.size(); ++i)
-            level.Cubes.push_back(ReadCube(cubes[i], PlaceOf("/cubes", i)));
+            level.Cubes.push_back(ReadCube(cubes[i], Place(cubesPlace, i)));
     } catch (const Engine::FieldError& e) {
         throw Engine::SceneError(shownAs, e.Place(), e.Reason());
     }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
-#include <unordered_map>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -120,14 +119,12 @@ glm::vec3 CameraPosition(const LevelData& level) {
     return {0.0f, distance * std::tan(glm::radians(CAMERA_PITCH_DEGREES)), -distance};
 }
 
-std::unordered_map<int, std::size_t> CheckLevel(const LevelData& level, const std::string& file) {
+BlockerGraph CheckLevel(const LevelData& level, const std::string& file) {
     // The level tool's rules, those without which the level cannot be played: the first one broken.
-    for (auto& broken : CheckRules(level, {.PlayableOnly = true}))
+    BlockerGraph graph;
+    for (auto& broken : CheckRules(level, {.PlayableOnly = true}, graph))
         if (!broken.Playable) throw Engine::SceneError(file, broken.Place, broken.Reason);
-    std::unordered_map<int, std::size_t> indexOf;
-    indexOf.reserve(level.Cubes.size());
-    for (std::size_t i = 0; i < level.Cubes.size(); ++i) indexOf.emplace(level.Cubes[i].Id, i);
-    return indexOf;
+    return graph;
 }
 
 std::vector<Json> ExpandLevelFiles(const std::vector<std::string>& files, const std::string& tutorialPath,

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/levels/LevelData.h"
+#include "game/levels/LevelGraph.h"
 
 namespace Zorel::Levels {
 
@@ -32,10 +32,10 @@ std::vector<nlohmann::json> ExpandLevelFiles(const std::vector<std::string>& fil
                                              const std::string& tutorialPath,
                                              const std::string& playAreaPath = "");
 
-/// Each cube's index by its id. Throws Engine::SceneError naming `file` at the first rule broken that
-/// leaves the level unplayable (CheckRules, the level tool's rules): a repeated id, an unknown blocker,
-/// blockers in a cycle, an unknown late tutorial cube.
-std::unordered_map<int, std::size_t> CheckLevel(const LevelData& level, const std::string& file);
+/// Each cube's listed blockers as indices into the level's cubes. Throws Engine::SceneError naming
+/// `file` at the first rule broken that leaves the level unplayable (CheckRules, the level tool's
+/// rules): a repeated id, an unknown blocker, blockers in a cycle, an unknown late tutorial cube.
+BlockerGraph CheckLevel(const LevelData& level, const std::string& file);
 
 /// The middle of the arrangement's bounding box: the level root's origin.
 glm::vec3 Centre(const LevelData& level);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -20,42 +23,93 @@ std::uint64_t LineKey(glm::ivec3 p, int axis) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
 }
 
-// Indices into the level's cubes by id; repeated ids keep their first cube.
-std::unordered_map<int, std::size_t> IndexById(const LevelData& level) {
-    std::unordered_map<int, std::size_t> index;
-    index.reserve(level.Cubes.size());
-    for (std::size_t i = 0; i < level.Cubes.size(); ++i) index.emplace(level.Cubes[i].Id, i);
-    return index;
-}
+constexpr std::size_t NO_CUBE = std::numeric_limits<std::size_t>::max();
+
+// Indices into the level's cubes by id; repeated ids keep their first cube. A level load looks up every
+// blocker here, so there is no node per cube: a table over the ids' range when they are dense (as the
+// generator and the authored levels number them, 1 to n), else (id, index) pairs sorted by id.
+class IdIndex {
+  public:
+    explicit IdIndex(const LevelData& level) {
+        const auto& cubes = level.Cubes;
+        if (cubes.empty()) return;
+        auto [lo, hi] =
+            std::minmax_element(cubes.begin(), cubes.end(), [](auto& a, auto& b) { return a.Id < b.Id; });
+        const auto range = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi->Id) - lo->Id) + 1;
+        if (range <= 2 * cubes.size() + 64) {
+            _low = lo->Id;
+            _table.assign(Engine::Narrow<std::size_t>(range), NO_CUBE);
+            for (std::size_t i = 0; i < cubes.size(); ++i) {
+                auto& slot = _table[Slot(cubes[i].Id)];
+                if (slot == NO_CUBE) {
+                    slot = i;
+                    ++_distinct;
+                }
+            }
+            return;
+        }
+        _sorted.reserve(cubes.size());
+        for (std::size_t i = 0; i < cubes.size(); ++i) _sorted.emplace_back(cubes[i].Id, i);
+        // Pairs order by id, then index: the first of a repeated id comes first and stays.
+        std::sort(_sorted.begin(), _sorted.end());
+        _sorted.erase(
+            std::unique(_sorted.begin(), _sorted.end(), [](auto& a, auto& b) { return a.first == b.first; }),
+            _sorted.end());
+        _distinct = _sorted.size();
+    }
+
+    // The index of the first cube with `id`, NO_CUBE when no cube has it.
+    std::size_t Find(int id) const {
+        if (!_table.empty()) {
+            if (id < _low) return NO_CUBE;
+            auto slot = Slot(id);
+            return slot < _table.size() ? _table[slot] : NO_CUBE;
+        }
+        auto it = std::lower_bound(_sorted.begin(), _sorted.end(), id,
+                                   [](auto& entry, int key) { return entry.first < key; });
+        return it != _sorted.end() && it->first == id ? it->second : NO_CUBE;
+    }
+    bool Contains(int id) const { return Find(id) != NO_CUBE; }
+    std::size_t Distinct() const { return _distinct; }
+
+  private:
+    std::size_t Slot(int id) const { return static_cast<std::size_t>(static_cast<std::int64_t>(id) - _low); }
+
+    int _low = 0;
+    std::vector<std::size_t> _table;
+    std::vector<std::pair<int, std::size_t>> _sorted;
+    std::size_t _distinct = 0;
+};
 
 // Edges from each cube to its known blockers, as indices.
-std::vector<std::vector<std::size_t>> BlockerIndices(const LevelData& level,
-                                                     const std::unordered_map<int, std::size_t>& index) {
+std::vector<std::vector<std::size_t>> BlockerIndices(const LevelData& level, const IdIndex& index) {
     std::vector<std::vector<std::size_t>> edges(level.Cubes.size());
     for (std::size_t i = 0; i < level.Cubes.size(); ++i)
         for (int id : level.Cubes[i].Blockers)
-            if (auto it = index.find(id); it != index.end()) edges[i].push_back(it->second);
+            if (auto to = index.Find(id); to != NO_CUBE) edges[i].push_back(to);
     return edges;
 }
 
 // One cycle of the graph as indices, first cube repeated at the end; empty when there is none.
 // Iterative depth-first search: levels of thousands of cubes would run a recursive one out of stack.
-std::vector<std::size_t> FindCycle(const std::vector<std::vector<std::size_t>>& edges) {
+std::vector<std::size_t> FindCycle(const BlockerGraph& graph) {
     enum : char { Unseen, Open, Done };
-    std::vector<char> state(edges.size(), Unseen);
+    const std::size_t n = graph.First.size() - 1;
+    std::vector<char> state(n, Unseen);
+    // Each entry: a cube and the place in To of its next edge to follow.
     std::vector<std::pair<std::size_t, std::size_t>> stack;
-    for (std::size_t start = 0; start < edges.size(); ++start) {
+    for (std::size_t start = 0; start < n; ++start) {
         if (state[start] != Unseen) continue;
-        stack.push_back({start, 0});
+        stack.push_back({start, graph.First[start]});
         state[start] = Open;
         while (!stack.empty()) {
             auto& [node, next] = stack.back();
-            if (next == edges[node].size()) {
+            if (next == graph.First[node + 1]) {
                 state[node] = Done;
                 stack.pop_back();
                 continue;
             }
-            const std::size_t to = edges[node][next++];
+            const std::size_t to = graph.To[next++];
             if (state[to] == Open) {
                 std::vector<std::size_t> cycle;
                 auto from = std::find_if(stack.begin(), stack.end(), [&](auto& f) { return f.first == to; });
@@ -65,7 +119,7 @@ std::vector<std::size_t> FindCycle(const std::vector<std::vector<std::size_t>>& 
             }
             if (state[to] == Unseen) {
                 state[to] = Open;
-                stack.push_back({to, 0});
+                stack.push_back({to, graph.First[to]});
             }
         }
     }
@@ -125,6 +179,12 @@ void WriteBlockers(LevelData& level) {
 }
 
 std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions& options) {
+    BlockerGraph graph;
+    return CheckRules(level, options, graph);
+}
+
+std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions& options,
+                                  BlockerGraph& graph) {
     using Engine::PlaceOf;
     std::vector<RuleBreak> broken;
     const auto& cubes = level.Cubes;
@@ -133,9 +193,9 @@ std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions&
         broken.push_back({std::move(place), cube, std::move(reason), playable});
     };
 
-    auto index = IndexById(level);
+    const IdIndex index(level);
     for (std::size_t i = 0; i < cubes.size(); ++i)
-        if (index.at(cubes[i].Id) != i)
+        if (index.Find(cubes[i].Id) != i)
             report(PlaceOf(cubePlace(i), "id"), cubes[i].Id, "the id is used by an earlier cube too", false);
 
     if (!options.PlayableOnly) {
@@ -156,32 +216,55 @@ std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions&
 
     std::vector<std::vector<int>> computed;
     if (!options.PlayableOnly) computed = ComputeBlockers(level);
+    std::size_t listedInAll = 0;
+    for (auto& c : cubes) listedInAll += c.Blockers.size();
+    graph.First.assign(1, 0);
+    graph.First.reserve(cubes.size() + 1);
+    graph.To.clear();
+    graph.To.reserve(listedInAll);
+    // Marks by cube index, each the cube whose list set it: no set per cube. A blocker that is no cube
+    // of the level (a broken file) is kept by id.
+    std::vector<std::size_t> listedBy(cubes.size(), NO_CUBE), inWayOf;
+    if (!options.PlayableOnly) inWayOf.assign(cubes.size(), NO_CUBE);
+    std::unordered_set<int> unknownListed;
     for (std::size_t i = 0; i < cubes.size(); ++i) {
         auto& c = cubes[i];
-        std::unordered_set<int> listed, inWay;
-        if (!options.PlayableOnly) inWay.insert(computed[i].begin(), computed[i].end());
+        if (!unknownListed.empty()) unknownListed.clear();
+        if (!options.PlayableOnly)
+            for (int id : computed[i]) inWayOf[index.Find(id)] = i;
         for (std::size_t k = 0; k < c.Blockers.size(); ++k) {
             int id = c.Blockers[k];
-            auto place = PlaceOf(PlaceOf(cubePlace(i), "blockers"), k);
-            if (!listed.insert(id).second) {
+            // Made only for a report: a sound level's load names no place.
+            auto place = [&] { return PlaceOf(PlaceOf(cubePlace(i), "blockers"), k); };
+            const std::size_t to = index.Find(id);
+            bool repeated = false;
+            if (to != NO_CUBE) {
+                graph.To.push_back(to);
+                repeated = listedBy[to] == i;
+                listedBy[to] = i;
+            } else {
+                repeated = !unknownListed.insert(id).second;
+            }
+            if (repeated) {
                 if (!options.PlayableOnly)
-                    report(place, c.Id, fmt::format("blocker {} is listed twice", id), true);
+                    report(place(), c.Id, fmt::format("blocker {} is listed twice", id), true);
                 continue;
             }
-            if (!index.contains(id))
-                report(place, c.Id, fmt::format("blocker {} is not a cube of the level", id), false);
-            else if (!options.PlayableOnly && !inWay.contains(id))
-                report(place, c.Id, fmt::format("blocker {} is not in its way", id), true);
+            if (to == NO_CUBE)
+                report(place(), c.Id, fmt::format("blocker {} is not a cube of the level", id), false);
+            else if (!options.PlayableOnly && inWayOf[to] != i)
+                report(place(), c.Id, fmt::format("blocker {} is not in its way", id), true);
         }
+        graph.First.push_back(graph.To.size());
         if (!options.PlayableOnly)
             for (int id : computed[i])
-                if (!listed.contains(id))
+                if (listedBy[index.Find(id)] != i)
                     report(PlaceOf(cubePlace(i), "blockers"), c.Id,
                            fmt::format("cube {} is in its way but not listed", id), true);
     }
 
     // Blockers in a cycle leave cubes that no tap can ever free.
-    auto cycle = FindCycle(BlockerIndices(level, index));
+    auto cycle = FindCycle(graph);
     if (!cycle.empty()) {
         std::string path;
         for (std::size_t i : cycle) path += fmt::format("{}{}", path.empty() ? "" : " -> ", cubes[i].Id);
@@ -190,7 +273,7 @@ std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions&
 
     if (level.TutorialLateCube) {
         int late = *level.TutorialLateCube;
-        if (!index.contains(late))
+        if (!index.Contains(late))
             report("/tutorial/lateCube", std::nullopt,
                    fmt::format("the tutorial's late cube {} is not a cube of the level", late), false);
         // It cannot be tapped before the tutorial's third step: a cube waiting on it would wait for ever.
@@ -222,11 +305,11 @@ std::vector<std::string> Validate(const LevelData& level, const std::string& fil
 }
 
 Solution Solve(const LevelData& level) {
-    auto index = IndexById(level);
-    if (index.size() != level.Cubes.size()) throw std::runtime_error("cube ids repeat");
+    const IdIndex index(level);
+    if (index.Distinct() != level.Cubes.size()) throw std::runtime_error("cube ids repeat");
     for (auto& c : level.Cubes)
         for (int id : c.Blockers)
-            if (!index.contains(id))
+            if (!index.Contains(id))
                 throw std::runtime_error(fmt::format("cube {}: blocker {} is not a cube", c.Id, id));
     auto edges = BlockerIndices(level, index);
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,21 @@ struct RuleBreak {
 /// Every rule the level breaks, in the order of the file. Throws std::invalid_argument as
 /// ComputeBlockers does (the authoring rules only).
 std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions& options);
+
+/// The listed blockers as indices into the level's cubes, in the file's order, repeats kept; a blocker
+/// that is no cube of the level is left out. One list for the whole level, not one per cube.
+struct BlockerGraph {
+    /// Cube i's blockers are To[First[i]] up to To[First[i + 1]].
+    std::vector<std::size_t> First;
+    std::vector<std::size_t> To;
+    std::span<const std::size_t> Of(std::size_t cube) const {
+        return std::span(To).subspan(First[cube], First[cube + 1] - First[cube]);
+    }
+};
+
+/// CheckRules, handing back the graph it checked as well.
+std::vector<RuleBreak> CheckRules(const LevelData& level, const ValidateOptions& options,
+                                  BlockerGraph& graph);
 
 /// One line per problem, "FILE: cube ID: reason" (or "FILE: reason" for the level as a whole); empty
 /// when the level is sound.

@@ -1,13 +1,13 @@
 #include "game/puzzle/LevelBuilder.h"
 
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/gfx/InstanceSet.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene_io/SceneError.h"
@@ -40,7 +40,7 @@ void LevelBuilder::Build(const Levels::LevelData& level) {
     using Engine::GameObject;
     _built = true;
     // Every id and blocker is checked before the first object is made: a bad file leaves nothing behind.
-    std::unordered_map<int, std::size_t> indexOf = Levels::CheckLevel(level, File);
+    const Levels::BlockerGraph blockers = Levels::CheckLevel(level, File);
     _hearts = level.Hearts.value_or(0);
 
     Engine::Handle<Tut> tut;
@@ -52,6 +52,7 @@ void LevelBuilder::Build(const Levels::LevelData& level) {
     moves.reserve(level.Cubes.size());
     std::vector<GameObject*> cubes;
     cubes.reserve(level.Cubes.size());
+    Engine::Runtime::Current().Service<Engine::InstanceSet>().Reserve(level.Cubes.size());
     {
         // Held back until every field is set, as a scene load does; then woken cube by cube below.
         Engine::Runtime::SuspendLifecycle hold(Engine::Runtime::Current());
@@ -78,10 +79,10 @@ void LevelBuilder::Build(const Levels::LevelData& level) {
             cubes.push_back(cube);
         }
         for (std::size_t i = 0; i < level.Cubes.size(); ++i) {
-            auto& blockers = level.Cubes[i].Blockers;
             auto& inCubes = moves[i]->inCubes;
-            inCubes.reserve(blockers.size());
-            for (int id : blockers) inCubes.emplace_back(moves[indexOf.at(id)]);
+            auto of = blockers.Of(i);
+            inCubes.reserve(of.size());
+            for (std::size_t to : of) inCubes.emplace_back(moves[to]);
         }
     }
     if (auto* camera = Camera.Get()) camera->GetTransform().SetLocalPosition(Levels::CameraPosition(level));

@@ -2,13 +2,17 @@
 // and figures, the generator's shapes, and the file form read and written.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include <unistd.h>
+
+#include <fmt/format.h>
 
 #include "engine/core/Runtime.h"
 #include "engine/scene_io/SceneError.h"
@@ -116,6 +120,54 @@ TEST(LevelValidate, ReportsEachProblemWithBothIds) {
     waits.TutorialLateCube = 2;
     EXPECT_EQ(Validate(waits, "f", {}),
               Lines{"f: cube 1: waits on the tutorial's late cube 2, which joins only at the third step"});
+}
+
+// Cubes are found by id the same way whether the ids run 1 to n or are spread over the whole int range.
+TEST(LevelValidate, FindsCubesByIdAlikeForDenseAndSpreadIds) {
+    const int INT_LOW = std::numeric_limits<int>::min(), INT_HIGH = std::numeric_limits<int>::max();
+    for (auto [a, b, c] :
+         {std::array{1, 2, 3}, std::array{7, 700'000, 9}, std::array{INT_HIGH, INT_LOW, -5}}) {
+        SCOPED_TRACE(fmt::format("ids {} {} {}", a, b, c));
+        struct Cube {
+            int Id, X;
+            Direction Dir;
+            Ids Blockers;
+        };
+        auto level = [](std::initializer_list<Cube> cubes) {
+            LevelData l;
+            for (auto& entry : cubes) {
+                LevelCube& cube = l.Cubes.emplace_back();
+                cube.Id = entry.Id;
+                cube.Position = {entry.X, 0, 0};
+                cube.Dir = entry.Dir;
+                cube.Blockers = entry.Blockers;
+            }
+            return l;
+        };
+        // a waits on b, listed twice, and on c; b and c are free.
+        auto sound = level(
+            {{a, 0, Direction::PosX, {b, b, c}}, {b, 1, Direction::PosY, {}}, {c, 2, Direction::PosY, {}}});
+        auto graph = CheckLevel(sound, "f");
+        EXPECT_EQ(std::vector(graph.Of(0).begin(), graph.Of(0).end()), (std::vector<std::size_t>{1, 1, 2}));
+        EXPECT_TRUE(graph.Of(1).empty());
+        EXPECT_EQ(Validate(sound, "f", {.PlayableOnly = true}), Lines{});
+        EXPECT_EQ(Validate(sound, "f", {}),
+                  Lines{fmt::format("f: cube {}: blocker {} is listed twice", a, b)});
+
+        // An id no cube has, listed twice, and a repeated id.
+        auto broken = level({{a, 0, Direction::PosX, {b, 12345, 12345}},
+                             {b, 1, Direction::PosY, {}},
+                             {a, 2, Direction::PosY, {}}});
+        EXPECT_EQ(Validate(broken, "f", {.PlayableOnly = true}),
+                  (Lines{fmt::format("f: cube {}: the id is used by an earlier cube too", a),
+                         fmt::format("f: cube {}: blocker 12345 is not a cube of the level", a)}));
+        EXPECT_THROW(CheckLevel(broken, "f"), Engine::SceneError);
+
+        auto cycle = level({{a, 0, Direction::PosX, {b}}, {b, 1, Direction::NegX, {a}}});
+        EXPECT_EQ(Validate(cycle, "f", {.PlayableOnly = true}),
+                  Lines{fmt::format("f: cube {}: the blockers form a cycle: {} -> {} -> {}", a, a, b, a)});
+        EXPECT_EQ(Solve(sound).Order, (Ids{b, c, a}));
+    }
 }
 
 TEST(LevelSolve, TapsEachCubeAfterItsBlockersAndMeasuresTheLevel) {
