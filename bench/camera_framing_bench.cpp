@@ -1,8 +1,11 @@
 // The cost of fitting a level to the screen, which CameraFraming pays when a level starts and whenever
 // the screen changes (a resized window, a turned phone), and of listing the screen for the layout seam:
 //   - Frame/N: framing an arrangement of N cubes (a 10x10x10 block; a dense 20x20x25 block) in the start
-//     view chosen for the screen, every corner of every cube projected in each step of each pose's search;
+//     view chosen for the screen among the start poses, as a level's start, a screen change and the
+//     reset pay it;
 //   - FrameAuthoredPose/N: the same in the authored pose alone;
+//   - Reframe/N: framing again on the same screen in the pose chosen, as each frame of a sliding play
+//     area pays it;
 //   - Layout/N: the layout command's list for the same arrangement (N cube boxes, no UI).
 // Headless: neither needs a renderer.
 #include <benchmark/benchmark.h>
@@ -13,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/CameraProjection.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/ScreenBounds.h"
 #include "game/puzzle/CameraFraming.h"
@@ -47,15 +51,22 @@ struct Scene {
 
 void BM_Frame(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) scene.framing->Frame();
+    for (auto _ : state) scene.framing->ResetView();
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Reframe(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    scene.framing->Frame();
+    for (auto _ : state) scene.framing->Frame();
+}
+BENCHMARK(BM_Reframe)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same with the start view's choice off: the one authored pose fitted, as every screen had it.
 void BM_FrameAuthoredPose(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     scene.framing->ChooseStartView = false;
-    for (auto _ : state) scene.framing->Frame();
+    for (auto _ : state) scene.framing->ResetView();
 }
 BENCHMARK(BM_FrameAuthoredPose)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -63,10 +74,12 @@ void BM_Layout(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     scene.framing->Frame();
     glm::vec2 size(static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height()));
-    for (auto _ : state)
+    // As the layout list makes them: one projection for the list, a box a cube.
+    for (auto _ : state) {
+        Engine::ScreenProjection projection(*scene.camera, size);
         for (std::size_t i = 0; i < scene.arrangement->ChildCount(); ++i)
-            benchmark::DoNotOptimize(
-                Engine::ScreenBoundsOf(*scene.camera, *scene.arrangement->Child(i), size));
+            benchmark::DoNotOptimize(Engine::ScreenBoundsOf(projection, *scene.arrangement->Child(i)));
+    }
 }
 BENCHMARK(BM_Layout)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

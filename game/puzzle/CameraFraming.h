@@ -17,6 +17,7 @@
 // Works from the transforms alone, so headless runs frame exactly as the window does.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ class CameraFraming : public Engine::Component {
     std::optional<Engine::UI::Rect> _framedArea;
     // The cubes' corners, kept between framings: the play area follows a sliding banner frame by frame.
     std::vector<glm::vec3> _offsets, _corners;
+    std::vector<std::uint32_t> _cornerSlots;
     glm::vec2 _framedScreen{0.0f};
     // What the last hold saw; a cube leaving or coming changes nothing here until the turn, the lens, the
     // camera or the screen does, which is soon enough (a leaving cube only shrinks what is to be held).
