@@ -3,6 +3,9 @@
 //   - Frame/N: framing an arrangement of N cubes (a 10x10x10 block; a dense 20x20x25 block) in the start
 //     view chosen for the screen among the start poses, as a level's start, a screen change and the
 //     reset pay it;
+//   - FrameSlab/N/inPlay: the same for a flat arrangement, which a tall phone shows in a steeper pose,
+//     with its cubes free cubes in play (1) or not (0): a pose is taken only when it hides none of the
+//     free cubes the authored one shows, which their sight lines tell;
 //   - FrameAuthoredPose/N: the same in the authored pose alone;
 //   - Reframe/N: framing again on the same screen in the pose chosen, as each frame of a sliding play
 //     area pays it;
@@ -20,6 +23,7 @@
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/ScreenBounds.h"
 #include "game/puzzle/CameraFraming.h"
+#include "game/puzzle/CubeMove.h"
 
 namespace {
 
@@ -29,18 +33,23 @@ struct Scene {
     Engine::Camera* camera = nullptr;
     Zorel::CameraFraming* framing = nullptr;
 
-    explicit Scene(int count) {
+    // `slab`: a flat arrangement (20x2x25, 50x4x50) in place of the block, which a tall phone shows in
+    // another pose; `inPlay`: every cube a free cube in play, so that a pose is also checked for hiding
+    // none of them.
+    explicit Scene(int count, bool slab = false, bool inPlay = false) {
         Engine::Screen::SetSize(390 * 3, 844 * 3);
         Engine::Screen::SetPixelRatio(3.0f);
         arrangement = Engine::GameObject::Create("Level");
-        int side = count == 1000 ? 10 : 20, depth = count == 1000 ? 10 : 25;
-        for (int x = 0; x < side; ++x)
-            for (int y = 0; y < side; ++y)
-                for (int z = 0; z < depth; ++z) {
+        bool small = count == 1000;
+        glm::ivec3 size = slab ? (small ? glm::ivec3(20, 2, 25) : glm::ivec3(50, 4, 50))
+                               : (small ? glm::ivec3(10, 10, 10) : glm::ivec3(20, 20, 25));
+        for (int x = 0; x < size.x; ++x)
+            for (int y = 0; y < size.y; ++y)
+                for (int z = 0; z < size.z; ++z) {
                     auto* cube = Engine::GameObject::Create("Cube", arrangement);
-                    cube->GetTransform().SetLocalPosition(glm::vec3(x, y, z) -
-                                                          glm::vec3(side, side, depth) * 0.5f);
+                    cube->GetTransform().SetLocalPosition(glm::vec3(x, y, z) - glm::vec3(size) * 0.5f);
                     Engine::GameObject::Create("Mesh", cube)->AddComponent<Engine::MeshRenderer>();
+                    if (inPlay) cube->AddComponent<CubeMove>();
                 }
         auto* rig = Engine::GameObject::Create("Camera");
         camera = rig->AddComponent<Engine::Camera>();
@@ -54,6 +63,13 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) scene.framing->ResetView();
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A slab's start view, its cubes in play or not (the second argument).
+void BM_FrameSlab(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)), true, state.range(1) != 0);
+    for (auto _ : state) scene.framing->ResetView();
+}
+BENCHMARK(BM_FrameSlab)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_Reframe(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));

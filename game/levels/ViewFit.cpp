@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 
 namespace Zorel::Levels {
 namespace {
@@ -37,80 +39,99 @@ struct Reach {
     float LeastZ = std::numeric_limits<float>::max();
 };
 
-// The corners that can be the largest of p[axis] - edge * (d + p.z) at some distance d up to `farthest`
-// (or, `sign` -1, the least). Exactly, the order of the corners by it does not depend on d (d times edge
-// is the same for all), so only those whose p[axis] - edge * p.z is within the float error of the extreme
-// can be it once rounded: the search over them alone takes the same values, bit for bit.
-void Deciders(std::span<const glm::vec3> corners, int axis, float edge, double sign, Reach reach,
-              float farthest, std::vector<glm::vec3>& out) {
-    auto key = [&](const glm::vec3& p) {
-        return sign * (static_cast<double>(p[axis]) - static_cast<double>(edge) * static_cast<double>(p.z));
+// Kept between calls (one set per thread): the game frames again each frame while its play area slides.
+struct FitBuffers {
+    std::vector<glm::vec3> From[2], To[2], Most, Least, Spare;
+    std::vector<float> Scales;
+};
+
+// The corners that can be the largest of p[axis] - hi * (d + p.z) at some distance d up to `farthest`,
+// and those that can be the least of p[axis] - lo * (d + p.z). Exactly, the order of the corners by
+// either does not depend on d (d times the edge is the same for all), so only those whose p[axis] - edge *
+// p.z is within the float error of the extreme can be it once rounded: the search over them alone takes
+// the same values, bit for bit. `best`: the largest of p[axis] - hi * p.z, and of lo * p.z - p[axis].
+void Deciders(std::span<const glm::vec3> corners, int axis, float lo, float hi, glm::dvec2 best, Reach reach,
+              float farthest, FitBuffers& buffers) {
+    auto error = [&](float edge) {
+        return ROUNDING * (static_cast<double>(reach.Most[axis]) +
+                           std::abs(static_cast<double>(edge)) *
+                               (static_cast<double>(farthest) + static_cast<double>(reach.Most.z)));
     };
-    double best = -std::numeric_limits<double>::max();
-    for (auto& p : corners) best = std::max(best, key(p));
-    double error = ROUNDING * (static_cast<double>(reach.Most[axis]) +
-                               std::abs(static_cast<double>(edge)) *
-                                   (static_cast<double>(farthest) + static_cast<double>(reach.Most.z)));
-    out.clear();
-    for (auto& p : corners)
-        if (key(p) >= best - error) out.push_back(p);
+    double fromBound = best.x - error(hi), toBound = best.y - error(lo);
+    auto& from = buffers.From[axis];
+    auto& to = buffers.To[axis];
+    from.clear();
+    to.clear();
+    for (auto& p : corners) {
+        double x = static_cast<double>(p[axis]), z = static_cast<double>(p.z);
+        if (x - static_cast<double>(hi) * z >= fromBound) from.push_back(p);
+        if (static_cast<double>(lo) * z - x >= toBound) to.push_back(p);
+    }
 }
 
-// The corners that can give the least and the most of (p[axis] - s) / (d + p.z), d fixed, for a shift s
-// anywhere in [s0, s1]: as a function of s each is a line, and a line that stays well below the upper
-// envelope of the two highest at the interval's ends (checked at both ends and where those two cross, the
-// envelope's one bend) never rounds to the largest; the same, turned over, for the least.
-void ShiftDeciders(std::span<const glm::vec3> corners, int axis, float d, float s0, float s1, Reach reach,
-                   std::vector<glm::vec3>& most, std::vector<glm::vec3>& least) {
-    most.clear();
-    least.clear();
-    double dd = static_cast<double>(d);
-    double nearest = dd + static_cast<double>(reach.LeastZ);
-    if (!(nearest > 0.0)) {  // not a frame the search gives; no shortcut
-        most.assign(corners.begin(), corners.end());
-        least.assign(corners.begin(), corners.end());
-        return;
-    }
-    double a = std::min(static_cast<double>(s0), static_cast<double>(s1)),
-           b = std::max(static_cast<double>(s0), static_cast<double>(s1));
-    // A corner's line: (p[axis] - s) / (d + p.z) = (p[axis] - s) * slope.
-    auto slope = [&](const glm::vec3& p) { return 1.0 / (dd + static_cast<double>(p.z)); };
-    const glm::vec3 *highA = nullptr, *highB = nullptr, *lowA = nullptr, *lowB = nullptr;
-    double atHighA = 0, atHighB = 0, atLowA = 0, atLowB = 0;
-    for (auto& p : corners) {
+// Of `lines`, the corners that can give the most of (p[axis] - s) / (d + p.z), d fixed, for a shift s
+// anywhere in [a, b], into `most`, and those that can give the least into `least` (either may be left
+// out). As a function of s each is a line, and one that stays more than `error` below the upper envelope
+// of the two highest at the interval's ends (checked at both ends and where those two cross, the
+// envelope's one bend) never rounds to the largest; for the least, the same turned over.
+void KeepLines(std::span<const glm::vec3> lines, int axis, double d, double a, double b, double error,
+               std::vector<glm::vec3>* most, std::vector<glm::vec3>* least) {
+    struct Envelope {
+        const glm::vec3 *AtA = nullptr, *AtB = nullptr;
+        double A = 0, B = 0, Bend = 0, AtBend = 0;
+    } high, low;  // low holds the lines turned over: -(p[axis] - s) / (d + p.z)
+    auto slope = [&](const glm::vec3& p) { return 1.0 / (d + static_cast<double>(p.z)); };
+    for (auto& p : lines) {
         double k = slope(p), x = static_cast<double>(p[axis]), seenA = (x - a) * k, seenB = (x - b) * k;
-        if (!highA || seenA > atHighA) highA = &p, atHighA = seenA;
-        if (!highB || seenB > atHighB) highB = &p, atHighB = seenB;
-        if (!lowA || seenA < atLowA) lowA = &p, atLowA = seenA;
-        if (!lowB || seenB < atLowB) lowB = &p, atLowB = seenB;
+        if (!high.AtA || seenA > high.A) high.AtA = &p, high.A = seenA;
+        if (!high.AtB || seenB > high.B) high.AtB = &p, high.B = seenB;
+        if (!low.AtA || -seenA > low.A) low.AtA = &p, low.A = -seenA;
+        if (!low.AtB || -seenB > low.B) low.AtB = &p, low.B = -seenB;
     }
-    if (!highA) return;
-    // Where two corners' lines cross, kept inside the interval.
-    auto crossing = [&](const glm::vec3& p, const glm::vec3& q) {
-        double kp = slope(p), kq = slope(q);
-        if (kp == kq) return a;
-        double s = (static_cast<double>(p[axis]) * kp - static_cast<double>(q[axis]) * kq) / (kp - kq);
-        return std::clamp(s, a, b);
-    };
-    double high = crossing(*highA, *highB), low = crossing(*lowA, *lowB);
-    auto line = [&](const glm::vec3& p, double s) { return (static_cast<double>(p[axis]) - s) * slope(p); };
-    double envelopeHigh = std::max(line(*highA, high), line(*highB, high));
-    double envelopeLow = std::min(line(*lowA, low), line(*lowB, low));
-    double error =
-        ROUNDING * (static_cast<double>(reach.Most[axis]) + b - a + std::abs(a) + std::abs(b)) / nearest;
-    for (auto& p : corners) {
+    if (most) most->clear();
+    if (least) least->clear();
+    if (!high.AtA) return;
+    // Where the two lines cross, kept inside the interval.
+    for (auto [e, sign] : {std::pair{&high, 1.0}, std::pair{&low, -1.0}}) {
+        double xA = static_cast<double>((*e->AtA)[axis]), xB = static_cast<double>((*e->AtB)[axis]);
+        double kA = slope(*e->AtA), kB = slope(*e->AtB);
+        e->Bend = kA != kB ? std::clamp((xA * kA - xB * kB) / (kA - kB), a, b) : a;
+        e->AtBend = sign * std::max(sign * (xA - e->Bend) * kA, sign * (xB - e->Bend) * kB);
+    }
+    for (auto& p : lines) {
         double k = slope(p), x = static_cast<double>(p[axis]);
-        double seenA = (x - a) * k, seenB = (x - b) * k, seenHigh = (x - high) * k, seenLow = (x - low) * k;
-        if (std::min({atHighA - seenA, atHighB - seenB, envelopeHigh - seenHigh}) <= error) most.push_back(p);
-        if (std::min({seenA - atLowA, seenB - atLowB, seenLow - envelopeLow}) <= error) least.push_back(p);
+        if (most && std::min({high.A - (x - a) * k, high.B - (x - b) * k,
+                              high.AtBend - (x - high.Bend) * k}) <= error)
+            most->push_back(p);
+        if (least &&
+            std::min({low.A + (x - a) * k, low.B + (x - b) * k, (x - low.Bend) * k - low.AtBend}) <= error)
+            least->push_back(p);
     }
 }
+
+// How many halvings of the shift's interval between two narrowings of the lines that can decide it.
+constexpr int NARROW_EVERY = 4;
 
 // Within a feasible range, the shift that leaves as much room on screen on either side: nearer corners
 // move more on screen for the same shift than farther ones, so the middle of the range is not it.
-// `most` and `least`: the corners that can be seen farthest towards hi and towards lo.
-float CentredShift(std::span<const glm::vec3> most, std::span<const glm::vec3> least, int axis, float d,
-                   float lo, float hi, glm::vec2 range) {
+// Searched over the corners that can be seen farthest towards hi and towards lo, fewer as the interval
+// closes in.
+float CentredShift(std::span<const glm::vec3> corners, int axis, float d, float lo, float hi, glm::vec2 range,
+                   Reach reach, FitBuffers& buffers) {
+    auto& most = buffers.Most;
+    auto& least = buffers.Least;
+    double dd = static_cast<double>(d), nearest = dd + static_cast<double>(reach.LeastZ);
+    // A term's float error is under a few roundings of its magnitude, which the whole interval bounds.
+    double a = std::min(static_cast<double>(range.x), static_cast<double>(range.y)),
+           b = std::max(static_cast<double>(range.x), static_cast<double>(range.y));
+    double error = ROUNDING * (static_cast<double>(reach.Most[axis]) + std::abs(a) + std::abs(b)) / nearest;
+    bool narrowing = nearest > 0.0;  // else not a frame the search gives: every corner, no shortcut
+    if (narrowing) {
+        KeepLines(corners, axis, dd, a, b, error, &most, &least);
+    } else {
+        most.assign(corners.begin(), corners.end());
+        least.assign(corners.begin(), corners.end());
+    }
     auto room = [&](float shift) {
         float low = std::numeric_limits<float>::max(), high = -std::numeric_limits<float>::max();
         for (auto& p : least) low = std::min(low, (p[axis] - shift) / (d + p.z));
@@ -119,17 +140,20 @@ float CentredShift(std::span<const glm::vec3> most, std::span<const glm::vec3> l
     };
     float from = range.x, to = range.y;
     for (int i = 0; i < SEARCH_STEPS; ++i) {
+        // What is left of the interval holds every shift tried from here on: fewer lines can decide there.
+        if (narrowing && i > 0 && i % NARROW_EVERY == 0) {
+            double a1 = std::min(static_cast<double>(from), static_cast<double>(to)),
+                   b1 = std::max(static_cast<double>(from), static_cast<double>(to));
+            KeepLines(most, axis, dd, a1, b1, error, &buffers.Spare, nullptr);
+            std::swap(most, buffers.Spare);
+            KeepLines(least, axis, dd, a1, b1, error, nullptr, &buffers.Spare);
+            std::swap(least, buffers.Spare);
+        }
         float mid = (from + to) * 0.5f;
         (room(mid) < 0.0f ? from : to) = mid;
     }
     return (from + to) * 0.5f;
 }
-
-// Kept between calls (one set per thread): the game frames again each frame while its play area slides.
-struct FitBuffers {
-    std::vector<glm::vec3> From[2], To[2], Most, Least;
-    std::vector<float> Scales;
-};
 
 constexpr std::array<StartPose, 9> POSES{{
     {0.0f, 0.0f},
@@ -149,20 +173,26 @@ std::optional<ViewFitResult> FitCorners(std::span<const glm::vec3> inCamera, Vie
     if (inCamera.empty() || !(w.X1 > w.X0) || !(w.Y1 > w.Y0)) return std::nullopt;
     thread_local FitBuffers buffers;
     auto& b = buffers;
+    const float lo[2] = {w.X0, w.Y0}, hi[2] = {w.X1, w.Y1};
     float nearest = nearClip;
     Reach reach;
+    glm::dvec2 best[2] = {glm::dvec2(-std::numeric_limits<double>::max()),
+                          glm::dvec2(-std::numeric_limits<double>::max())};
     for (auto& p : inCamera) {
         nearest = std::max(nearest, nearClip - p.z);
         reach.Most = glm::max(reach.Most, glm::abs(p));
         reach.LeastZ = std::min(reach.LeastZ, p.z);
+        double z = static_cast<double>(p.z);
+        for (int axis = 0; axis < 2; ++axis) {
+            double x = static_cast<double>(p[axis]);
+            best[axis] = glm::max(best[axis], glm::dvec2(x - static_cast<double>(hi[axis]) * z,
+                                                         static_cast<double>(lo[axis]) * z - x));
+        }
     }
     // Every distance the search tries lies between the nearest and the farthest.
     float farthest = std::max(nearest, FARTHEST);
-    const float lo[2] = {w.X0, w.Y0}, hi[2] = {w.X1, w.Y1};
-    for (int axis = 0; axis < 2; ++axis) {
-        Deciders(inCamera, axis, hi[axis], 1.0, reach, farthest, b.From[axis]);
-        Deciders(inCamera, axis, lo[axis], -1.0, reach, farthest, b.To[axis]);
-    }
+    for (int axis = 0; axis < 2; ++axis)
+        Deciders(inCamera, axis, lo[axis], hi[axis], best[axis], reach, farthest, b);
     auto range = [&](int axis, float d) {
         return ShiftRange(b.From[axis], b.To[axis], axis, d, lo[axis], hi[axis]);
     };
@@ -181,8 +211,7 @@ std::optional<ViewFitResult> FitCorners(std::span<const glm::vec3> inCamera, Vie
     fit.Distance = far;
     for (int axis = 0; axis < 2; ++axis) {
         glm::vec2 shifts = range(axis, far);
-        ShiftDeciders(inCamera, axis, far, shifts.x, shifts.y, reach, b.Most, b.Least);
-        fit.Shift[axis] = CentredShift(b.Most, b.Least, axis, far, lo[axis], hi[axis], shifts);
+        fit.Shift[axis] = CentredShift(inCamera, axis, far, lo[axis], hi[axis], shifts, reach, b);
     }
     glm::vec2 seenLo(std::numeric_limits<float>::max()), seenHi(-std::numeric_limits<float>::max());
     for (auto& p : inCamera) {

@@ -151,16 +151,22 @@ void CameraFraming::HoldView() {
     _held = now;
 }
 
-int CameraFraming::FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const {
-    std::vector<Engine::Handle<CubeMove>> cubes;
+void CameraFraming::GatherCubesInPlay() {
+    _inPlay.clear();
+    _free.clear();
     for (std::size_t i = 0; i < arrangement->ChildCount(); ++i)
         if (auto* move = arrangement->Child(i)->GetComponent<CubeMove>();
-            move && move->IsActiveAndEnabled() && !move->IsComplete)
-            cubes.emplace_back(move);
+            move && move->IsActiveAndEnabled() && !move->IsComplete) {
+            _inPlay.emplace_back(move);
+            if (!move->FirstBlocker()) _free.push_back(move);
+        }
+}
+
+int CameraFraming::FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const {
     int seen = 0;
-    if (cubes.empty()) return seen;
-    CubeSight sight(cubes, camera, screen);
-    for (auto& cube : cubes) seen += !cube->FirstBlocker() && sight.Seen(*cube);
+    if (_inPlay.empty()) return seen;
+    CubeSight sight(_inPlay, camera, screen);
+    for (auto* cube : _free) seen += sight.Seen(*cube);
     return seen;
 }
 
@@ -246,6 +252,7 @@ void CameraFraming::FrameAs(bool startView) {
             std::optional<int> authoredSeen;
             auto readable = [&](const Levels::StartChoice& c) {
                 if (!authoredSeen) {
+                    GatherCubesInPlay();
                     Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
                     place({{}, Levels::FitCorners(corners, window, camera->NearClip).value_or(c.Fit)});
                     authoredSeen = FreeCubesSeen(*camera, screen);
@@ -255,6 +262,8 @@ void CameraFraming::FrameAs(bool startView) {
             };
             choice = Levels::ChooseStartPose(offsets, _authored->Turn, _authored->Look, window,
                                              camera->NearClip, readable);
+            _inPlay.clear();
+            _free.clear();
         } else {
             Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
             if (auto authored = Levels::FitCorners(corners, window, camera->NearClip))

@@ -30,6 +30,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Rect.h"
 
+class CubeMove;
+
 namespace Engine {
 class Camera;
 }
@@ -73,6 +75,8 @@ class CameraFraming : public Engine::Component {
     /// and frame it; else frame the arrangement as it is turned now, from the rig as it looks now.
     void FrameAs(bool startView);
     void FindPlayArea();
+    /// The cubes in play, and of them those that could leave now: the same in every pose tried.
+    void GatherCubesInPlay();
     /// The cubes in play that could leave now and that the camera, where it stands, sees.
     int FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const;
 
@@ -87,6 +91,9 @@ class CameraFraming : public Engine::Component {
     // The cubes' corners, kept between framings: the play area follows a sliding banner frame by frame.
     std::vector<glm::vec3> _offsets, _corners;
     std::vector<std::uint32_t> _cornerSlots;
+    // Gathered for one choice of the start pose (GatherCubesInPlay).
+    std::vector<Engine::Handle<CubeMove>> _inPlay;
+    std::vector<CubeMove*> _free;
     glm::vec2 _framedScreen{0.0f};
     // What the last hold saw; a cube leaving or coming changes nothing here until the turn, the lens, the
     // camera or the screen does, which is soon enough (a leaving cube only shrinks what is to be held).

@@ -31,7 +31,8 @@ glm::vec2 EveryCornerRange(std::span<const glm::vec3> corners, int axis, float d
     return {from, to};
 }
 
-float EveryCornerShift(std::span<const glm::vec3> corners, int axis, float d, float lo, float hi, glm::vec2 range) {
+float EveryCornerShift(std::span<const glm::vec3> corners, int axis, float d, float lo, float hi,
+                       glm::vec2 range) {
     auto room = [&](float shift) {
         float least = std::numeric_limits<float>::max(), most = -std::numeric_limits<float>::max();
         for (auto& p : corners) {
@@ -85,7 +86,8 @@ std::vector<glm::vec3> CornersOf(const std::vector<glm::vec3>& cubes) {
     std::vector<glm::vec3> corners;
     for (auto c : cubes)
         for (int k = 0; k < 8; ++k)
-            corners.push_back(c + glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f));
+            corners.push_back(
+                c + glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f));
     auto before = [](const glm::vec3& a, const glm::vec3& b) {
         return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
     };
@@ -105,7 +107,8 @@ struct Arrangement {
 std::vector<Arrangement> Arrangements() {
     std::vector<Arrangement> out;
     out.push_back({"one cube", {glm::vec3(0.0f)}});
-    Arrangement block{"a 6x3x4 block", {}}, line{"a line of 12", {}}, ring{"a ring", {}}, scatter{"a scatter", {}};
+    Arrangement block{"a 6x3x4 block", {}}, line{"a line of 12", {}}, ring{"a ring", {}},
+        scatter{"a scatter", {}};
     for (int x = 0; x < 6; ++x)
         for (int y = 0; y < 3; ++y)
             for (int z = 0; z < 4; ++z) block.Cubes.emplace_back(x, y, z);
@@ -117,7 +120,8 @@ std::vector<Arrangement> Arrangements() {
     std::mt19937 draw(7);
     std::uniform_int_distribution<int> cell(-6, 6);
     for (int i = 0; i < 150; ++i)
-        scatter.Cubes.push_back(glm::vec3(cell(draw), cell(draw) / 2, cell(draw)) + glm::vec3(0.3f, 0.1f, 0.7f));
+        scatter.Cubes.push_back(glm::vec3(cell(draw), cell(draw) / 2, cell(draw)) +
+                                glm::vec3(0.3f, 0.1f, 0.7f));
     for (auto* a : {&block, &line, &ring, &scatter}) out.push_back(std::move(*a));
     return out;
 }
@@ -137,8 +141,10 @@ TEST(ViewFitTest, TheDecidingCornersGiveTheSameFitAsEveryCorner) {
     for (int i = 0; i < 24; ++i)
         turns.push_back(glm::quat(glm::radians(glm::vec3(angle(draw), angle(draw), angle(draw)))));
     // A phone's whole screen, an off-centre play area, a wide window, a narrow strip.
-    const ViewWindow windows[] = {
-        {-0.24f, 0.24f, -0.52f, 0.52f}, {-0.2f, 0.31f, -0.45f, 0.1f}, {-0.9f, 0.9f, -0.5f, 0.5f}, {0.05f, 0.07f, -0.6f, 0.6f}};
+    const ViewWindow windows[] = {{-0.24f, 0.24f, -0.52f, 0.52f},
+                                  {-0.2f, 0.31f, -0.45f, 0.1f},
+                                  {-0.9f, 0.9f, -0.5f, 0.5f},
+                                  {0.05f, 0.07f, -0.6f, 0.6f}};
     for (auto& a : Arrangements()) {
         auto base = CornersOf(a.Cubes);
         std::vector<glm::vec3> corners;
