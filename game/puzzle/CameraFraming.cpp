@@ -34,12 +34,13 @@ glm::vec2 ScreenSize() {
     return {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
 }
 
-std::uint64_t CornerHash(glm::vec3 p) {
+std::size_t CornerHash(glm::vec3 p) {
     // Adding zero makes -0 and +0 one key, as they compare equal.
     auto bits = [](float v) { return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v + 0.0f)); };
     std::uint64_t h = bits(p.x) * 0x9E3779B97F4A7C15ull ^ bits(p.y) * 0xC2B2AE3D27D4EB4Full ^
                       bits(p.z) * 0x165667B19E3779F9ull;
-    return h ^ (h >> 31);
+    // Only the low bits pick a slot: a 32-bit size_t (the browser's) keeps those.
+    return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
 // Keeps the first of each run of equal points, in the order met (what is fitted does not depend on the
