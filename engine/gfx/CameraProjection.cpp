@@ -49,12 +49,22 @@ void ResetView(Camera& camera) {
     camera.LensShift = glm::vec2(0.0f);
 }
 
-std::optional<glm::vec2> WorldToScreenPoint(const Camera& camera, glm::vec3 world, glm::vec2 screenSize) {
-    glm::vec4 eye = ViewMatrix(camera) * glm::vec4(world, 1.0f);
-    if (-eye.z <= camera.NearClip) return std::nullopt;
-    glm::vec4 clip = ProjectionMatrix(camera, screenSize.x / screenSize.y) * eye;
+ScreenProjection::ScreenProjection(const Camera& camera, glm::vec2 screenSize)
+    : _view(ViewMatrix(camera)),
+      _projection(ProjectionMatrix(camera, screenSize.x / screenSize.y)),
+      _nearClip(camera.NearClip),
+      _screen(screenSize) {}
+
+std::optional<glm::vec2> ScreenProjection::operator()(glm::vec3 world) const {
+    glm::vec4 eye = _view * glm::vec4(world, 1.0f);
+    if (-eye.z <= _nearClip) return std::nullopt;
+    glm::vec4 clip = _projection * eye;
     glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return glm::vec2((ndc.x + 1.0f) * 0.5f * screenSize.x, (1.0f - ndc.y) * 0.5f * screenSize.y);
+    return glm::vec2((ndc.x + 1.0f) * 0.5f * _screen.x, (1.0f - ndc.y) * 0.5f * _screen.y);
+}
+
+std::optional<glm::vec2> WorldToScreenPoint(const Camera& camera, glm::vec3 world, glm::vec2 screenSize) {
+    return ScreenProjection(camera, screenSize)(world);
 }
 
 Ray ScreenPointToRay(const Camera& camera, glm::vec2 screenPoint, glm::vec2 screenSize) {

@@ -34,6 +34,20 @@ void MoveView(Camera& camera, float zoom, glm::vec2 from, glm::vec2 to, glm::vec
 /// Back to the camera's own framing: no zoom, no lens shift.
 void ResetView(Camera& camera);
 
+/// Where world points are seen from a camera as it stands now, in pixels of a screenWidth x screenHeight
+/// surface: the matrices made once for as many points as are asked.
+class ScreenProjection {
+  public:
+    ScreenProjection(const Camera& camera, glm::vec2 screenSize);
+    /// Nothing when the point lies behind the camera (at or before the near plane).
+    std::optional<glm::vec2> operator()(glm::vec3 world) const;
+
+  private:
+    glm::mat4 _view, _projection;
+    float _nearClip;
+    glm::vec2 _screen;
+};
+
 /// Where a world point is seen, in pixels of a screenWidth x screenHeight surface; nothing when it lies
 /// behind the camera (at or before the near plane).
 std::optional<glm::vec2> WorldToScreenPoint(const Camera& camera, glm::vec3 world, glm::vec2 screenSize);

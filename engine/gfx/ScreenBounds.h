@@ -11,6 +11,7 @@ namespace Engine {
 
 class Camera;
 class GameObject;
+class ScreenProjection;
 
 struct ScreenBox {
     glm::vec2 Min{0.0f};
@@ -19,5 +20,7 @@ struct ScreenBox {
 
 /// Nothing when the object shows no enabled mesh, or when one of its corners lies behind the camera.
 std::optional<ScreenBox> ScreenBoundsOf(const Camera& camera, const GameObject& object, glm::vec2 screenSize);
+/// The same through a projection made once for many objects (a list of every cube's box).
+std::optional<ScreenBox> ScreenBoundsOf(const ScreenProjection& projection, const GameObject& object);
 
 }  // namespace Engine

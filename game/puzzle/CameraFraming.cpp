@@ -1,7 +1,9 @@
 #include "game/puzzle/CameraFraming.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/Narrow.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
@@ -29,6 +32,36 @@ namespace {
 
 glm::vec2 ScreenSize() {
     return {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
+}
+
+std::size_t CornerHash(glm::vec3 p) {
+    // Adding zero makes -0 and +0 one key, as they compare equal.
+    auto bits = [](float v) { return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v + 0.0f)); };
+    std::uint64_t h = bits(p.x) * 0x9E3779B97F4A7C15ull ^ bits(p.y) * 0xC2B2AE3D27D4EB4Full ^
+                      bits(p.z) * 0x165667B19E3779F9ull;
+    // Only the low bits pick a slot: a 32-bit size_t (the browser's) keeps those.
+    return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
+// Keeps the first of each run of equal points, in the order met (what is fitted does not depend on the
+// order), with an open-addressed table of slots kept between calls: a sort of every cube's eight corners
+// cost as much as the fit's search.
+void KeepDistinct(std::vector<glm::vec3>& points, std::vector<std::uint32_t>& slots) {
+    std::size_t size = std::bit_ceil(points.size() * 2 + 1), mask = size - 1;
+    slots.assign(size, 0);  // 0: empty; else one past the kept point's index
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        glm::vec3 p = points[i];
+        for (std::size_t slot = CornerHash(p) & mask;; slot = (slot + 1) & mask) {
+            if (slots[slot] == 0) {
+                points[kept++] = p;
+                slots[slot] = Engine::Narrow<std::uint32_t>(kept);
+                break;
+            }
+            if (points[slots[slot] - 1] == p) break;
+        }
+    }
+    points.resize(kept);
 }
 
 }  // namespace
@@ -80,12 +113,13 @@ void CameraFraming::HoldView() {
     // the lens taken off again.
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     bool any = false;
+    Engine::ScreenProjection projection(*camera, screen);
     for (std::size_t i = 0; i < arrangement->ChildCount(); ++i) {
         auto* cube = arrangement->Child(i);
         auto* move = cube->GetComponent<CubeMove>();
         // A cube on its way out would drag the view along with it; one not yet in play is not a target.
         if (!move || !move->IsActiveAndEnabled() || move->IsComplete) continue;
-        auto box = Engine::ScreenBoundsOf(*camera, *cube, screen);
+        auto box = Engine::ScreenBoundsOf(projection, *cube);
         if (!box) return;
         for (glm::vec2 corner : {box->Min, box->Max}) {
             glm::vec2 ndc(corner.x / screen.x * 2.0f - 1.0f, 1.0f - corner.y / screen.y * 2.0f);
@@ -118,16 +152,22 @@ void CameraFraming::HoldView() {
     _held = now;
 }
 
-int CameraFraming::FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const {
-    std::vector<Engine::Handle<CubeMove>> cubes;
+void CameraFraming::GatherCubesInPlay() {
+    _inPlay.clear();
+    _free.clear();
     for (std::size_t i = 0; i < arrangement->ChildCount(); ++i)
         if (auto* move = arrangement->Child(i)->GetComponent<CubeMove>();
-            move && move->IsActiveAndEnabled() && !move->IsComplete)
-            cubes.emplace_back(move);
+            move && move->IsActiveAndEnabled() && !move->IsComplete) {
+            _inPlay.emplace_back(move);
+            if (!move->FirstBlocker()) _free.push_back(move);
+        }
+}
+
+int CameraFraming::FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const {
     int seen = 0;
-    if (cubes.empty()) return seen;
-    CubeSight sight(cubes, camera, screen);
-    for (auto& cube : cubes) seen += !cube->FirstBlocker() && sight.Seen(*cube);
+    if (_inPlay.empty()) return seen;
+    CubeSight sight(_inPlay, camera, screen);
+    for (auto* cube : _free) seen += sight.Seen(*cube);
     return seen;
 }
 
@@ -188,13 +228,12 @@ void CameraFraming::FrameAs(bool startView) {
     }
     // Neighbours on the lattice share their corners: each is fitted once (a dense block has an eighth as
     // many corners as its cubes have), in each step of every pose's search.
-    auto before = [](const glm::vec3& a, const glm::vec3& b) {
-        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
-    };
-    std::sort(corners.begin(), corners.end(), before);
-    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    KeepDistinct(corners, _cornerSlots);
+    // The arrangement's matrix once: the product TransformPoint would form for each corner.
+    glm::mat4 toWorld = at.LocalToWorldMatrix();
     offsets.reserve(corners.size());
-    for (auto& corner : corners) offsets.push_back(unturn * (at.TransformPoint(corner) - centre));
+    for (auto& corner : corners)
+        offsets.push_back(unturn * (glm::vec3(toWorld * glm::vec4(corner, 1.0f)) - centre));
 
     auto& t = GetTransform();
     std::optional<Levels::ViewFitResult> fit;
@@ -214,6 +253,7 @@ void CameraFraming::FrameAs(bool startView) {
             std::optional<int> authoredSeen;
             auto readable = [&](const Levels::StartChoice& c) {
                 if (!authoredSeen) {
+                    GatherCubesInPlay();
                     Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
                     place({{}, Levels::FitCorners(corners, window, camera->NearClip).value_or(c.Fit)});
                     authoredSeen = FreeCubesSeen(*camera, screen);
@@ -223,6 +263,8 @@ void CameraFraming::FrameAs(bool startView) {
             };
             choice = Levels::ChooseStartPose(offsets, _authored->Turn, _authored->Look, window,
                                              camera->NearClip, readable);
+            _inPlay.clear();
+            _free.clear();
         } else {
             Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
             if (auto authored = Levels::FitCorners(corners, window, camera->NearClip))

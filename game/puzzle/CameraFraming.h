@@ -17,6 +17,7 @@
 // Works from the transforms alone, so headless runs frame exactly as the window does.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Rect.h"
+
+class CubeMove;
 
 namespace Engine {
 class Camera;
@@ -72,6 +75,8 @@ class CameraFraming : public Engine::Component {
     /// and frame it; else frame the arrangement as it is turned now, from the rig as it looks now.
     void FrameAs(bool startView);
     void FindPlayArea();
+    /// The cubes in play, and of them those that could leave now: the same in every pose tried.
+    void GatherCubesInPlay();
     /// The cubes in play that could leave now and that the camera, where it stands, sees.
     int FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const;
 
@@ -85,6 +90,10 @@ class CameraFraming : public Engine::Component {
     std::optional<Engine::UI::Rect> _framedArea;
     // The cubes' corners, kept between framings: the play area follows a sliding banner frame by frame.
     std::vector<glm::vec3> _offsets, _corners;
+    std::vector<std::uint32_t> _cornerSlots;
+    // Gathered for one choice of the start pose (GatherCubesInPlay).
+    std::vector<Engine::Handle<CubeMove>> _inPlay;
+    std::vector<CubeMove*> _free;
     glm::vec2 _framedScreen{0.0f};
     // What the last hold saw; a cube leaving or coming changes nothing here until the turn, the lens, the
     // camera or the screen does, which is soon enough (a leaving cube only shrinks what is to be held).

@@ -20,9 +20,10 @@ std::vector<LayoutEntry> PlayScreenLayout() {
     if (!controller || !camera) return out;
     glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
                      static_cast<float>(Engine::Screen::Height()));
+    Engine::ScreenProjection projection(*camera, screen);
     for (const auto& cube : controller->CubeList) {
         if (!cube || !cube->GetGameObject().ActiveInHierarchy()) continue;
-        if (auto box = Engine::ScreenBoundsOf(*camera, cube->GetGameObject(), screen))
+        if (auto box = Engine::ScreenBoundsOf(projection, cube->GetGameObject()))
             out.push_back({"cube", cube->GetGameObject().Path(), box->Min, box->Max});
     }
     return out;

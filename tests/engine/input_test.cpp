@@ -3,6 +3,7 @@
 // drag receivers; zoom of the active camera), driven through Runtime frames with a fixed frame time.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/ScreenBounds.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -247,6 +250,55 @@ TEST(CameraProjection, PickingRaysPassThroughWhereAPointIsSeen) {
         EXPECT_GT(along, 0.0f);
         EXPECT_NEAR(glm::distance(ray.GetPoint(along), p), 0.0f, 1e-3f) << p.x << " " << p.y << " " << p.z;
     }
+}
+
+// Where an object is seen is the box around each enabled mesh's corners, each as WorldToScreenPoint
+// places it (bit for bit: the layout list prints these), and nothing once a corner is behind the eye.
+TEST(CameraProjection, AnObjectsScreenBoxIsAroundItsMeshesCornersAsEachIsSeen) {
+    Runtime rt;
+    auto* go = GameObject::Create("Camera");
+    go->GetTransform().SetLocalPosition({0.3f, 2, -9});
+    go->GetTransform().SetLocalEulerAngles({12, -7, 0});
+    auto* camera = go->AddComponent<Camera>();
+    camera->Zoom = 1.7f;
+    camera->LensShift = {0.2f, -0.1f};
+    glm::vec2 screen(390, 844);
+    auto* level = GameObject::Create("Level");
+    level->GetTransform().SetLocalEulerAngles({0, 35, 0});
+    level->GetTransform().SetLocalScale(glm::vec3(1.3f));
+    auto* cube = GameObject::Create("Cube", level);
+    cube->GetTransform().SetLocalPosition({1.2f, -0.4f, 2.5f});
+    auto* mesh = GameObject::Create("Mesh", cube);
+    mesh->GetTransform().SetLocalScale({0.9f, 1.1f, 0.8f});
+    mesh->AddComponent<MeshRenderer>();
+    auto* mark = GameObject::Create("Mark", mesh);
+    mark->GetTransform().SetLocalPosition({0, 0.7f, 0});
+    mark->AddComponent<MeshRenderer>();
+    auto* off = GameObject::Create("Off", cube);
+    off->GetTransform().SetLocalPosition({5, 5, 5});
+    off->AddComponent<MeshRenderer>()->SetEnabled(false);
+
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (auto* shown : {mesh, mark})
+        for (int k = 0; k < 8; ++k) {
+            glm::vec3 local((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f);
+            auto seen = WorldToScreenPoint(*camera, shown->GetTransform().TransformPoint(local), screen);
+            ASSERT_TRUE(seen);
+            lo = glm::min(lo, *seen);
+            hi = glm::max(hi, *seen);
+        }
+    auto box = ScreenBoundsOf(*camera, *cube, screen);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->Min, lo);
+    EXPECT_EQ(box->Max, hi);
+    auto listed = ScreenBoundsOf(ScreenProjection(*camera, screen), *cube);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->Min, lo);
+    EXPECT_EQ(listed->Max, hi);
+
+    EXPECT_FALSE(ScreenBoundsOf(*camera, *off, screen)) << "no enabled mesh";
+    mark->GetTransform().SetLocalPosition({0, 0, -30.0f});  // behind the camera
+    EXPECT_FALSE(ScreenBoundsOf(*camera, *cube, screen));
 }
 
 // --- routing ----------------------------------------------------------------------------------------

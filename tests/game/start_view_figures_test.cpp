@@ -17,6 +17,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
 #include "engine/gfx/ScreenBounds.h"
+#include "game/levels/ViewFit.h"
 #include "game/puzzle/CameraFraming.h"
 #include "game/puzzle/CubeSight.h"
 #include "game/puzzle/ManualRotate.h"
@@ -187,6 +188,65 @@ TEST_F(StartViewFiguresTest, NoLevelStartsWithSmallerCubesThanTheAuthoredPoseGiv
             float authored = median();
             EXPECT_GE(chosen, authored * 0.99f) << "level " << n << " at " << size.x << "x" << size.y;
         }
+    }
+}
+
+// Which start pose each level takes at each screen size, as one digit a level (its place in
+// StartPoses()): a faster search or sight test must choose the same.
+TEST_F(StartViewFiguresTest, EachLevelStartsInTheSamePoseAsBefore) {
+    struct Case {
+        glm::ivec2 Size;
+        const char* Poses;  // levels 1, 2, ...
+    };
+    const Case cases[] = {
+        {{390, 844},
+         "500005530405562000825537062655500850514350510552885020552250658401058005550500555780200554586004270"
+         "5"},
+        {{360, 640},
+         "300000500300262800220000002000040000610500305025800020008800600000007020000000000270200000300000208"
+         "0"},
+        {{1280, 720},
+         "300000000300262006250000300000006000010000300005800028005000300001006020300000000060500230300000236"
+         "0"},
+        {{768, 1024},
+         "000800000000200800200000520002030000000500005020800006000800000000000020000000000260000000000400008"
+         "0"},
+        {{844, 390},
+         "000700000000201000210000500000000000000000000000800017007000000000000020000000000060100030100000006"
+         "0"},
+    };
+    rt.LoadSceneNow(0);
+    Frames(2);
+    auto count = static_cast<int>(Controller()->Levels().size());
+    auto poses = Levels::StartPoses();
+    for (auto& c : cases) {
+        Engine::Screen::SetSize(c.Size.x, c.Size.y);
+        std::string chosen;
+        for (int n = 1; n <= count; ++n) {
+            SaveController::SetLevelTotal(n);
+            rt.LoadSceneNow(1);
+            Frames(2);
+            auto* camera = Engine::ActiveCamera();
+            ASSERT_NE(camera, nullptr);
+            auto* framing = camera->GetGameObject().GetComponent<CameraFraming>();
+            ASSERT_NE(framing, nullptr);
+            auto& level = framing->arrangement->GetTransform();
+            auto& rig = camera->GetGameObject().GetTransform();
+            glm::quat turn = level.Rotation(), look = rig.Rotation();
+            framing->ChooseStartView = false;
+            framing->ResetView();
+            glm::quat authoredTurn = level.Rotation(), authoredLook = rig.Rotation();
+            std::size_t nearest = 0;
+            float gap = std::numeric_limits<float>::max();
+            for (std::size_t k = 0; k < poses.size(); ++k) {
+                float g = RotationGap(Levels::PosedArrangement(authoredTurn, poses[k]), turn) +
+                          RotationGap(Levels::PosedRig(authoredLook, poses[k]), look);
+                if (g < gap) gap = g, nearest = k;
+            }
+            EXPECT_LT(gap, 1e-5f) << "level " << n << " starts in none of the poses";
+            chosen += static_cast<char>('0' + nearest);
+        }
+        EXPECT_EQ(chosen, c.Poses) << "at " << c.Size.x << "x" << c.Size.y;
     }
 }
 
