@@ -216,6 +216,18 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
         }
     }
 
+    /// Level `level` as the game opens it after a win or a restart: the scene loaded again, then the
+    /// pre-game panel (the banner, its stars and the daily button) shown in full.
+    void OpenLevel(int level) {
+        SaveController::SetLevelTotal(level);
+        GameController::ReloadLevel();
+        for (int i = 0; i < 1000 && !(Object("//TapToStart")->ActiveInHierarchy() && Controller() &&
+                                      !Controller()->CubeList.empty());
+             ++i)
+            Frames(1);
+        Seconds(0.5);  // the panel's show
+    }
+
     /// The boot scene on a screen of this shape, two frames in.
     void BootAt(const ScreenCase& s) {
         rt.LoadSceneNow(0);
@@ -232,9 +244,7 @@ TEST_P(PlayScreenLayoutTest, EveryLevelFitsAndTheTitleLeavesAtTheStart) {
     auto count = static_cast<int>(Controller()->Levels().size());
     for (int level = 1; level <= count; ++level) {
         // LevelTotal k plays level k; the count itself plays the last level.
-        SaveController::SetLevelTotal(level);
-        rt.LoadSceneNow(1);
-        Frames(2);
+        OpenLevel(level);
         auto when = fmt::format("level {} at {}", level, Name(s));
         CheckScreen(when + " before the start");
         CheckFillsThePlayArea(when);
