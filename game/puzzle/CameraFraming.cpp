@@ -118,17 +118,25 @@ void CameraFraming::HoldView() {
     _held = now;
 }
 
-int CameraFraming::FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const {
+CameraFraming::Sight CameraFraming::CubesToSee(const Engine::Camera& camera, glm::vec2 screen,
+                                               bool areas) const {
+    // A cube waiting to be enabled (the tutorial's last) is one the player is told about: it counts as a
+    // free one does, and stands in the way of sight lines as it does on screen.
     std::vector<Engine::Handle<CubeMove>> cubes;
     for (std::size_t i = 0; i < arrangement->ChildCount(); ++i)
         if (auto* move = arrangement->Child(i)->GetComponent<CubeMove>();
-            move && move->IsActiveAndEnabled() && !move->IsComplete)
+            move && move->GetGameObject().ActiveInHierarchy() && !move->IsComplete)
             cubes.emplace_back(move);
-    int seen = 0;
-    if (cubes.empty()) return seen;
+    Sight out;
+    if (cubes.empty()) return out;
     CubeSight sight(cubes, camera, screen);
-    for (auto& cube : cubes) seen += !cube->FirstBlocker() && sight.Seen(*cube);
-    return seen;
+    for (auto& cube : cubes) {
+        if (cube->Enabled() && cube->FirstBlocker()) continue;
+        if (!sight.Seen(*cube)) continue;
+        ++out.Seen;
+        if (areas) out.LeastArea = std::min(out.LeastArea, sight.SeenArea(*cube));
+    }
+    return out;
 }
 
 void CameraFraming::FindPlayArea() {
@@ -203,7 +211,8 @@ void CameraFraming::FrameAs(bool startView) {
         if (!_authored) _authored = Posed{at.Rotation(), t.Rotation()};
         std::optional<Levels::StartChoice> choice;
         if (ChooseStartView) {
-            // A pose is readable when it shows as many of the free cubes as the authored one does.
+            // A pose is readable when it shows as many of the free and waiting cubes as the authored one
+            // does.
             auto place = [&](const Levels::StartChoice& c) {
                 at.SetRotation(Levels::PosedArrangement(_authored->Turn, c.Pose));
                 t.SetRotation(Levels::PosedRig(_authored->Look, c.Pose));
@@ -211,15 +220,20 @@ void CameraFraming::FrameAs(bool startView) {
                 t.SetPosition(at.TransformPoint(localCentre) - look * glm::vec3(0, 0, 1) * c.Fit.Distance +
                               look * glm::vec3(c.Fit.Shift, 0.0f));
             };
-            std::optional<int> authoredSeen;
+            // A turn between quarter turns narrows the side faces: it must not leave any of those cubes
+            // less to be seen (or tapped) than the authored pose does.
+            std::optional<Sight> authoredSight;
             auto readable = [&](const Levels::StartChoice& c) {
-                if (!authoredSeen) {
+                if (!authoredSight) {
                     Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
                     place({{}, Levels::FitCorners(corners, window, camera->NearClip).value_or(c.Fit)});
-                    authoredSeen = FreeCubesSeen(*camera, screen);
+                    authoredSight = CubesToSee(*camera, screen, true);
                 }
                 place(c);
-                return FreeCubesSeen(*camera, screen) >= *authoredSeen;
+                bool between = !Levels::QuarterTurn(c.Pose);
+                auto seen = CubesToSee(*camera, screen, between);
+                return seen.Seen >= authoredSight->Seen &&
+                       (!between || seen.LeastArea >= authoredSight->LeastArea);
             };
             choice = Levels::ChooseStartPose(offsets, _authored->Turn, _authored->Look, window,
                                              camera->NearClip, readable);

@@ -17,6 +17,7 @@
 // Works from the transforms alone, so headless runs frame exactly as the window does.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,8 +73,13 @@ class CameraFraming : public Engine::Component {
     /// and frame it; else frame the arrangement as it is turned now, from the rig as it looks now.
     void FrameAs(bool startView);
     void FindPlayArea();
-    /// The cubes in play that could leave now and that the camera, where it stands, sees.
-    int FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const;
+    /// Of the cubes that could leave now or wait to be enabled, how many the camera sees where it stands,
+    /// and (`areas`) the least seen area of those, in pixels.
+    struct Sight {
+        int Seen = 0;
+        float LeastArea = std::numeric_limits<float>::max();
+    };
+    Sight CubesToSee(const Engine::Camera& camera, glm::vec2 screen, bool areas) const;
 
     // The arrangement's and the rig's world rotations: as authored, and as the last start view left them.
     struct Posed {
