@@ -152,6 +152,21 @@ Engine::UI::Rect CameraFraming::Area() const {
     return Engine::UI::Rect{{0.0f, 0.0f}, ScreenSize()};
 }
 
+Engine::UI::Rect CameraFraming::Inner() const {
+    auto area = Area();
+    auto screen = ScreenSize();
+    glm::vec2 margin = area.Size() * Margin;
+    // Within this share of the screen's edge, a side of the area is the screen's own (a phone's sides).
+    constexpr float ALONG_THE_EDGE = 0.03f;
+    glm::vec2 near = screen * ALONG_THE_EDGE;
+    Engine::UI::Rect inner = area;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (area.Min[axis] > near[axis]) inner.Min[axis] += margin[axis];
+        if (area.Max[axis] < screen[axis] - near[axis]) inner.Max[axis] -= margin[axis];
+    }
+    return inner;
+}
+
 void CameraFraming::FrameAs(bool startView) {
     FindPlayArea();
     auto* camera = GetGameObject().GetComponent<Engine::Camera>();
@@ -164,8 +179,8 @@ void CameraFraming::FrameAs(bool startView) {
     // The play area, less its margin, in tangents of the view angle: what x / depth may span.
     float tanY = std::tan(glm::radians(camera->FieldOfView) * 0.5f);
     float tanX = tanY * screen.x / screen.y;
-    glm::vec2 size = area.Size();
-    glm::vec2 min = area.Min + size * Margin, max = area.Max - size * Margin;
+    auto inner = Inner();
+    glm::vec2 min = inner.Min, max = inner.Max;
     Levels::ViewWindow window{
         (min.x / screen.x * 2.0f - 1.0f) * tanX, (max.x / screen.x * 2.0f - 1.0f) * tanX,
         (1.0f - max.y / screen.y * 2.0f) * tanY, (1.0f - min.y / screen.y * 2.0f) * tanY};

@@ -45,7 +45,9 @@ class CameraFraming : public Engine::Component {
     /// The play area's path, to find it again when the reference is gone (it names an object of the
     /// persistent canvas, whose copy in a reloaded scene does not stay).
     std::string playAreaPath;
-    /// Kept free inside the play area on each side, as a fraction of its width and height.
+    /// Kept free inside the play area on each side, as a fraction of its width and height; none on a side
+    /// that runs along the screen's edge, where the area's own inset keeps the cubes off the glass and
+    /// nothing of the HUD lies beyond.
     float Margin = 0.04f;
     /// Whether a level starts in the pose that suits the screen's shape best; off, it always starts in the
     /// authored one.
@@ -60,6 +62,8 @@ class CameraFraming : public Engine::Component {
     void HoldView();
     /// The part of the screen framed in, in screen pixels (y down).
     Engine::UI::Rect Area() const;
+    /// The play area less its margins: what the arrangement fills at the start.
+    Engine::UI::Rect Inner() const;
 
     BOOST_DESCRIBE_CLASS(CameraFraming, (), (arrangement, playArea, playAreaPath, Margin, ChooseStartView),
                          (), ())

@@ -30,8 +30,9 @@ Arrangement Box(glm::ivec3 size) {
     glm::vec3 centre = glm::vec3(size - 1) * 0.5f;
     for (auto& c : a.Cells)
         for (int k = 0; k < 8; ++k)
-            a.Offsets.push_back(c - centre + glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f,
-                                                       (k & 4) ? 0.5f : -0.5f));
+            a.Offsets.push_back(
+                c - centre +
+                glm::vec3((k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f));
     return a;
 }
 
