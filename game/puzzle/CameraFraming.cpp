@@ -128,15 +128,25 @@ CameraFraming::Sight CameraFraming::CubesToSee(const Engine::Camera& camera, glm
             move && move->GetGameObject().ActiveInHierarchy() && !move->IsComplete)
             cubes.emplace_back(move);
     Sight out;
+    out.Which.assign(cubes.size(), false);
     if (cubes.empty()) return out;
     CubeSight sight(cubes, camera, screen);
-    for (auto& cube : cubes) {
+    for (std::size_t i = 0; i < cubes.size(); ++i) {
+        auto& cube = cubes[i];
         if (cube->Enabled() && cube->FirstBlocker()) continue;
         if (!sight.Seen(*cube)) continue;
         ++out.Seen;
+        out.Which[i] = true;
         if (areas) out.LeastArea = std::min(out.LeastArea, sight.SeenArea(*cube));
     }
     return out;
+}
+
+bool CameraFraming::Sight::ShowsAllOf(const Sight& other) const {
+    if (Which.size() != other.Which.size()) return false;
+    for (std::size_t i = 0; i < Which.size(); ++i)
+        if (other.Which[i] && !Which[i]) return false;
+    return true;
 }
 
 void CameraFraming::FindPlayArea() {
@@ -235,8 +245,8 @@ void CameraFraming::FrameAs(bool startView) {
                 t.SetPosition(at.TransformPoint(localCentre) - look * glm::vec3(0, 0, 1) * c.Fit.Distance +
                               look * glm::vec3(c.Fit.Shift, 0.0f));
             };
-            // A turn between quarter turns narrows the side faces: it must not leave any of those cubes
-            // less to be seen (or tapped) than the authored pose does.
+            // A turn between quarter turns narrows the side faces: it must hide none of the cubes the
+            // authored pose shows, nor leave any of them less to be seen (or tapped).
             std::optional<Sight> authoredSight;
             auto readable = [&](const Levels::StartChoice& c) {
                 if (!authoredSight) {
@@ -248,7 +258,8 @@ void CameraFraming::FrameAs(bool startView) {
                 bool between = !Levels::QuarterTurn(c.Pose);
                 auto seen = CubesToSee(*camera, screen, between);
                 return seen.Seen >= authoredSight->Seen &&
-                       (!between || seen.LeastArea >= authoredSight->LeastArea);
+                       (!between ||
+                        (seen.ShowsAllOf(*authoredSight) && seen.LeastArea >= authoredSight->LeastArea));
             };
             choice = Levels::ChooseStartPose(offsets, _authored->Turn, _authored->Look, window,
                                              camera->NearClip, readable);

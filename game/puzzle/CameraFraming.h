@@ -78,10 +78,14 @@ class CameraFraming : public Engine::Component {
     void FrameAs(bool startView);
     void FindPlayArea();
     /// Of the cubes that could leave now or wait to be enabled, how many the camera sees where it stands,
-    /// and (`areas`) the least seen area of those, in pixels.
+    /// which (in the arrangement's order of its cubes), and (`areas`) the least seen area of those, in
+    /// pixels.
     struct Sight {
         int Seen = 0;
+        std::vector<bool> Which;
         float LeastArea = std::numeric_limits<float>::max();
+        /// Whether every cube seen in `other` is seen here too.
+        bool ShowsAllOf(const Sight& other) const;
     };
     Sight CubesToSee(const Engine::Camera& camera, glm::vec2 screen, bool areas) const;
 
