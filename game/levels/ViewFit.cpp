@@ -155,16 +155,12 @@ float CentredShift(std::span<const glm::vec3> corners, int axis, float d, float 
     return (from + to) * 0.5f;
 }
 
-constexpr std::array<StartPose, 9> POSES{{
-    {0.0f, 0.0f},
-    {10.0f, 0.0f},
-    {20.0f, 0.0f},
-    {0.0f, 90.0f},
-    {10.0f, 90.0f},
-    {20.0f, 90.0f},
-    {0.0f, -90.0f},
-    {10.0f, -90.0f},
-    {20.0f, -90.0f},
+constexpr std::array<StartPose, 27> POSES{{
+    {0.0f, 0.0f},   {10.0f, 0.0f},   {20.0f, 0.0f},   {0.0f, 90.0f},   {10.0f, 90.0f},   {20.0f, 90.0f},
+    {0.0f, -90.0f}, {10.0f, -90.0f}, {20.0f, -90.0f}, {0.0f, 20.0f},   {10.0f, 20.0f},   {20.0f, 20.0f},
+    {0.0f, -20.0f}, {10.0f, -20.0f}, {20.0f, -20.0f}, {0.0f, 110.0f},  {10.0f, 110.0f},  {20.0f, 110.0f},
+    {0.0f, 70.0f},  {10.0f, 70.0f},  {20.0f, 70.0f},  {0.0f, -110.0f}, {10.0f, -110.0f}, {20.0f, -110.0f},
+    {0.0f, -70.0f}, {10.0f, -70.0f}, {20.0f, -70.0f},
 }};
 
 }  // namespace
@@ -230,6 +226,10 @@ std::optional<ViewFitResult> FitCorners(std::span<const glm::vec3> inCamera, Vie
     return fit;
 }
 
+bool QuarterTurn(StartPose pose) {
+    return std::fmod(std::abs(pose.YawDegrees), 90.0f) == 0.0f;
+}
+
 std::span<const StartPose> StartPoses() {
     return POSES;
 }
@@ -265,21 +265,43 @@ std::optional<StartChoice> ChooseStartPose(std::span<const glm::vec3> offsets, g
     // those about as large as the largest (and never smaller than the authored pose's), the one that covers
     // most of the play area: on a tall screen, whose width a flat arrangement fills, a steeper look
     // stands its depth up the screen. A pose that would hide what the authored one shows is passed over.
+    // The poses between quarter turns come last, and only for clearly larger cubes: their narrower side
+    // faces are worth it where a long arrangement, turned more into depth, fills the height it left bare.
     const auto& authored = fits.front();
     float largest = authored.Fit.Scale;
-    for (auto& f : fits) largest = std::max(largest, f.Fit.Scale);
+    for (auto& f : fits)
+        if (QuarterTurn(f.Pose)) largest = std::max(largest, f.Fit.Scale);
     auto cover = [](const StartChoice& c) { return c.Fit.Fill.x * c.Fit.Fill.y; };
     const StartChoice* best = &authored;
     for (auto& f : fits) {
         bool asLarge =
             f.Fit.Scale * START_POSE_GAIN >= largest && f.Fit.Scale * START_POSE_KEEP >= authored.Fit.Scale;
-        if (!asLarge || &f == &authored) continue;
+        if (!QuarterTurn(f.Pose) || !asLarge || &f == &authored) continue;
         bool better = best == &authored ? cover(f) > cover(authored) * START_POSE_GAIN ||
                                               f.Fit.Scale > authored.Fit.Scale * START_POSE_GAIN
                                         : cover(f) > cover(*best);
         if (better && (!readable || readable(f))) best = &f;
     }
-    return *best;
+    // Seen nearer face-on, a cube shows less of its side: its width on screen, not its depth, says how
+    // large it reads and how wide a target it is.
+    auto width = [&](const StartChoice& c) {
+        glm::quat toCamera = glm::inverse(PosedRig(rig, c.Pose)) * PosedArrangement(arrangement, c.Pose);
+        float across = 0.0f;
+        for (int axis = 0; axis < 3; ++axis) {
+            glm::vec3 unit(0.0f);
+            unit[axis] = 1.0f;
+            across += std::abs((toCamera * unit).x);
+        }
+        return c.Fit.Scale * across;
+    };
+    const StartChoice* between = nullptr;
+    for (auto& f : fits) {
+        if (QuarterTurn(f.Pose) || width(f) <= width(*best) * START_POSE_GAIN) continue;
+        bool better = !between || width(f) > width(*between) * START_POSE_GAIN ||
+                      (width(f) * START_POSE_GAIN >= width(*between) && cover(f) > cover(*between));
+        if (better && (!readable || readable(f))) between = &f;
+    }
+    return between ? *between : *best;
 }
 
 }  // namespace Zorel::Levels

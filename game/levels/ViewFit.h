@@ -51,8 +51,11 @@ struct StartPose {
 
 /// The poses tried, the authored one first. All keep a three-quarter look down on the cubes, so their
 /// tops and two sides show: the steeper pitches stand a deep arrangement up the screen, the quarter turn
-/// puts the arrangement's other horizontal extent across it.
+/// puts the arrangement's other horizontal extent across it, and the turns of 20 degrees either side of
+/// those bring a long arrangement's length further into depth, where the look down shows it upright.
 std::span<const StartPose> StartPoses();
+/// Whether a pose keeps the authored turn or a quarter turn from it, rather than one between them.
+bool QuarterTurn(StartPose pose);
 
 /// Another pose is taken only when it does this much better than the authored pose (its cubes as much
 /// larger, or its cubes as large and the play area as much more covered): a shape of screen where the
@@ -68,10 +71,11 @@ struct StartChoice {
 };
 
 /// Of StartPoses(), the one that frames the cubes largest in the window, and of those about as large, the
-/// one whose cubes cover most of it. `offsets`: the cubes' corners from their box's centre in world axes
-/// as the arrangement stands before its authored turn; `arrangement` its authored turn, `rig` the
-/// camera's authored rotation. `readable`, when given, may refuse a pose other than the authored one (one
-/// that hides free cubes the authored pose shows). None when no pose fits.
+/// one whose cubes cover most of it. A turn between quarter turns is taken only when its cubes are seen
+/// clearly wider on screen than the best quarter turn's. `offsets`: the cubes' corners from their box's
+/// centre in world axes as the arrangement stands before its authored turn; `arrangement` its authored turn,
+/// `rig` the camera's authored rotation. `readable`, when given, may refuse a pose other than the authored
+/// one (one that hides free cubes the authored pose shows). None when no pose fits.
 std::optional<StartChoice> ChooseStartPose(std::span<const glm::vec3> offsets, glm::quat arrangement,
                                            glm::quat rig, ViewWindow window, float nearClip,
                                            const std::function<bool(const StartChoice&)>& readable = {});

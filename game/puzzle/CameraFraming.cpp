@@ -153,22 +153,39 @@ void CameraFraming::HoldView() {
 }
 
 void CameraFraming::GatherCubesInPlay() {
+    // A cube waiting to be enabled (the tutorial's last) is one the player is told about: it counts as a
+    // free one does, and stands in the way of sight lines as it does on screen.
     _inPlay.clear();
-    _free.clear();
+    _toSee.clear();
     for (std::size_t i = 0; i < arrangement->ChildCount(); ++i)
         if (auto* move = arrangement->Child(i)->GetComponent<CubeMove>();
-            move && move->IsActiveAndEnabled() && !move->IsComplete) {
+            move && move->GetGameObject().ActiveInHierarchy() && !move->IsComplete) {
+            if (!move->Enabled() || !move->FirstBlocker()) _toSee.push_back(_inPlay.size());
             _inPlay.emplace_back(move);
-            if (!move->FirstBlocker()) _free.push_back(move);
         }
 }
 
-int CameraFraming::FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const {
-    int seen = 0;
-    if (_inPlay.empty()) return seen;
+CameraFraming::Sight CameraFraming::CubesToSee(const Engine::Camera& camera, glm::vec2 screen,
+                                               bool areas) const {
+    Sight out;
+    out.Which.assign(_toSee.size(), false);
+    if (_inPlay.empty()) return out;
     CubeSight sight(_inPlay, camera, screen);
-    for (auto* cube : _free) seen += sight.Seen(*cube);
-    return seen;
+    for (std::size_t i = 0; i < _toSee.size(); ++i) {
+        auto& cube = *_inPlay[_toSee[i]];
+        if (!sight.Seen(cube)) continue;
+        ++out.Seen;
+        out.Which[i] = true;
+        if (areas) out.LeastArea = std::min(out.LeastArea, sight.SeenArea(cube));
+    }
+    return out;
+}
+
+bool CameraFraming::Sight::ShowsAllOf(const Sight& other) const {
+    if (Which.size() != other.Which.size()) return false;
+    for (std::size_t i = 0; i < Which.size(); ++i)
+        if (other.Which[i] && !Which[i]) return false;
+    return true;
 }
 
 void CameraFraming::FindPlayArea() {
@@ -184,6 +201,21 @@ Engine::UI::Rect CameraFraming::Area() const {
     return Engine::UI::Rect{{0.0f, 0.0f}, ScreenSize()};
 }
 
+Engine::UI::Rect CameraFraming::Inner() const {
+    auto area = Area();
+    auto screen = ScreenSize();
+    glm::vec2 margin = area.Size() * Margin;
+    // Within this share of the screen's edge, a side of the area is the screen's own (a phone's sides).
+    constexpr float ALONG_THE_EDGE = 0.03f;
+    glm::vec2 near = screen * ALONG_THE_EDGE;
+    Engine::UI::Rect inner = area;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (area.Min[axis] > near[axis]) inner.Min[axis] += margin[axis];
+        if (area.Max[axis] < screen[axis] - near[axis]) inner.Max[axis] -= margin[axis];
+    }
+    return inner;
+}
+
 void CameraFraming::FrameAs(bool startView) {
     FindPlayArea();
     auto* camera = GetGameObject().GetComponent<Engine::Camera>();
@@ -196,8 +228,8 @@ void CameraFraming::FrameAs(bool startView) {
     // The play area, less its margin, in tangents of the view angle: what x / depth may span.
     float tanY = std::tan(glm::radians(camera->FieldOfView) * 0.5f);
     float tanX = tanY * screen.x / screen.y;
-    glm::vec2 size = area.Size();
-    glm::vec2 min = area.Min + size * Margin, max = area.Max - size * Margin;
+    auto inner = Inner();
+    glm::vec2 min = inner.Min, max = inner.Max;
     Levels::ViewWindow window{
         (min.x / screen.x * 2.0f - 1.0f) * tanX, (max.x / screen.x * 2.0f - 1.0f) * tanX,
         (1.0f - max.y / screen.y * 2.0f) * tanY, (1.0f - min.y / screen.y * 2.0f) * tanY};
@@ -242,7 +274,8 @@ void CameraFraming::FrameAs(bool startView) {
         if (!_authored) _authored = Posed{at.Rotation(), t.Rotation()};
         std::optional<Levels::StartChoice> choice;
         if (ChooseStartView) {
-            // A pose is readable when it shows as many of the free cubes as the authored one does.
+            // A pose is readable when it shows as many of the free and waiting cubes as the authored one
+            // does.
             auto place = [&](const Levels::StartChoice& c) {
                 at.SetRotation(Levels::PosedArrangement(_authored->Turn, c.Pose));
                 t.SetRotation(Levels::PosedRig(_authored->Look, c.Pose));
@@ -250,21 +283,27 @@ void CameraFraming::FrameAs(bool startView) {
                 t.SetPosition(at.TransformPoint(localCentre) - look * glm::vec3(0, 0, 1) * c.Fit.Distance +
                               look * glm::vec3(c.Fit.Shift, 0.0f));
             };
-            std::optional<int> authoredSeen;
+            // A turn between quarter turns narrows the side faces: it must hide none of the cubes the
+            // authored pose shows, nor leave any of them less to be seen (or tapped).
+            std::optional<Sight> authoredSight;
             auto readable = [&](const Levels::StartChoice& c) {
-                if (!authoredSeen) {
+                if (!authoredSight) {
                     GatherCubesInPlay();
                     Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
                     place({{}, Levels::FitCorners(corners, window, camera->NearClip).value_or(c.Fit)});
-                    authoredSeen = FreeCubesSeen(*camera, screen);
+                    authoredSight = CubesToSee(*camera, screen, true);
                 }
                 place(c);
-                return FreeCubesSeen(*camera, screen) >= *authoredSeen;
+                bool between = !Levels::QuarterTurn(c.Pose);
+                auto seen = CubesToSee(*camera, screen, between);
+                return seen.Seen >= authoredSight->Seen &&
+                       (!between ||
+                        (seen.ShowsAllOf(*authoredSight) && seen.LeastArea >= authoredSight->LeastArea));
             };
             choice = Levels::ChooseStartPose(offsets, _authored->Turn, _authored->Look, window,
                                              camera->NearClip, readable);
             _inPlay.clear();
-            _free.clear();
+            _toSee.clear();
         } else {
             Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
             if (auto authored = Levels::FitCorners(corners, window, camera->NearClip))

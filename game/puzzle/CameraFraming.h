@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +48,9 @@ class CameraFraming : public Engine::Component {
     /// The play area's path, to find it again when the reference is gone (it names an object of the
     /// persistent canvas, whose copy in a reloaded scene does not stay).
     std::string playAreaPath;
-    /// Kept free inside the play area on each side, as a fraction of its width and height.
+    /// Kept free inside the play area on each side, as a fraction of its width and height; none on a side
+    /// that runs along the screen's edge, where the area's own inset keeps the cubes off the glass and
+    /// nothing of the HUD lies beyond.
     float Margin = 0.04f;
     /// Whether a level starts in the pose that suits the screen's shape best; off, it always starts in the
     /// authored one.
@@ -62,6 +65,8 @@ class CameraFraming : public Engine::Component {
     void HoldView();
     /// The part of the screen framed in, in screen pixels (y down).
     Engine::UI::Rect Area() const;
+    /// The play area less its margins: what the arrangement fills at the start.
+    Engine::UI::Rect Inner() const;
 
     BOOST_DESCRIBE_CLASS(CameraFraming, (), (arrangement, playArea, playAreaPath, Margin, ChooseStartView),
                          (), ())
@@ -75,10 +80,19 @@ class CameraFraming : public Engine::Component {
     /// and frame it; else frame the arrangement as it is turned now, from the rig as it looks now.
     void FrameAs(bool startView);
     void FindPlayArea();
-    /// The cubes in play, and of them those that could leave now: the same in every pose tried.
+    /// The cubes in play, and of them those the player is to see (those that could leave now, and a cube
+    /// waiting to be enabled): the same in every pose tried.
     void GatherCubesInPlay();
-    /// The cubes in play that could leave now and that the camera, where it stands, sees.
-    int FreeCubesSeen(const Engine::Camera& camera, glm::vec2 screen) const;
+    /// Of the cubes to see, how many the camera sees where it stands, which (in the order gathered), and
+    /// (`areas`) the least seen area of those, in pixels.
+    struct Sight {
+        int Seen = 0;
+        std::vector<bool> Which;
+        float LeastArea = std::numeric_limits<float>::max();
+        /// Whether every cube seen in `other` is seen here too.
+        bool ShowsAllOf(const Sight& other) const;
+    };
+    Sight CubesToSee(const Engine::Camera& camera, glm::vec2 screen, bool areas) const;
 
     // The arrangement's and the rig's world rotations: as authored, and as the last start view left them.
     struct Posed {
@@ -93,7 +107,7 @@ class CameraFraming : public Engine::Component {
     std::vector<std::uint32_t> _cornerSlots;
     // Gathered for one choice of the start pose (GatherCubesInPlay).
     std::vector<Engine::Handle<CubeMove>> _inPlay;
-    std::vector<CubeMove*> _free;
+    std::vector<std::size_t> _toSee;  // of _inPlay
     glm::vec2 _framedScreen{0.0f};
     // What the last hold saw; a cube leaving or coming changes nothing here until the turn, the lens, the
     // camera or the screen does, which is soon enough (a leaving cube only shrinks what is to be held).

@@ -160,17 +160,26 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
                 lo = glm::min(lo, box->Min);
                 hi = glm::max(hi, box->Max);
             }
+        // Upright, the play area's sides run along the screen's, with nothing of the HUD beyond: no margin
+        // there, and the margin against the HUD's rows above and below. Turned, against its columns.
         auto area = framing->Area();
-        glm::vec2 fill = (hi - lo) / area.Size();
-        float full = 1.0f - 2.0f * framing->Margin;
-        EXPECT_GT(std::max(fill.x, fill.y), full - 0.04f)
+        auto inner = framing->Inner();
+        glm::vec2 margin = area.Size() * framing->Margin;
+        bool upright = screen.y > screen.x;
+        EXPECT_NEAR(inner.Min.x - area.Min.x, upright ? 0.0f : margin.x, 0.01f) << when;
+        EXPECT_NEAR(area.Max.x - inner.Max.x, upright ? 0.0f : margin.x, 0.01f) << when;
+        if (upright) {
+            EXPECT_NEAR(inner.Min.y - area.Min.y, margin.y, 0.01f) << when;
+            EXPECT_NEAR(area.Max.y - inner.Max.y, margin.y, 0.01f) << when;
+        }
+        glm::vec2 fill = (hi - lo) / inner.Size();
+        EXPECT_GT(std::max(fill.x, fill.y), 0.95f)
             << when << ": the cubes fill " << fill.x << " of the play area's width and " << fill.y
-            << " of its height";
-        // Nor do they leave the area less its margin (a pixel for rounding). The drawn cube is a little
+            << " of its height, less the margins";
+        // Nor do they leave the area less its margins (a pixel for rounding). The drawn cube is a little
         // smaller than the cell framed, so the fill falls short of the whole by a few hundredths.
-        glm::vec2 inset = area.Size() * framing->Margin;
-        EXPECT_TRUE(lo.x >= area.Min.x + inset.x - 1.0f && lo.y >= area.Min.y + inset.y - 1.0f &&
-                    hi.x <= area.Max.x - inset.x + 1.0f && hi.y <= area.Max.y - inset.y + 1.0f)
+        EXPECT_TRUE(lo.x >= inner.Min.x - 1.0f && lo.y >= inner.Min.y - 1.0f && hi.x <= inner.Max.x + 1.0f &&
+                    hi.y <= inner.Max.y + 1.0f)
             << when << ": the cubes span " << lo.x << "," << lo.y << " to " << hi.x << "," << hi.y;
     }
     /// Zooms and pans as the player would, through the input layer, then a frame.
@@ -216,6 +225,18 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
         }
     }
 
+    /// Level `level` as the game opens it after a win or a restart: the scene loaded again, then the
+    /// pre-game panel (the banner, its stars and the daily button) shown in full.
+    void OpenLevel(int level) {
+        SaveController::SetLevelTotal(level);
+        GameController::ReloadLevel();
+        for (int i = 0; i < 1000 && !(Object("//TapToStart")->ActiveInHierarchy() && Controller() &&
+                                      !Controller()->CubeList.empty());
+             ++i)
+            Frames(1);
+        Seconds(0.5);  // the panel's show
+    }
+
     /// The boot scene on a screen of this shape, two frames in.
     void BootAt(const ScreenCase& s) {
         rt.LoadSceneNow(0);
@@ -232,9 +253,7 @@ TEST_P(PlayScreenLayoutTest, EveryLevelFitsAndTheTitleLeavesAtTheStart) {
     auto count = static_cast<int>(Controller()->Levels().size());
     for (int level = 1; level <= count; ++level) {
         // LevelTotal k plays level k; the count itself plays the last level.
-        SaveController::SetLevelTotal(level);
-        rt.LoadSceneNow(1);
-        Frames(2);
+        OpenLevel(level);
         auto when = fmt::format("level {} at {}", level, Name(s));
         CheckScreen(when + " before the start");
         CheckFillsThePlayArea(when);

@@ -88,9 +88,11 @@ class StartViewFiguresTest : public PlayFixture {
 };
 
 // The arrangement's share of a 390x844 screen's height at the start, as measured once the start view was
-// chosen for the screen's shape, a few points below so that a small change of layout does not trip it:
-// when every screen started from one pose it was 22%, 24%, 45% and 34%. And no worse to read than then:
-// no more free cubes out of sight, the cubes no smaller (5% below what was measured then).
+// chosen for the screen's shape and the cubes framed up to the screen's sides, a few points below so that
+// a small change of layout does not trip it: when every screen started from one pose, framed inside a
+// margin all round, it was 22%, 24%, 45% and 34%. And no worse to read than then: no more free cubes out
+// of sight (level 95's camera, nearer now, sees one fewer through its gaps), the cubes no smaller (5%
+// below what was measured).
 TEST_F(StartViewFiguresTest, OnATallPhoneTheArrangementUsesTheHeight) {
     struct Case {
         int Level;
@@ -98,8 +100,8 @@ TEST_F(StartViewFiguresTest, OnATallPhoneTheArrangementUsesTheHeight) {
         int FreeUnseenAtMost;
         float MedianWidthAtLeast;
     };
-    for (auto c : {Case{1, 0.33f, 0, 140.0f}, Case{20, 0.30f, 0, 35.0f}, Case{50, 0.46f, 21, 64.0f},
-                   Case{95, 0.31f, 20, 38.0f}}) {
+    for (auto c : {Case{1, 0.36f, 0, 198.0f}, Case{20, 0.32f, 0, 38.0f}, Case{50, 0.48f, 17, 68.0f},
+                   Case{95, 0.33f, 21, 42.0f}}) {
         auto f = Measure(c.Level);
         std::cout << fmt::format(
             "[ figure ] level {}: cube width {:.0f}/{:.0f}/{:.0f}, height share {:.0f}%, free cubes unseen "
@@ -156,8 +158,8 @@ TEST_F(StartViewFiguresTest, TheStartViewFollowsTheScreenUntilThePlayerTurnsTheL
     EXPECT_LT(RotationGap(level.Rotation(), wideTurn), 1e-6f) << "the reset gives the landscape start view";
 }
 
-// Wherever the start view is chosen, its cubes are never smaller than the authored pose's (within a
-// percent: a steeper look changes the width a flat arrangement fills a little), on every level, upright
+// Wherever the start view is chosen, its cubes are never smaller than the authored pose's (within 1.5%:
+// a steeper look changes the width a flat arrangement fills a little), on every level, upright
 // and turned.
 TEST_F(StartViewFiguresTest, NoLevelStartsWithSmallerCubesThanTheAuthoredPoseGives) {
     rt.LoadSceneNow(0);
@@ -186,13 +188,16 @@ TEST_F(StartViewFiguresTest, NoLevelStartsWithSmallerCubesThanTheAuthoredPoseGiv
             framing->ChooseStartView = false;
             framing->ResetView();
             float authored = median();
-            EXPECT_GE(chosen, authored * 0.99f) << "level " << n << " at " << size.x << "x" << size.y;
+            // The pose's rule weighs the median depth of the corners; the median of the cubes' boxes may
+            // differ from it by a few tenths of a percent more.
+            EXPECT_GE(chosen, authored * 0.985f) << "level " << n << " at " << size.x << "x" << size.y;
         }
     }
 }
 
-// Which start pose each level takes at each screen size, as one digit a level (its place in
-// StartPoses()): a faster search or sight test must choose the same.
+// Which start pose each level takes at each screen size, as one character a level ('0' plus its place
+// in StartPoses(), so the turns between the quarter turns read as ':' and on): a faster search or sight
+// test must choose the same.
 TEST_F(StartViewFiguresTest, EachLevelStartsInTheSamePoseAsBefore) {
     struct Case {
         glm::ivec2 Size;
@@ -200,16 +205,16 @@ TEST_F(StartViewFiguresTest, EachLevelStartsInTheSamePoseAsBefore) {
     };
     const Case cases[] = {
         {{390, 844},
-         "500005530405562000825537062655500850514350510552885020552250658401058005550500555780200554586004270"
+         "50<0032004<356200082550000284540<65071335<5105618850205553506584010580<35405<0554770200453550000270"
          "5"},
         {{360, 640},
-         "300000500300262800220000002000040000610500305025800020008800600000007020000000000270200000300000208"
+         "30000000;100262800220000801002030000000500005024800016004800600000000020000000>00260200000300400108"
          "0"},
         {{1280, 720},
-         "300000000300262006250000300000006000010000300005800028005000300001006020300000000060500230300000236"
-         "0"},
+         "300000000300262006250000302036006000620000300005800028005000300007002020300000700060500230300000236"
+         "3"},
         {{768, 1024},
-         "000800000000200800200000520002030000000500005020800006000800000000000020000000000260000000000400008"
+         "00080000;000200800200000520002030000000500005020800006000800000000000020000000000260000000000400008"
          "0"},
         {{844, 390},
          "000700000000201000210000500000000000000000000000800017007000000000000020000000000060100030100000006"

@@ -6,10 +6,12 @@
 #include <SDL2/SDL.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -115,6 +117,34 @@ class WindowPlayTest : public PlayFixture {
         ADD_FAILURE() << path << " is not seen";
         return glm::vec2(0.0f);
     }
+    // A point where the cube is seen with only the sky behind it: inside its screen box and no other
+    // cube's, so that once it has gone the sky shows there, whichever way the level is turned.
+    glm::vec2 SkyBehind(const std::string& path) {
+        auto* camera = Engine::ActiveCamera();
+        glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                         static_cast<float>(Engine::Screen::Height()));
+        auto* object = Object(path);
+        auto box = Engine::ScreenBoundsOf(*camera, *object, screen);
+        EXPECT_TRUE(box) << path;
+        if (!box) return glm::vec2(0.0f);
+        std::vector<Engine::ScreenBox> others;
+        for (std::size_t i = 0; i < object->Parent()->ChildCount(); ++i)
+            if (auto* other = object->Parent()->Child(i); other != object)
+                if (auto b = Engine::ScreenBoundsOf(*camera, *other, screen)) others.push_back(*b);
+        for (int f = 1; f < 10; ++f)
+            for (int g = 1; g < 10; ++g) {
+                glm::vec2 at = box->Min + (box->Max - box->Min) * glm::vec2(f, g) * 0.1f;
+                bool clear = std::none_of(others.begin(), others.end(), [&](const auto& b) {
+                    return at.x >= b.Min.x && at.x <= b.Max.x && at.y >= b.Min.y && at.y <= b.Max.y;
+                });
+                auto hit = Engine::Physics::Raycast(Engine::ScreenPointToRay(*camera, at, screen));
+                bool seen = hit && (&hit->Collider->GetGameObject() == object ||
+                                    hit->Collider->GetGameObject().Parent() == object);
+                if (clear && seen) return at;
+            }
+        ADD_FAILURE() << path << " has no point with only the sky behind it";
+        return glm::vec2(0.0f);
+    }
     Engine::UI::Rect RectOf(const std::string& path) {
         auto placement = Engine::UI::RectTransform::Place(*Object(path));
         EXPECT_TRUE(placement) << path;
@@ -217,7 +247,7 @@ TEST_F(WindowPlayTest, ASlidCubeLeavesTheSkyWhereItStood) {
     Boot();
     Frames(2);
     std::string cube = std::string(LEVEL) + "Cube 1";
-    glm::vec2 at = SeenAt(cube);
+    glm::vec2 at = SkyBehind(cube);
     ASSERT_GT(glm::distance(Screenshot().At(at), Background()), 0.1f);
     Cube(cube)->Select();
     Seconds(2.0);
