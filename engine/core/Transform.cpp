@@ -81,11 +81,17 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void Transform::Translate(const glm::vec3& translation, Space relativeTo) {
-    if (relativeTo == Space::World) {
-        SetPosition(Position() + translation);
-    } else {
-        SetPosition(Position() + Rotation() * translation);
+    const glm::vec3 step = relativeTo == Space::World ? translation : Rotation() * translation;
+    auto* parent = Parent();
+    if (!parent) {
+        SetLocalPosition(_localPosition + step);
+        return;
     }
+    // What SetPosition(Position() + step) computes, with the parent's matrix built once for both ways
+    // (a sliding cube moves every frame).
+    const glm::mat4 toWorld = parent->LocalToWorldMatrix();
+    const glm::vec3 world = glm::vec3(toWorld * glm::vec4(_localPosition, 1.0f)) + step;
+    SetLocalPosition(glm::vec3(glm::inverse(toWorld) * glm::vec4(world, 1.0f)));
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
