@@ -31,8 +31,14 @@ void Transform::MarkChanged() {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::toMat4(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation x rotation x scale written out: the rotation's columns scaled, the position last. The
+    // same values as multiplying the three matrices, for a fraction of the work (this runs for every
+    // point a cube's move or a fit turns into world space).
+    const glm::mat3 turn = glm::mat3_cast(_localRotation);
+    glm::mat4 local(1.0f);
+    for (glm::length_t column = 0; column < 3; ++column)
+        local[column] = glm::vec4(turn[column] * _localScale[column], 0.0f);
+    local[3] = glm::vec4(_localPosition, 1.0f);
     auto* parent = Parent();
     return parent ? parent->LocalToWorldMatrix() * local : local;
 }
@@ -75,11 +81,17 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void Transform::Translate(const glm::vec3& translation, Space relativeTo) {
-    if (relativeTo == Space::World) {
-        SetPosition(Position() + translation);
-    } else {
-        SetPosition(Position() + Rotation() * translation);
+    const glm::vec3 step = relativeTo == Space::World ? translation : Rotation() * translation;
+    auto* parent = Parent();
+    if (!parent) {
+        SetLocalPosition(_localPosition + step);
+        return;
     }
+    // What SetPosition(Position() + step) computes, with the parent's matrix built once for both ways
+    // (a sliding cube moves every frame).
+    const glm::mat4 toWorld = parent->LocalToWorldMatrix();
+    const glm::vec3 world = glm::vec3(toWorld * glm::vec4(_localPosition, 1.0f)) + step;
+    SetLocalPosition(glm::vec3(glm::inverse(toWorld) * glm::vec4(world, 1.0f)));
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -21,6 +22,9 @@ constexpr int kCheckpointEveryCommits = 500;
 // has, so a long burst would grow it without end: past this many frames (~8 MiB) the writer folds it in.
 constexpr int kWalFrameCeiling = 2000;
 constexpr int kBusyTimeoutMs = 1000;
+// CheckpointSoon has the WAL folded in from this many frames on: 64 KiB of 4 KiB pages, the
+// journal_size_limit.
+constexpr int kFoldAfterFrames = 16;
 
 // `value` has no declared type on purpose: a REAL column would store integral floats as integers and
 // read -0.0 back as +0.0. The type codes are on disk: never renumber them.
@@ -416,17 +420,53 @@ bool PreferenceDatabase::CommitBatch() {
     return rc == SQLITE_OK;
 }
 
+std::optional<PreferenceDatabase::WalHeader> PreferenceDatabase::WalIndexHeader() {
+    // The WAL index (https://www.sqlite.org/walformat.html) starts with two copies of a 48-byte header,
+    // version 3007000 in its first word; a writer changes the second copy first, so copies that differ
+    // mean a commit is landing, and the caller asks SQLite instead.
+    constexpr std::uint32_t kWalIndexVersion = 3007000;
+    constexpr int kRegionBytes = 32768;
+    if (!_walIndex) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+            !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+            return std::nullopt;
+        void volatile* region = nullptr;
+        // Region 0 is mapped while the connection is in WAL mode, which it stays in until it closes: the
+        // mapping outlives every call. Not extending it makes nothing new.
+        if (file->pMethods->xShmMap(file, 0, kRegionBytes, 0, &region) != SQLITE_OK || !region)
+            return std::nullopt;
+        _walIndex = static_cast<const volatile std::uint32_t*>(region);
+    }
+    // Word by word, as SQLite reads it (the region is page-aligned).
+    const auto* words = _walIndex;
+    WalHeader first{}, second{};
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] = words[i];
+    std::atomic_thread_fence(std::memory_order_acquire);
+    for (std::size_t i = 0; i < second.size(); ++i) second[i] = words[second.size() + i];
+    if (first[0] != kWalIndexVersion || first != second) return std::nullopt;
+    return first;
+}
+
 std::optional<std::vector<PrefEntry>> PreferenceDatabase::ChangedElsewhere() {
+    // Read first: a commit landing after this look changes the header again, and the next read asks.
+    const auto header = WalIndexHeader();
+    if (header && header == _checkedHeader) return std::nullopt;
     sqlite3_stmt* statement = Prepared(Sql::DataVersion);
     std::int64_t version = -1;
     if (sqlite3_step(statement) == SQLITE_ROW) version = sqlite3_column_int64(statement, 0);
     sqlite3_reset(statement);
     // Unreadable just now (another writer mid-checkpoint past the busy timeout): keep what we have.
-    if (version < 0 || version == _dataVersion) return std::nullopt;
+    if (version < 0) return std::nullopt;
+    if (version == _dataVersion) {
+        _checkedHeader = header;
+        return std::nullopt;
+    }
     std::vector<PrefEntry> entries;
     int skipped = 0;
     if (LoadEntries(_db, entries, skipped) != SQLITE_OK) return std::nullopt;
     _dataVersion = version;
+    _checkedHeader = header;
     return entries;
 }
 
@@ -451,12 +491,23 @@ void PreferenceDatabase::Checkpoint() {
     if (rc != SQLITE_OK)
         Log::Warning(
             fmt::format("Preferences: checkpoint of '{}' failed: {}", _file.string(), sqlite3_errmsg(_db)));
+    else
+        _walFrames = 0;
     _commitsSinceRequest = 0;
 }
 
 void PreferenceDatabase::CheckpointSoon() {
-    // Here rather than by the background pass: quick wins on a nearly full disk must not outrun a pass
-    // the scheduler starves and fill the room with journal. Once a won level, in the pause after it.
+    // In the pause after a won level. A WAL of a few pages is no room taken, and folding a page or two
+    // in at every win cost two syncs each: from 64 KiB (what journal_size_limit keeps) the background
+    // pass is asked, after which the WAL starts over at the next commit. Quick wins on a nearly full disk
+    // must not outrun a pass the scheduler starves and fill the room with journal, so at four times that
+    // this thread folds it in itself.
+    if (_walFrames < kFoldAfterFrames) return;
+    if (_checkpointer && _walFrames < 4 * kFoldAfterFrames) {
+        _commitsSinceRequest = 0;
+        _checkpointer->Request();
+        return;
+    }
     Checkpoint();
 }
 
@@ -466,6 +517,7 @@ int PreferenceDatabase::OnWalCommit(void* self, sqlite3*, const char*, int frame
 }
 
 void PreferenceDatabase::AfterCommit(int frames) {
+    _walFrames = frames;
     if (frames >= kWalFrameCeiling) {
         // Waits out a running background pass, then completes one here: nobody else writes meanwhile.
         std::unique_lock<std::mutex> turn;

@@ -1,11 +1,13 @@
 // PreferenceDatabase: the SQLite side of a PreferenceStore. Opens and validates the file, loads its
 // entries, commits one upsert or delete per call on prepared statements (WAL, synchronous=NORMAL) or a
 // batch of them in one IMMEDIATE transaction, notices commits of other connections (PRAGMA
-// data_version), and decides when the WAL gets checkpointed. A write refused for space is tried once
-// more after a TRUNCATE checkpoint has given the WAL's pages back. Not thread-safe: the store serialises
-// every call.
+// data_version, asked only once the WAL index's header in shared memory has changed, since every ask is
+// a read transaction and its file locks), and decides when the WAL gets checkpointed. A write refused for
+// space is tried once more after a TRUNCATE checkpoint has given the WAL's pages back. Not thread-safe: the
+// store serialises every call.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -52,7 +54,8 @@ class PreferenceDatabase final : public PreferenceBackend {
     void Delete(const std::string& key) override;
     /// TRUNCATE checkpoint: the whole WAL goes into the file and the -wal file shrinks to zero bytes.
     void Checkpoint() override;
-    /// A PASSIVE checkpoint on the background thread (at once when there is none).
+    /// From 64 KiB of WAL a PASSIVE checkpoint on the background thread; from 256 KiB, or with no such
+    /// thread, the TRUNCATE checkpoint at once.
     void CheckpointSoon() override;
     void BeginBatch() override;
     bool CommitBatch() override;
@@ -91,8 +94,20 @@ class PreferenceDatabase final : public PreferenceBackend {
     sqlite3_stmt* _statements[static_cast<int>(Sql::Count)] = {};
     std::unique_ptr<WalCheckpointer> _checkpointer;
     int _commitsSinceRequest = 0;
+    // Frames in the WAL after the last commit, as SQLite counts them; 0 once a checkpoint truncated it.
+    int _walFrames = 0;
+    /// The WAL index's header as it stands in shared memory, both copies alike; nothing when it cannot
+    /// be read that way (no WAL, another VFS, a writer halfway through it).
+    using WalHeader = std::array<std::uint32_t, 12>;
+    std::optional<WalHeader> WalIndexHeader();
+
     // The data version this connection last loaded the entries at; -1 before the first look.
     std::int64_t _dataVersion = -1;
+    // The WAL index's header when data_version was last asked: every commit, of any connection, rewrites
+    // it, so while it reads the same no one has committed since.
+    std::optional<WalHeader> _checkedHeader;
+    // The WAL index's first words in shared memory, mapped by SQLite; found at the first look.
+    const volatile std::uint32_t* _walIndex = nullptr;
     bool _inBatch = false;
     bool _holding = false;  // the batch's transaction is open
     std::vector<Write> _batch;

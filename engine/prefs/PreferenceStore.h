@@ -24,8 +24,10 @@
 // connection checkpoints every 500 commits instead, and the WAL starts over once a pass has caught up.
 // Writes arriving faster than a pass takes (a few ms) never let it catch up, so once the WAL reaches about
 // 8 MiB the writing thread checkpoints itself, one stall of a few ms: the -wal file stays under 10 MiB.
-// Checkpoint() folds the WAL into the file and truncates it (focus loss, quit, after each won level, and
-// the destructor); journal_size_limit cuts a WAL that a burst has grown back to 64 KiB when it restarts.
+// Checkpoint() folds the WAL into the file and truncates it (focus loss, quit, and the destructor), and
+// CheckpointSoon() (asked after each won level) has it folded in once it holds 64 KiB: by the background
+// pass, or at once when that pass has let it reach 256 KiB; journal_size_limit cuts a WAL that a burst has
+// grown back to 64 KiB when it restarts.
 //
 // All calls are safe from any thread.
 #pragma once
@@ -97,8 +99,8 @@ class PreferenceStore {
     std::optional<PrefEntry> Find(const std::string& key) const;
     /// Folds the WAL into the database file and truncates it to zero bytes.
     void Checkpoint();
-    /// Asks for the WAL to be folded in off this thread, so it starts over small; for the moments a
-    /// session has stored something that matters (a won level) and the frame must not wait.
+    /// Has the WAL folded in once it holds 64 KiB or more, so that it starts over small: off this thread,
+    /// or at once past 256 KiB; for the moments a session has stored something that matters (a won level).
     void CheckpointSoon();
     /// Whether changes reach storage: false for a store in memory only, and after a write that failed
     /// (until one succeeds again).

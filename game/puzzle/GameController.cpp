@@ -15,6 +15,7 @@
 #include "game/puzzle/DailyPuzzle.h"
 #include "game/puzzle/LevelBuilder.h"
 #include "game/puzzle/SceneLoader.h"
+#include "game/puzzle/Stars.h"
 #include "game/puzzle/WinReward.h"
 #include "game/save/SaveController.h"
 
@@ -46,6 +47,7 @@ void GameController::Awake() {
     // taken into the list's range, so that every stored value shows a level.
     int count = static_cast<int>(level.size());
     int index = SaveController::LevelTotal() % count;
+    Stars::SetLevelCount(count);
     if (index < 0) index += count;
     _activeLevel = level.at(static_cast<std::size_t>(index));
     auto* builder = _activeLevel.Obj->GetComponent<LevelBuilder>();
@@ -87,11 +89,11 @@ Engine::Task<> GameController::GameEndedRoutine(bool win) {
         WinReward::PayDaily();
         OpenPanel("Win");
     } else if (win) {
-        WinReward::Keep(stars);
         SDKEventHandler::Win(SaveController::LevelTotal());
         {
             // One commit for the whole win: a kill or a full disk leaves all of it stored, or none.
             auto batch = SaveController::BeginBatch();
+            WinReward::Keep(stars);
             // At the top of the range a count stays where it is: wrapping round would send progress back.
             SaveController::SetLevelTotal(Engine::SaturatingAdd(SaveController::LevelTotal(), 1));
             SaveController::SetLevel(Engine::SaturatingAdd(SaveController::Level(), 1));

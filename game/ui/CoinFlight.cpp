@@ -37,12 +37,17 @@ bool CoinFlight::Landed() const {
 
 void CoinFlight::OnEnable() {
     _elapsed = 0.0f;
+    _putAway = false;
     Place();
 }
 
 void CoinFlight::Update() {
     _elapsed += Engine::Time::DeltaTime();
+    // Every coin landed and out of sight: nothing moves until the next flight, however long the panel
+    // stays open.
+    if (_putAway) return;
     Place();
+    _putAway = Landed();
 }
 
 void CoinFlight::Place() {

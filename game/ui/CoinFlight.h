@@ -40,6 +40,8 @@ class CoinFlight : public Engine::Component {
     void Place();
 
     float _elapsed = 0.0f;
+    // Placed once after the last coin landed, which hid them all.
+    bool _putAway = false;
 };
 
 }  // namespace Zorel

@@ -3,6 +3,7 @@
 // for space is made after a checkpoint has given the WAL's room back.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -109,6 +110,35 @@ TEST_F(PrefsBatch, TwoStoresOnOneFileNeverWriteStaleValuesBack) {
     EXPECT_EQ(store->GetInt("Level_Totalint"), 63);
     EXPECT_EQ(store->GetInt("Levelint"), 3);
     EXPECT_EQ(store->GetInt("Moneyint"), 1030);
+}
+
+TEST_F(PrefsBatch, EveryReadSeesTheLastCommitOfAnotherConnection) {
+    // A bare connection, as a tool or another process writes, interleaved with the store's own writes
+    // and with checkpoints that start the WAL over: a read never serves a value gone stale.
+    auto store = Open();
+    store->SetInt("mine", 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    auto write = [other](int value) {
+        const std::string sql = fmt::format(
+            "INSERT INTO prefs(key, type, value) VALUES('theirs', 0, {}) "
+            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+            value);
+        return sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr);
+    };
+    for (int round = 1; round <= 300; ++round) {
+        ASSERT_EQ(write(round), SQLITE_OK);
+        ASSERT_EQ(store->GetInt("theirs"), round) << "round " << round;
+        ASSERT_EQ(store->GetInt("theirs"), round) << "round " << round << ", read again";
+        store->SetInt("mine", round);
+        if (round % 7 == 0) store->Checkpoint();
+        if (round % 11 == 0) {
+            ASSERT_EQ(sqlite3_wal_checkpoint_v2(other, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(store->GetInt("mine"), 300);
 }
 
 TEST_F(PrefsBatch, ANearlyFullDiskTakesEveryWriteOfALongSession) {

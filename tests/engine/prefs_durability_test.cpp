@@ -129,6 +129,26 @@ TEST(PrefsWal, LongWriteBurstKeepsTheWalBounded) {
     EXPECT_EQ(store->GetInt("after checkpoint"), 1);
 }
 
+TEST(PrefsWal, CheckpointSoonLeavesASmallWalAndFoldsALargeOneInAtOnce) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "prefs.db";
+    auto store = PreferenceStore::Open(file);
+    store->SetInt(Key(0), 0);
+    store->CheckpointSoon();
+    EXPECT_GT(SizeOrZero(Wal(file)), 0u) << "a WAL of one commit was folded in";
+    // A commit a page: 70 of them are past the 256 KiB from which no background pass is waited for.
+    for (int i = 1; i < 70; ++i) store->SetInt(Key(i), ValueOf(i));
+    ASSERT_GE(SizeOrZero(Wal(file)), 256u << 10);
+    store->CheckpointSoon();
+    EXPECT_EQ(SizeOrZero(Wal(file)), 0u);
+    // Only the main file travels: the folded commits are in it.
+    const fs::path copy = dir.Path() / "copy" / "prefs.db";
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(file, copy);
+    auto copied = PreferenceStore::Open(copy);
+    for (int i = 1; i < 70; ++i) EXPECT_EQ(copied->GetInt(Key(i)), ValueOf(i));
+}
+
 TEST(PrefsWal, ClosingLeavesEverythingInTheMainFile) {
     TempDir dir;
     const fs::path file = dir.Path() / "prefs.db";

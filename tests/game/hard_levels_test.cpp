@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/InvariantCulture.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/levels/LevelData.h"
@@ -104,6 +106,40 @@ TEST_F(HardLevelTest, TheBestStarsAreKeptPerLevelAndTheirTotalWithThem) {
     EXPECT_EQ(Stars::Record(4, 3), 3);
     EXPECT_EQ(Stars::Total(), 6);
     EXPECT_EQ(Stars::Best(4), 3);
+    // Past the list's end a level comes round again, and so does its best: one key per level of the list.
+    EXPECT_EQ(Stars::Best(104), 3);
+    EXPECT_EQ(Stars::Record(107, 2), 3);
+    EXPECT_EQ(Stars::Record(300, 1), 1);
+    EXPECT_EQ(Stars::Best(100), 1);
+    EXPECT_EQ(Stars::Best(0), 1) << "an edited count still lands on a level";
+    EXPECT_EQ(Stars::Total(), 7);
+    for (const auto& entry : Engine::Preferences::Store().Entries())
+        EXPECT_TRUE(entry.Key != "Stars104int" && entry.Key != "Stars107int" && entry.Key != "Stars300int")
+            << entry.Key;
+}
+
+TEST_F(HardLevelTest, ASaveWithAKeyPerLevelNumberHasThemFoldedIntoTheLevelsTheyPlayed) {
+    // As a save from before kept them: level 5 played three times round, level 50 once, the total of all.
+    for (auto [key, stars] : {std::pair{"Stars5int", 1},
+                              {"Stars105int", 3},
+                              {"Stars205int", 2},
+                              {"Stars150int", 2},
+                              {"Stars7int", 2}})
+        Engine::Preferences::SetInt(key, stars);
+    Engine::Preferences::SetInt("StarsTotalint", 10);
+    Engine::Preferences::SetInt("StarsAwardint", 9);  // not one of ours: left alone
+    Boot();
+    EXPECT_EQ(Stars::Best(5), 3) << "the better best is kept";
+    EXPECT_EQ(Stars::Best(205), 3);
+    EXPECT_EQ(Stars::Best(50), 2);
+    EXPECT_EQ(Stars::Best(7), 2);
+    EXPECT_EQ(Stars::Total(), 10) << "a player's total never goes down with an update";
+    for (const char* gone : {"Stars105int", "Stars205int", "Stars150int"})
+        EXPECT_FALSE(Engine::Preferences::HasKey(gone)) << gone;
+    EXPECT_EQ(Engine::Preferences::GetInt("StarsAwardint"), 9);
+    // And the level 105 the player is on now improves level 5's best only by beating it.
+    EXPECT_EQ(Stars::Record(105, 2), 3);
+    EXPECT_EQ(Stars::Total(), 10);
 }
 
 TEST_F(HardLevelTest, ACleanWinFillsThreeStarsOneByOneAndKeepsThem) {
