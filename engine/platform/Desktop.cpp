@@ -94,11 +94,13 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowOptions& options) {
                        [window = desktop->_window, context = desktop->_context, make = options.MakeRenderer] {
                            [[maybe_unused]] DriverAllocationsUntracked untrackedHere;
                            SDL_GL_MakeCurrent(window, context);
-                           auto renderer = make();
-                           // Everything it sent is done before the main thread draws on the same objects.
-                           glFinish();
-                           SDL_GL_MakeCurrent(window, nullptr);
-                           return renderer;
+                           // Let go however the factory ends (letting go flushes what it sent; the
+                           // commands stay in the context's order for the thread that takes it next).
+                           struct LetGo {
+                               SDL_Window* Window;
+                               ~LetGo() { SDL_GL_MakeCurrent(Window, nullptr); }
+                           } letGo{window};
+                           return make();
                        });
         return desktop;
     }
