@@ -157,12 +157,20 @@ export function serve(folder, port = 8080, host = "127.0.0.1") {
     // Exactly the length announced: a file grown since is cut there, and one cut short ends the
     // connection rather than leave the client waiting on it or reading the next answer as this one.
     const stream = handle.createReadStream({ start: 0, end: stat.size - 1, autoClose: false });
-    let sent = 0;
-    stream.on("data", (chunk) => (sent += chunk.length));
+    // A read that ends short fails the pipeline before the answer is ended: the connection is then
+    // destroyed, where an ended answer would leave it kept alive with the client waiting for the rest.
+    async function* whole(source) {
+      let sent = 0;
+      for await (const chunk of source) {
+        sent += chunk.length;
+        yield chunk;
+      }
+      if (sent !== stat.size) throw new Error(`${file}: ${sent} of ${stat.size} bytes read`);
+    }
     await new Promise((resolve) => {
       // pipeline ends the read when the download ends in any way, an abandoned one included.
-      pipeline(stream, res, (err) => {
-        if (err || sent !== stat.size) res.destroy();
+      pipeline(stream, whole, res, (err) => {
+        if (err) res.destroy();
         resolve();
       });
     });

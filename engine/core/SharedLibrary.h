@@ -3,13 +3,30 @@
 // is opened once per process (RTLD_NOW | RTLD_LOCAL: its symbols stay out of the program's scope) and
 // kept open to its end, so the functions found in it stay valid. Header-only, since only the desktop's
 // backends include it (the browser has no libraries to open).
+//
+// A backend describes the functions it calls as a table, a struct of function pointers that names its
+// library and lists each pointer with its symbol:
+//
+//   struct ZLibrary {
+//       static constexpr const char* Name = "zlib";
+//       const char* (*Version)() = nullptr;
+//       template <class Bind>
+//       void Symbols(Bind bind) { bind("zlibVersion", Version); }
+//       // Optional: run once, under the table's lock, after every symbol was found; an error text
+//       // refuses the library.
+//       std::string Start() { return ""; }
+//   };
+//
+// and Bind<ZLibrary>(file) gives the one table of that file for the whole process.
 #pragma once
 
 #include <dlfcn.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <variant>
 
 namespace Engine::SharedLibrary {
 
@@ -37,11 +54,51 @@ inline void* Open(const std::string& file, std::string* whyNot = nullptr) {
     return found->second.Handle;
 }
 
-/// Looks `name` up in `handle` into `into`; the first name not found is kept in `missing`.
+namespace Detail {
+
+// Looks `name` up in `handle` into `into`; the first name not found is kept in `missing`.
 template <class F>
 void Find(void* handle, const char* name, F& into, std::string& missing) {
     into = reinterpret_cast<F>(dlsym(handle, name));
     if (into == nullptr && missing.empty()) missing = name;
+}
+
+template <class Table>
+using Bound = std::variant<std::unique_ptr<Table>, std::string>;
+
+template <class Table>
+Bound<Table> BindOnce(const std::string& file) {
+    const std::string refused = std::string(Table::Name) + " cannot be loaded: ";
+    std::string why;
+    void* handle = Open(file, &why);
+    if (handle == nullptr) return refused + why;
+    auto table = std::make_unique<Table>();
+    std::string missing;
+    table->Symbols([&](const char* name, auto& into) { Find(handle, name, into, missing); });
+    if (!missing.empty()) return refused + file + " has no " + missing;
+    if constexpr (requires { table->Start(); }) {
+        if (std::string error = table->Start(); !error.empty()) return error;
+    }
+    return table;  // the handle stays open to the end of the process
+}
+
+}  // namespace Detail
+
+/// The table of `file`, bound (and started) once per process and kept to its end; nullptr when the
+/// file cannot be opened, lacks a symbol or refuses to start, with the reason in `whyNot`, the same
+/// every time. Safe to call from any thread.
+template <class Table>
+const Table* Bind(const std::string& file, std::string* whyNot = nullptr) {
+    static std::mutex mutex;
+    // Never removed: a table handed out stays valid. Binding under the lock lets Start do what is not
+    // safe beside other threads' use of the library, before anyone can use it.
+    static std::map<std::string, Detail::Bound<Table>, std::less<>> bound;
+    std::lock_guard lock(mutex);
+    auto found = bound.find(file);
+    if (found == bound.end()) found = bound.emplace(file, Detail::BindOnce<Table>(file)).first;
+    if (auto* table = std::get_if<std::unique_ptr<Table>>(&found->second)) return table->get();
+    if (whyNot) *whyNot = std::get<std::string>(found->second);
+    return nullptr;
 }
 
 }  // namespace Engine::SharedLibrary

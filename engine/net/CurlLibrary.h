@@ -12,6 +12,8 @@
 namespace Engine {
 
 struct CurlLibrary {
+    static constexpr const char* Name = "libcurl";
+
     CURLcode (*GlobalInit)(long flags) = nullptr;
     CURL* (*EasyInit)() = nullptr;
     void (*EasyCleanup)(CURL*) = nullptr;
@@ -33,6 +35,11 @@ struct CurlLibrary {
     static const CurlLibrary* Load(const std::string& file, std::string* whyNot = nullptr);
     /// The libcurl the program was built against.
     static const CurlLibrary* Default(std::string* whyNot = nullptr);
+
+    // The table's entries for SharedLibrary::Bind.
+    template <class Bind>
+    void Symbols(Bind bind);
+    std::string Start() const;
 };
 
 }  // namespace Engine

@@ -214,7 +214,8 @@ LevelRating Rate(const LevelData& level, const RateOptions& options) {
     r.Cubes = static_cast<int>(level.Cubes.size());
     r.Depth = solution.Depth;
     r.Free = solution.Free;
-    glm::ivec3 lo = level.Cubes.front().Position;
+    // The arrangement is given from its lowest corner; an empty level has none.
+    glm::ivec3 lo = level.Cubes.empty() ? glm::ivec3(0) : level.Cubes.front().Position;
     for (auto& c : level.Cubes) lo = glm::min(lo, c.Position);
     for (auto& c : level.Cubes) r.Arrangement.push_back(c.Position - lo);
     std::sort(r.Arrangement.begin(), r.Arrangement.end(),

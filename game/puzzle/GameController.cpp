@@ -42,7 +42,6 @@ void GameController::Awake() {
     Engine::Application::SetTargetFrameRate(targetFrameRate);
     *_isGamePlaying = false;
 
-    if (levelList) level = levelList->Levels;
     // The count is never negative in play, but an edited store may hold anything: the remainder is
     // taken into the list's range, so that every stored value shows a level.
     int count = static_cast<int>(level.size());
@@ -153,9 +152,7 @@ void GameController::CubeLeaving(CubeMove*) {
 
 void GameController::CubeBumped() {
     _tally.Bumped(*_isGamePlaying);
-    if (!*_isGamePlaying || !LevelHearts().Active()) return;
-    HeartSound();
-    if (_hardLevel.Bump()) GameEnded(false);
+    if (*_isGamePlaying && _hardLevel.Bump()) GameEnded(false);
 }
 
 void GameController::CubeListAdd(CubeMove* cubeMove) {
@@ -186,10 +183,6 @@ void GameController::SuccessSound() {
 }
 void GameController::AlertSound() {
     if (SaveController::Vfx()) alertSound->Play();
-}
-
-void GameController::HeartSound() {
-    if (heartSound && SaveController::Vfx()) heartSound->Play();
 }
 
 void GameController::VfxOpenClose() {

@@ -10,9 +10,10 @@
 //   HardLevel   a hard level's hearts (Hearts), the bump that costs one and the heart bought back
 //   WinReward   the stars (Stars) and gold a win pays, and the daily's gold
 //   DailyPuzzle the day's level, played in place of the level due (TakePlaceOf)
-//   LevelList   a level folder's levels, taken in place of `level` (the scene's `levelList` link)
-// The heart's sound (`heartSound`) sits beside the three sounds, and the colour deal is seeded by the
-// level's name (SeededDraw), so a level shows the same colours every time.
+//   HeartSound  the sound of a bump that costs a heart, played by HardLevel
+//   LevelList   a level folder's levels, handed to the controller as its `level` by LevelListFeed
+// The colour deal is seeded by the level's name (SeededDraw), so a level shows the same colours every
+// time.
 #pragma once
 
 #include <optional>
@@ -26,7 +27,6 @@
 #include "game/puzzle/HardLevel.h"
 #include "game/puzzle/HintMark.h"
 #include "game/puzzle/Level.h"
-#include "game/puzzle/LevelList.h"
 #include "game/puzzle/PlayTally.h"
 #include "game/services/MonoSingleton.h"
 
@@ -71,8 +71,6 @@ class GameController : public MonoSingleton<GameController> {
     /// that the player is stuck.
     void CubeLeaving(CubeMove* cubeMove);
     void CubeBumped();
-    /// A bump that costs a heart.
-    void HeartSound();
     const PlayTally& Tally() const { return _tally; }
     HintMark& Hints() { return _hint; }
     const HintMark& Hints() const { return _hint; }
@@ -90,13 +88,16 @@ class GameController : public MonoSingleton<GameController> {
     const std::vector<Level>& Levels() const { return level; }
 
     BOOST_DESCRIBE_CLASS(GameController, (), (), (),
-                         (level, levelList, cubeMaterials, successSound, alertSound, winSound, soundOpenImage,
-                          soundCloseImage, targetFrameRate, endPanelCallDelay, heartSound))
+                         (level, cubeMaterials, successSound, alertSound, winSound, soundOpenImage,
+                          soundCloseImage, targetFrameRate, endPanelCallDelay))
 
   protected:
     void Awake() override;
 
   private:
+    // A level folder's list fills `level` before the controller wakes.
+    friend class LevelListFeed;
+
     // The UI controller's side of the level cycle (it persists across scene loads).
     static void OpenPanel(const std::string& tagName);
     static void ReAssignUi();
@@ -110,8 +111,6 @@ class GameController : public MonoSingleton<GameController> {
     bool _started = false;
 
     std::vector<Level> level;
-    // A level folder's list (see LevelList), taken in place of `level` when set.
-    Engine::Handle<LevelList> levelList;
     Level _activeLevel;
     std::vector<Engine::Material*> cubeMaterials;
     std::vector<Engine::Material*> _cubeMaterials;
@@ -119,8 +118,6 @@ class GameController : public MonoSingleton<GameController> {
     Engine::Handle<Engine::AudioSource> successSound;
     Engine::Handle<Engine::AudioSource> alertSound;
     Engine::Handle<Engine::AudioSource> winSound;
-    // Optional: a scene without it plays the alert alone for a heart's bump.
-    Engine::Handle<Engine::AudioSource> heartSound;
     Engine::Handle<Engine::GameObject> soundOpenImage;
     Engine::Handle<Engine::GameObject> soundCloseImage;
     int targetFrameRate = 60;

@@ -1,5 +1,6 @@
 #include "game/puzzle/HardLevel.h"
 
+#include "game/puzzle/HeartSound.h"
 #include "game/puzzle/LevelBuilder.h"
 
 namespace Zorel {
@@ -17,7 +18,9 @@ const Hearts& HardLevel::LevelHearts() const {
 }
 
 bool HardLevel::Bump() {
-    return LevelHearts().Active() && _hearts.Lose();
+    if (!LevelHearts().Active()) return false;
+    HeartSound::Play();
+    return _hearts.Lose();
 }
 
 bool HardLevel::BuyBack() {

@@ -16,7 +16,8 @@ class HardLevel {
     void Watch(LevelBuilder* builder);
     /// Inactive on a level without hearts, and until the level has been built.
     const Hearts& LevelHearts() const;
-    /// Costs one heart; true when that was the last.
+    /// Costs one heart, sounding the heart's sound; true when that was the last. Does nothing on a level
+    /// without hearts.
     bool Bump();
     /// One heart back after a loss by hearts; false, changing nothing, unless the level was lost that way.
     bool BuyBack();

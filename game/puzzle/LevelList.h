@@ -2,6 +2,9 @@
 // level expansion on the "Levels" root, so the scene names no level by hand. Entry k + 1 is
 // "Levels/Level k + 1" for k from 1, and the last level comes first: the controller picks entry
 // LevelTotal modulo the count, and LevelTotal starts at 1 on the tutorial level, the folder's first.
+//
+// LevelListFeed hands such a list to the controller as its `level`. It stands on the controller's
+// object, before the controller, so that it wakes first: the controller picks its level as it wakes.
 #pragma once
 
 #include <vector>
@@ -16,6 +19,17 @@ class LevelList : public Engine::Component {
     std::vector<Level> Levels;
 
     BOOST_DESCRIBE_CLASS(LevelList, (), (Levels), (), ())
+};
+
+class LevelListFeed : public Engine::Component {
+  public:
+    BOOST_DESCRIBE_CLASS(LevelListFeed, (), (), (), (list))
+
+  protected:
+    void Awake() override;
+
+  private:
+    Engine::Handle<LevelList> list;
 };
 
 }  // namespace Zorel

@@ -11,6 +11,8 @@
 namespace Zorel::Save {
 
 struct CryptoLibrary {
+    static constexpr const char* Name = "libcrypto";
+
     int (*Digest)(const void*, size_t, unsigned char*, unsigned int*, const EVP_MD*, ENGINE*) = nullptr;
     const EVP_MD* (*Md5)() = nullptr;
     EVP_CIPHER_CTX* (*CipherCtxNew)() = nullptr;
@@ -33,6 +35,10 @@ struct CryptoLibrary {
     static const CryptoLibrary* Load(const std::string& file, std::string* whyNot = nullptr);
     /// The libcrypto the program was built against.
     static const CryptoLibrary* Default(std::string* whyNot = nullptr);
+
+    // The table's entries for Engine::SharedLibrary::Bind.
+    template <class Bind>
+    void Symbols(Bind bind);
 };
 
 }  // namespace Zorel::Save

@@ -48,10 +48,9 @@ char16_t FirstCodeUnit(const std::string& text) {
     };
     std::uint32_t lead = byte(0);
     if (lead < 0x80) return static_cast<char16_t>(lead);
-    const std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
-                               : lead >= 0xE0                ? 3
-                               : lead >= 0xC2 && lead < 0xE0 ? 2
-                                                             : 0;
+    // No sequence starts with 0x80-0xC1 (continuations, overlong two-byte forms) or 0xF5-0xFF (past
+    // U+10FFFF, or no form at all).
+    const std::size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
     if (length == 0 || text.size() < length) return replacement;
     std::uint32_t code = lead & (0x7Fu >> length);
     for (std::size_t i = 1; i < length; ++i) {

@@ -1,6 +1,6 @@
-// libcurl loaded on first use: a library that is missing, or is not libcurl, leaves the HTTP client's
-// requests ending at once as connection errors that say why; and the address escaping, which no longer
-// goes through libcurl, still gives its bytes.
+// libcurl loaded on first use (the binding itself is SharedLibrary's): a library that is missing, or is
+// not libcurl, leaves the HTTP client's requests ending at once as connection errors that say why; and
+// the address escaping, which no longer goes through libcurl, still gives its bytes.
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
@@ -15,26 +15,14 @@
 namespace Engine {
 namespace {
 
-TEST(CurlLibrary, ALibraryThatCannotBeUsedIsRefusedWithTheReasonEveryTime) {
-    struct Case {
-        std::string File;
-        std::string Reason;
-    };
-    for (const auto& c :
-         {Case{"libzorel-no-such-curl.so.4", "libcurl cannot be loaded: libzorel-no-such-curl.so.4"},
-          // Loads, but is not libcurl.
-          Case{"libz.so.1", "libcurl cannot be loaded: libz.so.1 has no curl_global_init"}}) {
-        SCOPED_TRACE(c.File);
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            std::string why;
-            EXPECT_EQ(CurlLibrary::Load(c.File, &why), nullptr);
-            EXPECT_NE(why.find(c.Reason), std::string::npos) << why;
-        }
-    }
+TEST(CurlLibrary, LoadsOnceAndRefusesALibraryThatIsNotLibcurlNamingWhatItLacks) {
     std::string why;
     const CurlLibrary* library = CurlLibrary::Default(&why);
     ASSERT_NE(library, nullptr) << why;
     EXPECT_EQ(CurlLibrary::Default(), library) << "loaded once";
+    EXPECT_NE(library->EasyStrerror(CURLE_OK), nullptr);
+    EXPECT_EQ(CurlLibrary::Load("libz.so.1", &why), nullptr);
+    EXPECT_EQ(why, "libcurl cannot be loaded: libz.so.1 has no curl_global_init");
 }
 
 TEST(CurlLibrary, WithoutLibcurlARequestEndsAtOnceAsAConnectionErrorSayingWhy) {

@@ -1,5 +1,5 @@
-// libcrypto opened when the save cipher is first used: a library that is missing, or is not libcrypto,
-// is refused with the reason (each cipher call then fails as a failing cipher does), the same every time.
+// libcrypto opened when the save cipher is first used (the binding itself is SharedLibrary's): the cipher
+// works through it, and a library that is not libcrypto is refused, saying what it lacks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,21 +10,7 @@
 namespace Zorel::Save {
 namespace {
 
-TEST(CryptoLibrary, ALibraryThatCannotBeUsedIsRefusedWithTheReasonEveryTime) {
-    struct Case {
-        std::string File;
-        std::string Reason;
-    };
-    for (const auto& c :
-         {Case{"libzorel-no-such-crypto.so.3", "libcrypto cannot be loaded: libzorel-no-such-crypto.so.3"},
-          Case{"libz.so.1", "libcrypto cannot be loaded: libz.so.1 has no EVP_Digest"}}) {
-        SCOPED_TRACE(c.File);
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            std::string why;
-            EXPECT_EQ(CryptoLibrary::Load(c.File, &why), nullptr);
-            EXPECT_NE(why.find(c.Reason), std::string::npos) << why;
-        }
-    }
+TEST(CryptoLibrary, LoadsOnceAndRefusesALibraryThatIsNotLibcryptoNamingWhatItLacks) {
     std::string why;
     const CryptoLibrary* library = CryptoLibrary::Default(&why);
     ASSERT_NE(library, nullptr) << why;
@@ -34,6 +20,9 @@ TEST(CryptoLibrary, ALibraryThatCannotBeUsedIsRefusedWithTheReasonEveryTime) {
     ASSERT_EQ(digest.size(), 16u);
     EXPECT_EQ(digest[0], 0x90);
     EXPECT_EQ(digest[15], 0x72);
+
+    EXPECT_EQ(CryptoLibrary::Load("libz.so.1", &why), nullptr);
+    EXPECT_EQ(why, "libcrypto cannot be loaded: libz.so.1 has no EVP_Digest");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene_io/SceneError.h"
 #include "tests/game/PlayFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -20,17 +21,17 @@ struct FolderContent {
     FolderContent() {
         namespace fs = std::filesystem;
         fs::copy(TestGameContent(), Dir.Path(), fs::copy_options::recursive);
-        auto file = Dir.Path() / "scenes/game.json";
-        auto scene = nlohmann::json::parse(std::ifstream(file));
+        auto scene = Scene();
         auto& objects = scene["objects"];
-        auto& fields = objects[0]["components"][0]["fields"];
-        fields.erase("level");
-        fields["levelList"] = {{"object", "Levels"}};
+        auto& components = objects[0]["components"];
+        components[0]["fields"].erase("level");
+        nlohmann::json feed = {{"type", "LevelListFeed"}, {"fields", {{"list", {{"object", "Levels"}}}}}};
+        components.insert(components.begin(), std::move(feed));
         objects.erase(std::remove_if(objects.begin(), objects.end(),
                                      [](auto& o) { return o["name"] == "Levels" || o["name"] == "Cameras"; }),
                       objects.end());
         objects.push_back({{"expand", "levels"}, {"folder", "levels"}});
-        std::ofstream(file) << scene.dump(1);
+        Write(scene);
 
         fs::create_directories(Dir.Path() / "levels");
         for (auto [name, count] : {std::pair{"c-three", 3}, {"a-one", 1}, {"b-two", 2}}) {
@@ -44,6 +45,12 @@ struct FolderContent {
                 << nlohmann::json{{"name", name}, {"cubes", cubes}}.dump();
         }
         std::ofstream(Dir.Path() / "levels/README.txt") << "not a level";
+    }
+    nlohmann::json Scene() const {
+        return nlohmann::json::parse(std::ifstream(Dir.Path() / "scenes/game.json"));
+    }
+    void Write(const nlohmann::json& scene) const {
+        std::ofstream(Dir.Path() / "scenes/game.json") << scene.dump(1);
     }
 };
 
@@ -71,6 +78,38 @@ TEST_F(LevelFolderTest, PlaysTheFilesInNameOrderThenCycles) {
     for (auto& level : Controller()->Levels()) names.push_back(level.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"c-three", "a-one", "b-two"}));
     EXPECT_EQ(rt.FindByPath("Levels/Level 4"), nullptr) << "the text file is no level";
+}
+
+}  // namespace
+}  // namespace Zorel::Testing
+
+namespace Zorel::Testing {
+namespace {
+
+// The controller's links of old, to the level list and to the heart's sound, are refused when the
+// scene is read, at their place: the list is fed by a LevelListFeed beside the controller now, and
+// the sound is a HeartSound beside its AudioSource.
+TEST(LevelFolderScene, TheControllersOldLinksAreRefusedAtTheirPlace) {
+    for (auto [field, value] :
+         {std::pair{"levelList", nlohmann::json{{"object", "Levels"}}},
+          {"heartSound", {{"object", "Sounds/Success"}, {"component", "AudioSource"}}}}) {
+        SCOPED_TRACE(field);
+        FolderContent content;
+        auto scene = content.Scene();
+        scene["objects"][0]["components"][1]["fields"][field] = value;
+        content.Write(scene);
+        Engine::Runtime rt;
+        try {
+            Engine::SceneLibrary scenes(content.Dir.Path());
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const Engine::SceneError& e) {
+            EXPECT_NE(
+                std::string(e.what()).find(fmt::format(
+                    "/objects/0/components/1/fields/{}: GameController has no field '{}'", field, field)),
+                std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 }  // namespace

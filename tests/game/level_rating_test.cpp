@@ -111,6 +111,17 @@ TEST(ModelPlayer, TheCarefulPlayerTurnsTheLevelWhenNoFreeCubeShowsFromTheStartVi
     EXPECT_EQ(none.Play(1).Taps, 0);
 }
 
+TEST(LevelRating, AnEmptyLevelRatesAsNothingToPlay) {
+    auto nothing = Rate(LevelData{}, {.Seeds = 2});
+    EXPECT_EQ(nothing.Cubes, 0);
+    EXPECT_EQ(nothing.Free, 0);
+    EXPECT_TRUE(nothing.Arrangement.empty());
+    for (Player p : PLAYERS) {
+        EXPECT_EQ(nothing.Of(p).Taps, 0.0);
+        EXPECT_EQ(nothing.Of(p).Bumps, 0.0);
+    }
+}
+
 TEST(ModelPlayer, TheSameSeedsGiveTheSameRatingAndACycleIsRefused) {
     auto level = Geometric(Level({"1 0 0 0 +y", "2 -2 0 0 +x", "3 0 0 -2 +z", "4 0 -2 0 +y"}));
     auto a = Rate(level), b = Rate(level);

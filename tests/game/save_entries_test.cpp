@@ -191,8 +191,15 @@ TEST_F(SaveEntries, CharIsOneUtf16CodeUnit) {
     EXPECT_EQ(ZorelSave::Load<char16_t>("x"), u'\u20AC');
     Engine::Preferences::SetString("xchar", "\xF0\x9F\x98\x80");  // beyond the basic plane
     EXPECT_EQ(ZorelSave::Load<char16_t>("x"), 0xD83D);
-    Engine::Preferences::SetString("xchar", "\xFF");
-    EXPECT_EQ(ZorelSave::Load<char16_t>("x"), u'\uFFFD');
+    // Not UTF-8, read as a decoder reads it: a lead byte no sequence starts with, a sequence cut short,
+    // too long a form, a code point past the last.
+    const char* bad[] = {
+        "\xFF", "\xF5\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80", "\xFE\x80\x80",
+        "\x80", "\xC0\x80",     "\xE2\x82",         "\xE0\x80\x80",         "\xF4\x90\x80\x80"};
+    for (std::size_t i = 0; i < std::size(bad); ++i) {
+        Engine::Preferences::SetString("xchar", bad[i]);
+        EXPECT_EQ(ZorelSave::Load<char16_t>("x"), u'\uFFFD') << "case " << i;
+    }
 }
 
 TEST_F(SaveEntries, DateTimeIsTheFixedCultureTextToWholeSeconds) {

@@ -37,6 +37,9 @@ before(async () => {
   fs.writeFileSync(path.join(site, "big.data"), Buffer.alloc(32 * 1024 * 1024, 7));
   fs.symlinkSync("/etc/passwd", path.join(site, "passwd.txt"));
   server = await serve(site, 0);
+  // The tests that follow one answer with the next on the same kept connection: on a busy machine the
+  // checks between them can outlast the server's 5 s idle limit, which would close it under the request.
+  server.keepAliveTimeout = 120000;
   base = `http://127.0.0.1:${server.address().port}`;
 });
 
@@ -196,7 +199,7 @@ test("a file that grows or shrinks while it is sent goes out at the length annou
     assert.ok(grown.complete, "the answer for a grown file ends");
     assert.equal(grown.length, size);
     assert.equal(grown.body.length, size);
-    assert.ok(grown.body.every((b) => b === 1), "only the bytes of the file as it was opened");
+    assert.ok(grown.body.equals(Buffer.alloc(size, 1)), "only the bytes of the file as it was opened");
     // The bytes added are not sent after it, where they would be read as the next answer.
     await nextIsWhole(agent);
 
