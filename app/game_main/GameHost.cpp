@@ -56,16 +56,26 @@ std::filesystem::path ContentDir(const HostOptions& o) {
 
 // The window, or the headless loop; nothing when the window cannot open (the reason is logged). The UI
 // atlas needs no GL context: its files are read and packed on a worker while the window and the context
-// open, and the renderer takes it once the context is there.
+// open. The renderer (its programs linked and first drawn, the atlas uploaded) is then made on a worker
+// that holds the context while the game reads its content here; the atlas's faults are said from here,
+// where they always were, before anything the game says.
 std::unique_ptr<Engine::Platform::Platform> OpenPlatform(const HostOptions& o,
                                                          const std::filesystem::path& content) {
     if (o.Headless) return std::make_unique<Engine::Platform::Headless>();
     Engine::Platform::WindowOptions window;
     if (auto size = ParseSize(o.Size)) std::tie(window.Width, window.Height) = *size;
-    auto atlas = std::make_shared<std::future<Engine::UiAtlas>>(
-        std::async(std::launch::async, [content] { return Engine::UiAtlas::Build(content); }));
-    window.MakeRenderer = [content, atlas] { return Engine::CreateGlRenderer(content, atlas->get()); };
-    return Engine::Platform::Desktop::Open(window);
+    auto built = std::async(std::launch::async, [content] { return Engine::UiAtlas::Build(content); });
+    auto handed = std::make_shared<std::promise<Engine::UiAtlas>>();
+    window.MakeRenderer = [content,
+                           atlas = std::make_shared<std::future<Engine::UiAtlas>>(handed->get_future())] {
+        return Engine::CreateGlRenderer(content, atlas->get());
+    };
+    window.MakeRendererAside = true;
+    auto desktop = Engine::Platform::Desktop::Open(window);
+    Engine::UiAtlas atlas = built.get();
+    atlas.ReportFaults();
+    handed->set_value(std::move(atlas));
+    return desktop;
 }
 
 // The audio device as it opened, or why it did not.

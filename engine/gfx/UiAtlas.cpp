@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
+
 namespace Engine {
 
 namespace {
@@ -69,6 +71,16 @@ std::vector<std::vector<std::uint8_t>> MipChain(std::vector<std::uint8_t> level0
         h = nextH;
     }
     return levels;
+}
+
+void UiAtlas::ReportFaults() {
+    for (const auto& fault : Faults) {
+        if (fault.IsError)
+            Log::Error(fault.Text);
+        else
+            Log::Warning(fault.Text);
+    }
+    Faults.clear();
 }
 
 UiAtlas UiAtlas::Build(const std::filesystem::path& contentRoot) {

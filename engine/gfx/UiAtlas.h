@@ -46,6 +46,8 @@ struct UiAtlas {
 
     /// Reads and packs the content's sprites and fonts; files that cannot be read are skipped.
     static UiAtlas Build(const std::filesystem::path& contentRoot);
+    /// Logs the faults (errors as errors, the rest as warnings) and forgets them, so each is said once.
+    void ReportFaults();
 };
 
 /// The smaller levels of an RGBA image: each pixel the mean of the (up to) four under it.

@@ -49,12 +49,7 @@ UiPass::UiPass(std::filesystem::path contentRoot, UiAtlas atlas)
 }
 
 void UiPass::TakeAtlas(UiAtlas atlas) {
-    for (const auto& fault : atlas.Faults) {
-        if (fault.IsError)
-            Log::Error(fault.Text);
-        else
-            Log::Warning(fault.Text);
-    }
+    atlas.ReportFaults();
     _sprites = std::move(atlas.Sprites);
     _fonts = std::move(atlas.Fonts);
     _whiteUv = atlas.WhiteUv;

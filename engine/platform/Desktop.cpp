@@ -86,6 +86,24 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowOptions& options) {
     // The loop paces itself to the game's target frame rate; a swap that waits for vsync would halve it.
     SDL_GL_SetSwapInterval(0);
     SDL_GL_GetDrawableSize(desktop->_window, &desktop->_width, &desktop->_height);
+    if (options.MakeRenderer && options.MakeRendererAside) {
+        // A context is current on one thread at a time: this one lets go until the first draw.
+        SDL_GL_MakeCurrent(desktop->_window, nullptr);
+        desktop->_rendererAside =
+            std::async(std::launch::async,
+                       [window = desktop->_window, context = desktop->_context, make = options.MakeRenderer] {
+                           [[maybe_unused]] DriverAllocationsUntracked untrackedHere;
+                           SDL_GL_MakeCurrent(window, context);
+                           // Let go however the factory ends (letting go flushes what it sent; the
+                           // commands stay in the context's order for the thread that takes it next).
+                           struct LetGo {
+                               SDL_Window* Window;
+                               ~LetGo() { SDL_GL_MakeCurrent(Window, nullptr); }
+                           } letGo{window};
+                           return make();
+                       });
+        return desktop;
+    }
     if (options.MakeRenderer) desktop->_renderer = options.MakeRenderer();
     if (!desktop->_renderer) {
         Log::Error("no window: the host gave no renderer");
@@ -96,6 +114,7 @@ std::unique_ptr<Desktop> Desktop::Open(const WindowOptions& options) {
 
 Desktop::~Desktop() {
     [[maybe_unused]] DriverAllocationsUntracked untracked;
+    TheRenderer();
     _renderer.reset();  // its GL objects go while the context is still current
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
@@ -204,9 +223,20 @@ void Desktop::HandleEvent(Runtime& rt, const SDL_Event& event) {
     }
 }
 
+Renderer* Desktop::TheRenderer() {
+    if (_rendererAside.valid()) {
+        _renderer = _rendererAside.get();
+        SDL_GL_MakeCurrent(_window, _context);
+        if (!_renderer) Log::Error("no window: the host gave no renderer");
+    }
+    return _renderer.get();
+}
+
 void Desktop::Draw(bool present) {
     [[maybe_unused]] DriverAllocationsUntracked untracked;
-    _lastStats = _renderer->Render(_width, _height);
+    Renderer* renderer = TheRenderer();
+    if (!renderer) return;
+    _lastStats = renderer->Render(_width, _height);
     if (_lastStats.SceneDrawn) ++_scenesDrawn;
     // Offscreen nobody sees a swapped frame (screenshots draw again and read the back buffer), and the
     // swap neither waits for nor hands over the frame: without the wait here the software rasteriser's
@@ -231,7 +261,8 @@ void Desktop::Run(Runtime& rt, const RunOptions& options) {
 bool Desktop::WriteScreenshot(const std::filesystem::path& file) {
     // After a swap the back buffer's contents are undefined: draw the same state once more to read it.
     Draw(false);
-    return WritePng(file, _width, _height, _renderer->ReadPixels(_width, _height));
+    Renderer* renderer = TheRenderer();
+    return renderer && WritePng(file, _width, _height, renderer->ReadPixels(_width, _height));
 }
 
 void Desktop::Run(Runtime& rt, std::optional<double> fixedSeconds, const std::atomic<bool>& stop,

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ struct WindowOptions {
     std::string Title = "Zorel Cubes";
     /// Called once the GL context is current; without it, or when it makes none, Open fails.
     RendererFactory MakeRenderer;
+    /// Makes the renderer on a worker that holds the context meanwhile, so the host's own start-up runs
+    /// beside the driver's shader and texture work; the first draw waits for it. Open then returns before
+    /// the renderer exists, and a factory that makes none is said (and nothing drawn) at that draw.
+    bool MakeRendererAside = false;
 };
 
 class Desktop final : public Platform {
@@ -71,10 +76,13 @@ class Desktop final : public Platform {
     void Poll(Runtime& rt);
     void UpdateScreen();
     void Draw(bool present);
+    /// The renderer, once made: waits for the one made aside and takes the context back.
+    Renderer* TheRenderer();
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     std::unique_ptr<Renderer> _renderer;
+    std::future<std::unique_ptr<Renderer>> _rendererAside;
     RenderStats _lastStats;
     long long _scenesDrawn = 0;
     bool _offscreen = false;

@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/CameraProjection.h"
@@ -69,6 +71,8 @@ class WindowPlayTest : public PlayFixture {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         Engine::Platform::WindowOptions options;
         options.MakeRenderer = [] { return Engine::CreateGlRenderer(ZOREL_CONTENT_DIR); };
+        // As the game opens its window: every picture below is drawn by a renderer made on a worker.
+        options.MakeRendererAside = true;
         desktop = Engine::Platform::Desktop::Open(options);
     }
     static void TearDownTestSuite() { desktop.reset(); }
@@ -199,6 +203,39 @@ TEST(DesktopWindow, OpensOnlyWithARendererFromItsHost) {
     };
     EXPECT_NE(Engine::Platform::Desktop::Open(options), nullptr);
     EXPECT_EQ(made, 1);
+}
+
+// Made aside, the renderer comes from a worker that holds the context while the caller goes on; the first
+// draw waits for it, takes the context back and draws; a factory that makes none is said at that draw.
+TEST(DesktopWindow, MakesTheRendererAsideAndTheFirstDrawWaitsForIt) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Engine::LogCapture log;
+    Engine::Testing::TempDir dir("window-aside");
+    Engine::Platform::WindowOptions options;
+    options.MakeRendererAside = true;
+    options.MakeRenderer = [] { return std::unique_ptr<Engine::Renderer>(); };
+    auto none = Engine::Platform::Desktop::Open(options);
+    ASSERT_NE(none, nullptr);
+    EXPECT_NE(none->Screenshot(dir.Path() / "none.png"), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none.png"));
+    none.reset();
+    EXPECT_EQ(log.Count("the host gave no renderer"), 1u);
+
+    Engine::Runtime world;  // what a frame draws
+    std::thread::id madeOn;
+    options.MakeRenderer = [&] {
+        madeOn = std::this_thread::get_id();
+        return Engine::CreateGlRenderer(ZOREL_CONTENT_DIR);
+    };
+    auto desktop = Engine::Platform::Desktop::Open(options);
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_EQ(desktop->Screenshot(dir.Path() / "frame.png"), std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "frame.png"));
+    EXPECT_NE(madeOn, std::thread::id{});
+    EXPECT_NE(madeOn, std::this_thread::get_id());
+    // The context is this thread's again: a second picture draws here too.
+    EXPECT_EQ(desktop->Screenshot(dir.Path() / "again.png"), std::nullopt);
+    EXPECT_EQ(log.Count("the host gave no renderer"), 1u);
 }
 
 TEST_F(WindowPlayTest, TheFirstLevelShowsEachCubeInItsColourOverTheSky) {
