@@ -165,20 +165,26 @@ void CameraFraming::GatherCubesInPlay() {
         }
 }
 
-CameraFraming::Sight CameraFraming::CubesToSee(const Engine::Camera& camera, glm::vec2 screen,
-                                               bool areas) const {
+CameraFraming::Sight CameraFraming::CubesToSee(const Engine::Camera& camera, glm::vec2 screen) {
     Sight out;
     out.Which.assign(_toSee.size(), false);
+    _sight.reset();
     if (_inPlay.empty()) return out;
-    CubeSight sight(_inPlay, camera, screen);
+    _sight.emplace(_inPlay, camera, screen);
     for (std::size_t i = 0; i < _toSee.size(); ++i) {
-        auto& cube = *_inPlay[_toSee[i]];
-        if (!sight.Seen(cube)) continue;
+        if (!_sight->Seen(*_inPlay[_toSee[i]])) continue;
         ++out.Seen;
         out.Which[i] = true;
-        if (areas) out.LeastArea = std::min(out.LeastArea, sight.SeenArea(cube));
     }
     return out;
+}
+
+float CameraFraming::LeastSeenArea(const Sight& sight, float floor) const {
+    float least = std::numeric_limits<float>::max();
+    if (!_sight) return least;
+    for (std::size_t i = 0; i < _toSee.size() && least >= floor; ++i)
+        if (sight.Which[i]) least = std::min(least, _sight->SeenArea(*_inPlay[_toSee[i]]));
+    return least;
 }
 
 bool CameraFraming::Sight::ShowsAllOf(const Sight& other) const {
@@ -283,27 +289,37 @@ void CameraFraming::FrameAs(bool startView) {
                 t.SetPosition(at.TransformPoint(localCentre) - look * glm::vec3(0, 0, 1) * c.Fit.Distance +
                               look * glm::vec3(c.Fit.Shift, 0.0f));
             };
+            auto placeAuthored = [&](const Levels::StartChoice& c) {
+                Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
+                place({{}, Levels::FitCorners(corners, window, camera->NearClip).value_or(c.Fit)});
+            };
             // A turn between quarter turns narrows the side faces: it must hide none of the cubes the
-            // authored pose shows, nor leave any of them less to be seen (or tapped).
+            // authored pose shows, nor leave any of them less to be seen (or tapped). The seen areas are
+            // the costly part, so they are looked at last, and only up to the first that falls short.
             std::optional<Sight> authoredSight;
+            std::optional<float> authoredLeast;
             auto readable = [&](const Levels::StartChoice& c) {
                 if (!authoredSight) {
                     GatherCubesInPlay();
-                    Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
-                    place({{}, Levels::FitCorners(corners, window, camera->NearClip).value_or(c.Fit)});
-                    authoredSight = CubesToSee(*camera, screen, true);
+                    placeAuthored(c);
+                    authoredSight = CubesToSee(*camera, screen);
+                }
+                bool between = !Levels::QuarterTurn(c.Pose);
+                if (between && !authoredLeast) {
+                    placeAuthored(c);
+                    authoredLeast = LeastSeenArea(CubesToSee(*camera, screen), 0.0f);
                 }
                 place(c);
-                bool between = !Levels::QuarterTurn(c.Pose);
-                auto seen = CubesToSee(*camera, screen, between);
-                return seen.Seen >= authoredSight->Seen &&
-                       (!between ||
-                        (seen.ShowsAllOf(*authoredSight) && seen.LeastArea >= authoredSight->LeastArea));
+                auto seen = CubesToSee(*camera, screen);
+                if (seen.Seen < authoredSight->Seen) return false;
+                if (!between) return true;
+                return seen.ShowsAllOf(*authoredSight) && LeastSeenArea(seen, *authoredLeast) >= *authoredLeast;
             };
             choice = Levels::ChooseStartPose(offsets, _authored->Turn, _authored->Look, window,
                                              camera->NearClip, readable);
             _inPlay.clear();
             _toSee.clear();
+            _sight.reset();
         } else {
             Levels::CornersInCamera(offsets, _authored->Turn, _authored->Look, {}, corners);
             if (auto authored = Levels::FitCorners(corners, window, camera->NearClip))

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Rect.h"
+#include "game/puzzle/CubeSight.h"
 
 class CubeMove;
 
@@ -83,16 +83,18 @@ class CameraFraming : public Engine::Component {
     /// The cubes in play, and of them those the player is to see (those that could leave now, and a cube
     /// waiting to be enabled): the same in every pose tried.
     void GatherCubesInPlay();
-    /// Of the cubes to see, how many the camera sees where it stands, which (in the order gathered), and
-    /// (`areas`) the least seen area of those, in pixels.
+    /// Of the cubes to see, how many the camera sees where it stands and which (in the order gathered).
     struct Sight {
         int Seen = 0;
         std::vector<bool> Which;
-        float LeastArea = std::numeric_limits<float>::max();
         /// Whether every cube seen in `other` is seen here too.
         bool ShowsAllOf(const Sight& other) const;
     };
-    Sight CubesToSee(const Engine::Camera& camera, glm::vec2 screen, bool areas) const;
+    /// Looks from where the camera stands; the look is kept for LeastSeenArea.
+    Sight CubesToSee(const Engine::Camera& camera, glm::vec2 screen);
+    /// The least seen area, in pixels, of the cubes `sight` (the last look's) sees; the walk stops at the
+    /// first below `floor`.
+    float LeastSeenArea(const Sight& sight, float floor) const;
 
     // The arrangement's and the rig's world rotations: as authored, and as the last start view left them.
     struct Posed {
@@ -108,6 +110,7 @@ class CameraFraming : public Engine::Component {
     // Gathered for one choice of the start pose (GatherCubesInPlay).
     std::vector<Engine::Handle<CubeMove>> _inPlay;
     std::vector<std::size_t> _toSee;  // of _inPlay
+    std::optional<CubeSight> _sight;  // the last look of CubesToSee
     glm::vec2 _framedScreen{0.0f};
     // What the last hold saw; a cube leaving or coming changes nothing here until the turn, the lens, the
     // camera or the screen does, which is soon enough (a leaving cube only shrinks what is to be held).
