@@ -313,7 +313,8 @@ void CameraFraming::FrameAs(bool startView) {
                 auto seen = CubesToSee(*camera, screen);
                 if (seen.Seen < authoredSight->Seen) return false;
                 if (!between) return true;
-                return seen.ShowsAllOf(*authoredSight) && LeastSeenArea(seen, *authoredLeast) >= *authoredLeast;
+                return seen.ShowsAllOf(*authoredSight) &&
+                       LeastSeenArea(seen, *authoredLeast) >= *authoredLeast;
             };
             choice = Levels::ChooseStartPose(offsets, _authored->Turn, _authored->Look, window,
                                              camera->NearClip, readable);
