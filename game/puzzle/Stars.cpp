@@ -21,7 +21,8 @@ constexpr std::string_view INT_SUFFIX = "int";
 // The level's place in a list of `count`, from 1: the numbers past its end come round to the start.
 int PlaceOf(int levelNumber, int count) {
     if (count <= 0) return levelNumber;
-    int place = (levelNumber - 1) % count;
+    // In 64 bits, so the lowest int comes round too; the remainder is within (-count, count).
+    auto place = static_cast<int>((static_cast<long long>(levelNumber) - 1) % count);
     return (place < 0 ? place + count : place) + 1;
 }
 
