@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/prefs/Preferences.h"
+#include "game/save/SaveController.h"
 #include "game/save/ZorelSave.h"
 
 namespace Zorel {
@@ -70,13 +70,13 @@ void Stars::SetLevelCount(int count) {
     // Saves from before kept a key per level number; each goes to its level's place. The total is left
     // alone: it counted every pass's stars, and a player's total must not go down with an update.
     std::vector<std::pair<int, int>> past;
-    for (const auto& entry : Engine::Preferences::Store().Entries()) {
+    for (const auto& entry : SaveController::Entries()) {
         auto number = NumberOf(entry.Key);
         if (number && *number > count && entry.Type == Engine::PrefType::Int)
             past.emplace_back(*number, entry.Int);
     }
     if (past.empty()) return;
-    auto batch = Engine::Preferences::BeginBatch();
+    auto batch = SaveController::BeginBatch();
     for (auto [number, stars] : past) {
         const std::string place = KeyOf(PlaceOf(number, count));
         const int kept = std::clamp(Save::ZorelSave::Load<int>(place, 0), 0, MAX);

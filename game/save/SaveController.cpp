@@ -64,6 +64,10 @@ bool SaveController::IntroSeen() {
 void SaveController::SetIntroSeen(bool value) {
     ZorelSave::Save(SaveDataName::INTRO_SEEN, value);
 }
+std::vector<Engine::PrefEntry> SaveController::Entries() {
+    return Engine::Preferences::Store().Entries();
+}
+
 Engine::PreferenceStore::Batch SaveController::BeginBatch() {
     return Engine::Preferences::BeginBatch();
 }

@@ -4,6 +4,8 @@
 // (SetLevelTotal(LevelTotal() + 1)); there is no increment or toggle here.
 #pragma once
 
+#include <vector>
+
 #include "engine/prefs/PreferenceStore.h"
 
 namespace Zorel {
@@ -39,6 +41,9 @@ class SaveController {
 
     /// The values set while the batch lives are stored in one commit, all or none (a won level's).
     [[nodiscard]] static Engine::PreferenceStore::Batch BeginBatch();
+    /// Every entry the store holds, the game's and any other: for a migration that must find keys by
+    /// their form.
+    static std::vector<Engine::PrefEntry> Entries();
     /// Folds the store's journal into its file: after a won level, so that a session of wins keeps it
     /// small.
     static void CheckpointSoon();
