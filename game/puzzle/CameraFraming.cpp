@@ -135,15 +135,18 @@ void CameraFraming::HoldView() {
     glm::vec2 a1(area.Max.x / screen.x * 2.0f - 1.0f, 1.0f - area.Min.y / screen.y * 2.0f);
     float z = camera->Zoom;
     for (int axis = 0; axis < 2; ++axis) {
-        // Where the box's low edge may lie. Inside the area while the box fits there; larger, it may leave
-        // as much of the area bare as it exceeds the area by, and never the area's middle, so the bounds
-        // widen smoothly from "inside" as the zoom grows, and a pinch off the middle is not pushed about.
+        // Where the box's low edge may lie. Never off the area's middle. While the box fits the area, it
+        // may reach past the area's edges by as much as it has grown with the zoom (zoomed about a cube at
+        // the screen's edge, that cube stays under the fingers); larger, it may leave as much of the area
+        // bare as it exceeds the area by, and by its growth. The bounds meet where the box is the area's
+        // size, so a pinch is not pushed about on its way through.
         float from = a0[axis], to = a1[axis], span = to - from, middle = (from + to) * 0.5f;
-        float width = z * (hi[axis] - lo[axis]);
-        float least = from, most = to - width;
+        float width = z * (hi[axis] - lo[axis]), grown = width - (hi[axis] - lo[axis]);
+        float least = std::max(from - grown, middle - width), most = std::min(to - width + grown, middle);
         if (width > span) {
-            least = std::max(middle - width, to - 2.0f * width + span);
-            most = std::min(middle, from + width - span);
+            float bare = width - span + grown;
+            least = std::max(middle - width, to - width - bare);
+            most = std::min(middle, from + bare);
         }
         camera->LensShift[axis] =
             std::clamp(camera->LensShift[axis], least - z * lo[axis], most - z * lo[axis]);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -199,8 +200,9 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
         Frames(1);
     }
 
-    /// However zoomed and panned, the arrangement stays in the play area along each axis: inside it where
-    /// it fits, over its middle where it is larger. The HUD is as it was.
+    /// However zoomed and panned, the arrangement stays in the play area along each axis: over its middle,
+    /// past its edges by no more than the zoom has grown it where it fits, and leaving no more of it bare
+    /// than it exceeds it by and has grown where it is larger. The HUD is as it was.
     static void CheckViewHeld(const std::string& when) {
         auto layout = PlayScreenLayout();
         glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
@@ -210,18 +212,22 @@ class PlayScreenLayoutTest : public PlayFixture, public ::testing::WithParamInte
             hi = glm::max(hi, e.Max);
         }
         ASSERT_LT(lo.x, hi.x) << when << ": no cube is seen";
-        auto* framing = Engine::ActiveCamera()->GetGameObject().GetComponent<CameraFraming>();
+        auto* camera = Engine::ActiveCamera();
+        auto* framing = camera->GetGameObject().GetComponent<CameraFraming>();
         ASSERT_NE(framing, nullptr);
         auto area = framing->Area();
         for (int axis = 0; axis < 2; ++axis) {
             float a0 = area.Min[axis], a1 = area.Max[axis];
-            float middle = (a0 + a1) * 0.5f;
-            bool inside = lo[axis] >= a0 - TOLERANCE && hi[axis] <= a1 + TOLERANCE;
-            bool overTheMiddle = lo[axis] <= middle + TOLERANCE && hi[axis] >= middle - TOLERANCE &&
-                                 hi[axis] - lo[axis] > a1 - a0;
-            EXPECT_TRUE(inside || overTheMiddle)
+            float middle = (a0 + a1) * 0.5f, width = hi[axis] - lo[axis], span = a1 - a0;
+            float grown = width - width / camera->Zoom;
+            bool overTheMiddle = lo[axis] <= middle + TOLERANCE && hi[axis] >= middle - TOLERANCE;
+            bool held = width <= span
+                            ? lo[axis] >= a0 - grown - TOLERANCE && hi[axis] <= a1 + grown + TOLERANCE
+                            : lo[axis] - a0 <= width - span + grown + TOLERANCE &&
+                                  a1 - hi[axis] <= width - span + grown + TOLERANCE;
+            EXPECT_TRUE(overTheMiddle && held)
                 << when << ": the cubes span " << lo[axis] << ".." << hi[axis] << " along "
-                << "xy"[axis] << ", the play area " << a0 << ".." << a1;
+                << "xy"[axis] << ", the play area " << a0 << ".." << a1 << ", zoom " << camera->Zoom;
         }
     }
 
@@ -362,6 +368,46 @@ TEST_P(PlayScreenLayoutTest, ZoomedAndPannedTheArrangementStaysInThePlayArea) {
             CheckViewHeld(when);
             CheckScreenAt(s, when, false);
             Engine::ResetView(*camera);
+            Frames(1);
+        }
+    }
+}
+
+// Zoomed about the cube farthest from the screen's middle, as a pinch on it does, that cube stays where it
+// was under the fingers: the held view keeps the arrangement on screen without pushing a plain zoom
+// about, even where the cubes are framed up to the screen's sides.
+TEST_P(PlayScreenLayoutTest, ZoomedAboutACubeNearTheEdgeTheCubeStaysUnderThePointer) {
+    const auto& s = GetParam();
+    BootAt(s);
+    Engine::Input::Install(rt);
+    glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
+                     static_cast<float>(Engine::Screen::Height()));
+    auto centreOf = [](const LayoutEntry& e) { return (e.Min + e.Max) * 0.5f; };
+    for (int level : {1, 11, 95}) {
+        SaveController::SetLevelTotal(level);
+        rt.LoadSceneNow(1);
+        Frames(2);
+        Controller()->GameStarted();
+        Frames(1);
+        std::optional<LayoutEntry> edge;
+        for (auto& e : PlayScreenLayout())
+            if (e.Kind == "cube" && (!edge || std::abs(centreOf(e).x - screen.x * 0.5f) >
+                                                  std::abs(centreOf(*edge).x - screen.x * 0.5f)))
+                edge = e;
+        ASSERT_TRUE(edge) << "level " << level;
+        glm::vec2 under = centreOf(*edge);
+        for (float zoom : {1.25f, 2.0f}) {
+            auto when = fmt::format("level {} at {}, zoomed {} about {}", level, Name(s), zoom, edge->Path);
+            Engine::Input::Wheel(std::log(zoom) / std::log(Engine::Input::Settings().WheelZoomPerStep),
+                                 under);
+            Frames(1);
+            std::optional<glm::vec2> after;
+            for (auto& e : PlayScreenLayout())
+                if (e.Kind == "cube" && e.Path == edge->Path) after = centreOf(e);
+            ASSERT_TRUE(after) << when;
+            EXPECT_LT(glm::distance(*after, under), Engine::Screen::PixelRatio()) << when;
+            CheckViewHeld(when);
+            Engine::ResetView(*Engine::ActiveCamera());
             Frames(1);
         }
     }
