@@ -118,6 +118,21 @@ TEST_F(HintSightTest, AKeptLookAnswersAsAFreshOne) {
         while (!IsFree(*cubes.front())) Hint::FirstFree(cubes)->Select(), Seconds(2.0);
         cubes.front()->Select();
     });
+    // The first cube in play sets the lattice's origin: mid-bump it stands off its cell.
+    step("the first cube in play bumps", [&] {
+        auto first = [&] {
+            for (auto& cube : cubes)
+                if (!cube->IsComplete) return cube.Get();
+            return static_cast<CubeMove*>(nullptr);
+        };
+        while (first() && IsFree(*first())) first()->Select(), Seconds(2.0);
+        ASSERT_NE(first(), nullptr);
+        first()->Select();
+        Frames(3);
+        ASSERT_TRUE(first()->IsMoving());
+    });
+    step("it bumps on", [&] { Frames(4); });
+    step("and is back", [&] { Seconds(1.0); });
     CubeMove* bumped = nullptr;
     step("a blocked cube bumps", [&] {
         bumped = FirstBlocked();
@@ -129,6 +144,11 @@ TEST_F(HintSightTest, AKeptLookAnswersAsAFreshOne) {
     step("it is back", [&] { Seconds(1.0); });
     step("a cube is switched off", [&] { bumped->GetGameObject().SetActive(false); });
     step("and on again", [&] { bumped->GetGameObject().SetActive(true); });
+    // A switched-off component keeps its flags whatever its object does.
+    step("a cube's component is switched off", [&] { bumped->SetEnabled(false); });
+    step("then its object", [&] { bumped->GetGameObject().SetActive(false); });
+    step("its object on again", [&] { bumped->GetGameObject().SetActive(true); });
+    step("and its component", [&] { bumped->SetEnabled(true); });
     step("a cube is destroyed", [&] {
         Engine::Object::Destroy(&FirstBlocked()->GetGameObject());
         Frames(1);
@@ -148,11 +168,37 @@ TEST_F(HintSightTest, AKeptLookAnswersAsAFreshOne) {
     // Lists the kept look did not see: fewer cubes, other cubes, another order.
     std::vector<Engine::Handle<CubeMove>> some(cubes.begin() + 3, cubes.end() - 3);
     ExpectAsFresh(kept, hint, some, "a shorter list");
+    // Without the cubes now seen, those they hid show: the kept lattice must have let go of them.
+    CubeSight all(cubes, *camera, Screen());
+    std::vector<Engine::Handle<CubeMove>> hidden;
+    for (auto& cube : cubes)
+        if (!cube.Get() || !all.Seen(*cube)) hidden.push_back(cube);
+    ASSERT_LT(hidden.size(), cubes.size());
+    ExpectAsFresh(kept, hint, cubes, "the whole list");
+    ExpectAsFresh(kept, hint, hidden, "the list without the cubes seen");
     ExpectAsFresh(kept, hint, cubes, "the whole list again");
     std::vector<Engine::Handle<CubeMove>> reversed(cubes.rbegin(), cubes.rend());
     ExpectAsFresh(kept, hint, reversed, "the list reversed");
     ExpectAsFresh(kept, hint, {}, "no cubes");
     ExpectAsFresh(kept, hint, cubes, "the list once more");
+}
+
+// A kept look outlives the level it was made on: the same level loaded again puts new cubes in the
+// same cells (and may put its arrangement where the old one was), another level puts others elsewhere.
+TEST_F(HintSightTest, AKeptLookAnswersAsAFreshOneAfterAReload) {
+    CubeSight kept;
+    Hint hint;
+    Play(95);
+    Hint::FirstFree(Controller()->CubeList)->Select();
+    Seconds(2.0);
+    ExpectAsFresh(kept, hint, Controller()->CubeList, "level 95, a cube gone");
+    Play(95);
+    ExpectAsFresh(kept, hint, Controller()->CubeList, "level 95 again, every cube back");
+    Play(40);
+    ExpectAsFresh(kept, hint, Controller()->CubeList, "level 40");
+    Play(95);
+    Engine::ActiveCamera()->Zoom = 3.0f;
+    ExpectAsFresh(kept, hint, Controller()->CubeList, "level 95, zoomed in");
 }
 
 TEST_F(HintSightTest, WhatTheLatticeSeesIsWhatARayCastHits) {
