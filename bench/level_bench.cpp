@@ -189,15 +189,22 @@ BENCHMARK(BM_ReloadGameScene)->Unit(benchmark::kMillisecond);
 // The hint's choice, in a frame (target: under 1 ms): the cubes register front row last, so the scan
 // passes 9,750 blocked cubes before the first free one. Seen from the front, the first free cube is seen;
 // from the back, none of the 250 is, and every one is looked at before the first is taken all the same.
-void HintChoice(benchmark::State& state, View view) {
+// The hint keeps its lattice from one choice to the next. With `leaves`, one more cube has left before
+// each choice, as between two hints in play (a cube of the back rows, which block no one), so the kept
+// lattice has a cell to clear; with `fresh`, every choice is a level's first and makes the lattice.
+void HintChoice(benchmark::State& state, View view, bool leaves = false, bool fresh = false) {
     Game game(40, 10, 25, view);
     auto& cubes = Engine::FindObjectOfType<Zorel::GameController>()->CubeList;
     auto* camera = Engine::ActiveCamera();
     glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
                      static_cast<float>(Engine::Screen::Height()));
     bool seen = false;
+    Zorel::Hint hint;
+    std::size_t left = 0;
     for (auto _ : state) {
-        auto choice = Zorel::Hint::Choose(cubes, camera, screen);
+        if (leaves && left < cubes.size() / 2) cubes[left++]->IsComplete = true;
+        if (fresh) hint = Zorel::Hint();
+        auto choice = hint.Choose(cubes, camera, screen);
         seen = choice.Seen;
         benchmark::DoNotOptimize(choice);
     }
@@ -212,6 +219,15 @@ void BM_HintChoice10000NoneSeen(benchmark::State& state) {
     HintChoice(state, View::Back);
 }
 BENCHMARK(BM_HintChoice10000NoneSeen)->Unit(benchmark::kMicrosecond);
+void BM_HintChoice10000AfterALeave(benchmark::State& state) {
+    HintChoice(state, View::Front, true);
+}
+// Fewer choices than half the cubes, so that a cube leaves before every one.
+BENCHMARK(BM_HintChoice10000AfterALeave)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+void BM_HintChoice10000FirstOfALevel(benchmark::State& state) {
+    HintChoice(state, View::Front, false, true);
+}
+BENCHMARK(BM_HintChoice10000FirstOfALevel)->Unit(benchmark::kMicrosecond);
 // The scan alone, as the choice was before it looked at what is seen: the part of the cost that is not
 // the lattice.
 void BM_HintFirstFree10000(benchmark::State& state) {

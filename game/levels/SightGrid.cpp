@@ -17,8 +17,11 @@ std::size_t IndexIn(glm::ivec3 size, glm::ivec3 p) {
 
 }  // namespace
 
-SightGrid::SightGrid(const std::vector<glm::ivec3>& cells, long long maxCells) {
-    if (cells.empty()) return;
+bool SightGrid::Reset(const std::vector<glm::ivec3>& cells, long long maxCells) {
+    _cells.clear();
+    _lo = glm::ivec3(0);
+    _size = glm::ivec3(0);
+    if (cells.empty()) return true;
     glm::ivec3 lo{std::numeric_limits<int>::max()}, hi{std::numeric_limits<int>::min()};
     for (auto c : cells) {
         lo = glm::min(lo, c);
@@ -26,12 +29,17 @@ SightGrid::SightGrid(const std::vector<glm::ivec3>& cells, long long maxCells) {
     }
     glm::ivec3 size = hi - lo + 1;
     long long count = static_cast<long long>(size.x) * size.y * size.z;
-    if (count > maxCells) return;
+    if (count > maxCells) return true;
     _lo = lo;
     _size = size;
     _cells.assign(static_cast<std::size_t>(count), EMPTY);
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        _cells[IndexIn(_size, cells[i] - _lo)] = static_cast<std::int32_t>(i);
+    bool distinct = true;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        auto& at = _cells[IndexIn(_size, cells[i] - _lo)];
+        distinct = distinct && at == EMPTY;
+        at = static_cast<std::int32_t>(i);
+    }
+    return distinct;
 }
 
 int SightGrid::At(glm::ivec3 cell) const {
@@ -42,6 +50,12 @@ int SightGrid::At(glm::ivec3 cell) const {
 
 void SightGrid::Clear(glm::ivec3 cell) {
     if (At(cell) != OUTSIDE) _cells[IndexIn(_size, cell - _lo)] = EMPTY;
+}
+
+bool SightGrid::Fill(glm::ivec3 cell, int index) {
+    if (At(cell) != EMPTY) return false;
+    _cells[IndexIn(_size, cell - _lo)] = index;
+    return true;
 }
 
 bool SightGrid::LineIsClear(glm::vec3 from, glm::vec3 to, int self) const {

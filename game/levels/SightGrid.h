@@ -22,13 +22,23 @@ class SightGrid {
     /// The box around `cells`, each filled by its index in the list. More than `maxCells` in the box
     /// leaves the grid without cells (Covers() false), rather than spend the memory.
     explicit SightGrid(const std::vector<glm::ivec3>& cells,
-                       long long maxCells = std::numeric_limits<long long>::max());
+                       long long maxCells = std::numeric_limits<long long>::max()) {
+        Reset(cells, maxCells);
+    }
+    /// The same, made again in the storage already held: a question asked again and again allocates
+    /// nothing once the box has been as large. False when two of the cells are the same one (the later
+    /// index holds it).
+    bool Reset(const std::vector<glm::ivec3>& cells,
+               long long maxCells = std::numeric_limits<long long>::max());
 
     /// Whether the grid holds cells: false when it was made from none or from too large a box.
     bool Covers() const { return !_cells.empty(); }
     /// The index of the cube in `cell`, EMPTY, or OUTSIDE the box.
     int At(glm::ivec3 cell) const;
     void Clear(glm::ivec3 cell);
+    /// Fills an empty cell of the box with `index`; false, changing nothing, for a filled cell or one
+    /// outside the box.
+    bool Fill(glm::ivec3 cell, int index);
     /// Whether the segment from `from` to `to` crosses no cell filled by a cube other than `self`.
     bool LineIsClear(glm::vec3 from, glm::vec3 to, int self = EMPTY) const;
 

@@ -62,8 +62,9 @@ glm::vec3 CubeMove::SlideDirection() const {
 }
 
 CubeMove* CubeMove::FirstBlocker() const {
+    // One lookup a blocker: on the biggest levels the hint's scan is mostly these.
     for (auto& cube : inCubes)
-        if (!cube->IsComplete) return cube.Get();
+        if (CubeMove& blocker = *cube; !blocker.IsComplete) return &blocker;
     return nullptr;
 }
 

@@ -25,31 +25,158 @@ bool InPlay(const CubeMove& cube) {
     return cube.GetGameObject().ActiveInHierarchy() && !cube.IsComplete;
 }
 
+// A cube's own flags, which Update reads in place of its object and transform.
+constexpr std::uint8_t COMPLETE = 1, MOVING = 2, ACTIVE = 4, GONE = 8;
+
+std::uint8_t FlagsOf(const CubeMove& cube) {
+    return static_cast<std::uint8_t>((cube.IsComplete ? COMPLETE : 0) | (cube.IsMoving() ? MOVING : 0) |
+                                     (cube.IsActiveAndEnabled() ? ACTIVE : 0));
+}
+
+// A cube that has begun to leave is out of play wherever it is. One in play vouches for its cell only
+// while it is at rest and switched on: a bump moves it, and a switched-off component says nothing of
+// whether its object is active.
+bool Watched(std::uint8_t flags) {
+    return !(flags & COMPLETE) && ((flags & MOVING) || !(flags & ACTIVE));
+}
+
 }  // namespace
 
-CubeSight::CubeSight(const std::vector<Engine::Handle<CubeMove>>& cubes, const Engine::Camera& camera,
-                     glm::vec2 screenSize)
-    : _camera(&camera), _screen(screenSize) {
-    std::vector<glm::ivec3> cells;
-    cells.reserve(cubes.size());
+void CubeSight::Reset(const std::vector<Engine::Handle<CubeMove>>& cubes, const Engine::Camera& camera,
+                      glm::vec2 screenSize, const std::function<void(CubeMove&)>& visit) {
+    Build(cubes, visit, false);
+    Aim(camera, screenSize);
+}
+
+void CubeSight::Update(const std::vector<Engine::Handle<CubeMove>>& cubes, const Engine::Camera& camera,
+                       glm::vec2 screenSize, const std::function<void(CubeMove&)>& visit) {
+    bool visited = false;
+    if (_keepable) {
+        if (Keep(cubes, visit)) {
+            Aim(camera, screenSize);
+            return;
+        }
+        visited = true;
+    }
+    Build(cubes, visited ? std::function<void(CubeMove&)>() : visit, true);
+    Aim(camera, screenSize);
+}
+
+void CubeSight::Build(const std::vector<Engine::Handle<CubeMove>>& cubes,
+                      const std::function<void(CubeMove&)>& visit, bool keep) {
+    _frame = nullptr;
+    _origin = glm::vec3(0.0f);
+    _eye = glm::vec3(0.0f);
+    _toClip = glm::mat4(1.0f);
+    _framer = {};
+    _cells.clear();
+    if (keep) _kept.clear();
+    for (auto& handle : cubes) {
+        Kept kept{.Id = handle.Id(), .Flags = GONE};
+        auto* cube = handle.Get();
+        if (cube) {
+            if (visit) visit(*cube);
+            kept.Flags = FlagsOf(*cube);
+            kept.Watch = Watched(kept.Flags);
+            auto* parent = InPlay(*cube) ? cube->GetGameObject().Parent() : nullptr;
+            if (parent) {
+                kept.Framed = true;
+                glm::vec3 p = cube->GetGameObject().GetTransform().LocalPosition();
+                if (!_frame) {
+                    _frame = &parent->GetTransform();
+                    _origin = p - glm::round(p);
+                    _framer = handle.Id();
+                }
+                if (&parent->GetTransform() == _frame) {
+                    kept.OnLattice = true;
+                    kept.Cell = glm::ivec3(glm::round(p - _origin));
+                    _cells.push_back(kept.Cell);
+                }
+            }
+        }
+        if (keep) _kept.push_back(kept);
+    }
+    bool distinct = _grid.Reset(_cells, MAX_CELLS);  // none without a frame
+    _keepable = keep && _frame && _grid.Covers() && distinct;
+}
+
+bool CubeSight::Keep(const std::vector<Engine::Handle<CubeMove>>& cubes,
+                     const std::function<void(CubeMove&)>& visit) {
+    bool ok = true;
+    std::size_t next = 0, kept = 0;
+    const CubeMove* framer = nullptr;
+    Engine::ObjectId framerId;
+    bool framerRead = false;  // read again in this look: it may have moved (a bump)
     for (auto& handle : cubes) {
         auto* cube = handle.Get();
-        if (!cube || !InPlay(*cube)) continue;
-        auto* parent = cube->GetGameObject().Parent();
-        if (!parent) continue;
-        glm::vec3 p = cube->GetGameObject().GetTransform().LocalPosition();
-        if (!_frame) {
-            _frame = &parent->GetTransform();
-            _origin = p - glm::round(p);
+        if (cube && visit) visit(*cube);
+        if (!ok) continue;
+        // Entries the list no longer holds were struck off since the last look.
+        while (next < _kept.size() && !(_kept[next].Id == handle.Id())) {
+            if (_kept[next].OnLattice) _grid.Clear(_kept[next].Cell);
+            ++next;
         }
-        if (&parent->GetTransform() != _frame) continue;
-        cells.emplace_back(glm::round(p - _origin));
+        if (next == _kept.size()) {
+            ok = false;  // a cube the last look did not have
+            continue;
+        }
+        // Compacted in place as it goes: an entry moves down only past those struck off.
+        if (kept != next) _kept[kept] = _kept[next];
+        Kept& entry = _kept[kept++];
+        ++next;
+        if (!cube) {
+            if (entry.OnLattice) _grid.Clear(entry.Cell);
+            entry = Kept{.Id = entry.Id, .Flags = GONE};
+        } else if (auto flags = FlagsOf(*cube); flags != entry.Flags || entry.Watch) {
+            entry.Flags = flags;
+            entry.Watch = Watched(flags);
+            if (!Reread(*cube, entry)) {
+                ok = false;
+                continue;
+            }
+            if (entry.Framed && !framer) framerRead = true;
+        }
+        if (entry.Framed && !framer) {
+            framer = cube;
+            framerId = entry.Id;
+        }
     }
+    if (!ok) return false;
+    for (; next < _kept.size(); ++next)
+        if (_kept[next].OnLattice) _grid.Clear(_kept[next].Cell);
+    _kept.resize(kept);
+    // The first cube in play sets the frame and the origin (a bump shifts the origin with it): a new
+    // first one, or one read again, must give the same.
+    if (!framer) return false;
+    if (!(framerId == _framer) || framerRead) {
+        auto* parent = framer->GetGameObject().Parent();
+        glm::vec3 p = framer->GetGameObject().GetTransform().LocalPosition();
+        if (&parent->GetTransform() != _frame || p - glm::round(p) != _origin) return false;
+        _framer = framerId;
+    }
+    return true;
+}
+
+bool CubeSight::Reread(const CubeMove& cube, Kept& kept) {
+    if (kept.OnLattice) _grid.Clear(kept.Cell);
+    kept.Framed = kept.OnLattice = false;
+    auto* parent = InPlay(cube) ? cube.GetGameObject().Parent() : nullptr;
+    if (!parent) return true;
+    kept.Framed = true;
+    if (&parent->GetTransform() != _frame) return true;
+    kept.Cell = glm::ivec3(glm::round(cube.GetGameObject().GetTransform().LocalPosition() - _origin));
+    kept.OnLattice = true;
+    // Off the box, or into a cell another cube fills: the lattice is made again.
+    return _grid.Fill(kept.Cell, 0);
+}
+
+void CubeSight::Aim(const Engine::Camera& camera, glm::vec2 screenSize) {
+    _camera = &camera;
+    _screen = screenSize;
     if (!_frame) return;
     _eye = _frame->InverseTransformPoint(camera.GetGameObject().GetTransform().Position());
     _toClip = Engine::ProjectionMatrix(camera, screenSize.x / screenSize.y) * Engine::ViewMatrix(camera) *
               _frame->LocalToWorldMatrix();
-    _grid = Levels::SightGrid(cells, MAX_CELLS);
 }
 
 float CubeSight::Look(const CubeMove& cube, int samples, bool any) const {

@@ -1,9 +1,6 @@
 #include "game/puzzle/Hint.h"
 
-#include <optional>
-
 #include "game/puzzle/CubeMove.h"
-#include "game/puzzle/CubeSight.h"
 
 namespace Zorel {
 
@@ -20,18 +17,17 @@ CubeMove* Hint::FirstFree(const std::vector<Engine::Handle<CubeMove>>& cubes) {
 
 HintChoice Hint::Choose(const std::vector<Engine::Handle<CubeMove>>& cubes, const Engine::Camera* camera,
                         glm::vec2 screenSize) {
-    HintChoice choice;
-    choice.Cube = FirstFree(cubes);
-    if (!choice.Cube || !camera) {
-        choice.Seen = choice.Cube != nullptr;
-        return choice;
+    if (!camera) {
+        auto* first = FirstFree(cubes);
+        return {first, first != nullptr};
     }
-    // The lattice is built only once a free cube is known to exist.
-    std::optional<CubeSight> sight;
-    sight.emplace(cubes, *camera, screenSize);
-    for (auto& handle : cubes)
-        if (auto* cube = handle.Get(); cube && IsFree(*cube) && sight->Seen(*cube)) return {cube, true};
-    return choice;
+    _free.clear();
+    _sight.Update(cubes, *camera, screenSize, [this](CubeMove& cube) {
+        if (IsFree(cube)) _free.push_back(&cube);
+    });
+    for (auto* cube : _free)
+        if (_sight.Seen(*cube)) return {cube, true};
+    return {_free.empty() ? nullptr : _free.front(), false};
 }
 
 }  // namespace Zorel

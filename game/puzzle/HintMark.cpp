@@ -3,7 +3,6 @@
 #include "engine/core/Screen.h"
 #include "engine/gfx/CameraProjection.h"
 #include "game/puzzle/CubeMove.h"
-#include "game/puzzle/Hint.h"
 #include "game/puzzle/ManualRotate.h"
 
 namespace Zorel {
@@ -12,7 +11,7 @@ bool HintMark::Mark(const std::vector<Engine::Handle<CubeMove>>& cubes) {
     auto* camera = Engine::ActiveCamera();
     glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
                      static_cast<float>(Engine::Screen::Height()));
-    auto choice = Hint::Choose(cubes, camera, screen);
+    auto choice = _choice.Choose(cubes, camera, screen);
     if (!choice.Cube) return false;
     choice.Cube->SetHinted(true);
     _hinted = choice.Cube;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "game/puzzle/Hint.h"
 
 class CubeMove;
 
@@ -21,6 +22,7 @@ class HintMark {
 
   private:
     Engine::Handle<CubeMove> _hinted;
+    Hint _choice;  // kept: its storage serves every hint of the level
 };
 
 }  // namespace Zorel

@@ -48,5 +48,22 @@ TEST(SightGrid, TooLargeABoxOrNoCubesHoldsNoCells) {
     EXPECT_TRUE(SightGrid({{0, 0, 0}, {9, 9, 9}}, 1000).Covers()) << "exactly the limit";
 }
 
+// Made again in place, as the hint's kept lattice is, and filled a cell at a time as cubes come into play.
+TEST(SightGrid, ResetAndFillKeepOneCubeACell) {
+    SightGrid grid({{0, 0, 0}, {5, 5, 5}});
+    EXPECT_FALSE(grid.Reset({{0, 0, 0}, {1, 0, 0}, {0, 0, 0}})) << "two cubes in one cell";
+    EXPECT_EQ(grid.At({0, 0, 0}), 2) << "the later one holds it";
+    EXPECT_EQ(grid.At({2, 0, 0}), SightGrid::OUTSIDE) << "the box is the new cells'";
+    EXPECT_TRUE(grid.Reset({{0, 0, 0}, {2, 0, 0}}));
+    EXPECT_FALSE(grid.Fill({0, 0, 0}, 5)) << "a filled cell";
+    EXPECT_FALSE(grid.Fill({3, 0, 0}, 5)) << "off the box";
+    EXPECT_TRUE(grid.Fill({1, 0, 0}, 5));
+    EXPECT_EQ(grid.At({1, 0, 0}), 5);
+    EXPECT_FALSE(grid.LineIsClear({-1, 0, 0}, {0.6f, 0, 0}, 0)) << "the filled cell blocks";
+    EXPECT_TRUE(grid.Reset({}));
+    EXPECT_FALSE(grid.Covers());
+    EXPECT_FALSE(grid.Fill({0, 0, 0}, 0));
+}
+
 }  // namespace
 }  // namespace Zorel::Levels
