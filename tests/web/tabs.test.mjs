@@ -63,6 +63,18 @@ run("browser tabs", async (browser) => {
     assert.equal(await textOf(first, "//LevelLabel"), "Level 02");
     await second.waitForSelector(NOTICE);
     assert.equal(await held(second), false);
+    // A tab that finds the save taken plays by itself once the tab holding it is closed; the one whose
+    // game stopped saving stays as it is.
+    const third = await context.newPage();
+    watchErrors(third, errors);
+    await third.goto(url);
+    await third.waitForSelector(NOTICE);
+    await first.close();
+    await until(third, "the third tab's start once the first was closed", () => window.zorel.firstFrameAt !== null);
+    assert.equal(await held(third), true);
+    assert.equal(await third.isVisible(NOTICE), false);
+    assert.equal(await held(second), false);
+    assert.equal(await second.isVisible(NOTICE), true);
     assert.deepEqual(errors, []);
   } finally {
     server.close();
