@@ -209,8 +209,7 @@ bool CubeSight::Keep(const std::vector<Engine::Handle<CubeMove>>& cubes) {
     for (; next < _kept.size(); ++next)
         if (!strike(_kept[next])) return false;
     _kept.resize(kept);
-    for (auto slot : _watched)
-        Refree(slot, static_cast<CubeMove*>(Engine::Object::Resolve(_slotIds[slot])));
+    for (auto slot : _watched) Refree(slot, static_cast<CubeMove*>(Engine::Object::Resolve(_slotIds[slot])));
     // The first cube in play sets the frame and the origin (a bump shifts the origin with it): a new
     // first one, or one read again, must give the same.
     if (!framer) return false;

@@ -116,16 +116,16 @@ class CubeSight {
     bool _keepable = false;    // whether Update may bring the lattice up to date
     // Update's freedom, by slot (see Kept::Slot).
     std::vector<Engine::ObjectId> _slotIds;
-    std::vector<CubeMove*> _slotCubes;     // as last resolved; read only while its entry is in the list
-    std::vector<std::uint8_t> _slotState;  // FREE (IsFree when last read), WATCHED (in _watched)
-    std::vector<std::int32_t> _waitsOn;    // the blocker's slot, or NONE (no chain: free, moving, left)
-    std::vector<std::int32_t> _chains;     // the first of the slot's waiters in _waiters, or NONE
-    std::vector<Waiter> _waiters;          // the chains' links, stale ones included
-    std::vector<std::uint32_t> _watched;   // slots waiting on a cube the list does not hold
+    std::vector<CubeMove*> _slotCubes;        // as last resolved; read only while its entry is in the list
+    std::vector<std::uint8_t> _slotState;     // FREE (IsFree when last read), WATCHED (in _watched)
+    std::vector<std::int32_t> _waitsOn;       // the blocker's slot, or NONE (no chain: free, moving, left)
+    std::vector<std::int32_t> _chains;        // the first of the slot's waiters in _waiters, or NONE
+    std::vector<Waiter> _waiters;             // the chains' links, stale ones included
+    std::vector<std::uint32_t> _watched;      // slots waiting on a cube the list does not hold
     std::vector<std::uint32_t> _slotByIndex;  // slot + 1 of the entry for an ObjectId's Index, or 0
     std::vector<CubeMove*> _freeCubes;
-    glm::vec3 _eye{0.0f};      // in the arrangement
-    glm::mat4 _toClip{1.0f};   // the arrangement's axes to the camera's clip space
+    glm::vec3 _eye{0.0f};     // in the arrangement
+    glm::mat4 _toClip{1.0f};  // the arrangement's axes to the camera's clip space
 };
 
 }  // namespace Zorel
