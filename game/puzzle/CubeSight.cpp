@@ -54,7 +54,7 @@ void CubeSight::Update(const std::vector<Engine::Handle<CubeMove>>& cubes, const
     if (!_keepable || !Keep(cubes)) Build(cubes, {}, true);
     _freeCubes.clear();
     for (auto& entry : _kept)
-        if (_slotState[entry.Slot] & FREE) _freeCubes.push_back(_slotCubes[entry.Slot]);
+        if (_slots[entry.Slot].State & FREE) _freeCubes.push_back(_slots[entry.Slot].Cube);
     Aim(camera, screenSize);
 }
 
@@ -69,16 +69,16 @@ void CubeSight::Build(const std::vector<Engine::Handle<CubeMove>>& cubes,
     _cells.clear();
     if (keep) {
         _kept.clear();
-        _slotIds.clear();
-        _slotCubes.clear();
+        _slots.clear();
+        _kept.reserve(cubes.size());
+        _slots.reserve(cubes.size());
     }
     for (auto& handle : cubes) {
         Kept kept{.Id = handle.Id(), .Flags = GONE};
         auto* cube = handle.Get();
         if (keep) {
-            kept.Slot = static_cast<std::uint32_t>(_slotIds.size());
-            _slotIds.push_back(handle.Id());
-            _slotCubes.push_back(cube);
+            kept.Slot = static_cast<std::uint32_t>(_slots.size());
+            _slots.push_back({.Id = handle.Id(), .Cube = cube});
         }
         if (cube) {
             if (visit) visit(*cube);
@@ -104,31 +104,40 @@ void CubeSight::Build(const std::vector<Engine::Handle<CubeMove>>& cubes,
     }
     bool distinct = _grid.Reset(_cells, MAX_CELLS);  // none without a frame
     if (!keep) return;
-    std::fill(_slotByIndex.begin(), _slotByIndex.end(), 0u);
-    for (std::uint32_t slot = 0; slot < _slotIds.size(); ++slot) {
-        auto index = _slotIds[slot].Index;
-        if (index >= _slotByIndex.size()) _slotByIndex.resize(index + 1, 0u);
-        _slotByIndex[index] = slot + 1;
+    // Open addressing at most half full: the engine's ids run far beyond the list's length.
+    std::size_t size = 16;
+    while (size < 2 * _slots.size()) size *= 2;
+    _slotTable.assign(size, 0u);
+    for (std::uint32_t slot = 0; slot < _slots.size(); ++slot) {
+        std::size_t at = TableStart(_slots[slot].Id);
+        while (_slotTable[at] != 0 && !(_slots[_slotTable[at] - 1].Id == _slots[slot].Id))
+            at = (at + 1) & (size - 1);
+        _slotTable[at] = slot + 1;  // of two entries for one cube, the last
     }
-    _slotState.assign(_slotIds.size(), 0);
-    _waitsOn.assign(_slotIds.size(), NONE);
-    _chains.assign(_slotIds.size(), NONE);
     _waiters.clear();
+    _waiters.reserve(_slots.size());
     _watched.clear();
-    for (std::uint32_t slot = 0; slot < _slotIds.size(); ++slot) Refree(slot, _slotCubes[slot]);
+    for (std::uint32_t slot = 0; slot < _slots.size(); ++slot) Refree(slot, _slots[slot].Cube);
     _keepable = _frame && _grid.Covers() && distinct;
 }
 
+std::size_t CubeSight::TableStart(Engine::ObjectId id) const {
+    auto key = (static_cast<std::uint64_t>(id.Index) << 32 | id.Generation) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(key >> 32) & (_slotTable.size() - 1);
+}
+
 std::int32_t CubeSight::SlotOf(Engine::ObjectId id) const {
-    if (id.Index >= _slotByIndex.size()) return NONE;
-    auto slot = static_cast<std::int32_t>(_slotByIndex[id.Index]) - 1;
-    return slot >= 0 && _slotIds[static_cast<std::size_t>(slot)] == id ? slot : NONE;
+    for (std::size_t at = TableStart(id);; at = (at + 1) & (_slotTable.size() - 1)) {
+        auto slot = _slotTable[at];
+        if (slot == 0) return NONE;
+        if (_slots[slot - 1].Id == id) return static_cast<std::int32_t>(slot - 1);
+    }
 }
 
 void CubeSight::Refree(std::uint32_t slot, CubeMove* cube) {
-    auto& state = _slotState[slot];
+    auto& state = _slots[slot].State;
     state &= static_cast<std::uint8_t>(~FREE);
-    _waitsOn[slot] = NONE;
+    _slots[slot].WaitsOn = NONE;
     // As IsFree, which asks for the blocker only of a cube at rest in play.
     if (!cube || cube->IsComplete || cube->IsMoving()) return;
     auto* blocker = cube->FirstBlocker();
@@ -143,19 +152,19 @@ void CubeSight::Refree(std::uint32_t slot, CubeMove* cube) {
         _watched.push_back(slot);
         return;
     }
-    _waitsOn[slot] = on;
-    _waiters.push_back({slot, _chains[static_cast<std::size_t>(on)]});
-    _chains[static_cast<std::size_t>(on)] = static_cast<std::int32_t>(_waiters.size() - 1);
+    _slots[slot].WaitsOn = on;
+    _waiters.push_back({slot, _slots[static_cast<std::size_t>(on)].Chain});
+    _slots[static_cast<std::size_t>(on)].Chain = static_cast<std::int32_t>(_waiters.size() - 1);
 }
 
 void CubeSight::Release(std::uint32_t slot) {
-    auto link = _chains[slot];
-    _chains[slot] = NONE;
+    auto link = _slots[slot].Chain;
+    _slots[slot].Chain = NONE;
     while (link != NONE) {
         Waiter waiter = _waiters[static_cast<std::size_t>(link)];  // Refree may grow the pool
         link = waiter.Next;
-        if (_waitsOn[waiter.Slot] == static_cast<std::int32_t>(slot))
-            Refree(waiter.Slot, static_cast<CubeMove*>(Engine::Object::Resolve(_slotIds[waiter.Slot])));
+        if (_slots[waiter.Slot].WaitsOn == static_cast<std::int32_t>(slot))
+            Refree(waiter.Slot, static_cast<CubeMove*>(Engine::Object::Resolve(_slots[waiter.Slot].Id)));
     }
 }
 
@@ -181,7 +190,7 @@ bool CubeSight::Keep(const std::vector<Engine::Handle<CubeMove>>& cubes) {
         if (kept != next) _kept[kept] = _kept[next];
         Kept& entry = _kept[kept++];
         ++next;
-        _slotCubes[entry.Slot] = cube;
+        _slots[entry.Slot].Cube = cube;
         if (!cube) {
             if (entry.Flags != GONE) {
                 if (entry.OnLattice) _grid.Clear(entry.Cell);
@@ -209,7 +218,7 @@ bool CubeSight::Keep(const std::vector<Engine::Handle<CubeMove>>& cubes) {
     for (; next < _kept.size(); ++next)
         if (!strike(_kept[next])) return false;
     _kept.resize(kept);
-    for (auto slot : _watched) Refree(slot, static_cast<CubeMove*>(Engine::Object::Resolve(_slotIds[slot])));
+    for (auto slot : _watched) Refree(slot, static_cast<CubeMove*>(Engine::Object::Resolve(_slots[slot].Id)));
     // The first cube in play sets the frame and the origin (a bump shifts the origin with it): a new
     // first one, or one read again, must give the same.
     if (!framer) return false;

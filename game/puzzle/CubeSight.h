@@ -82,7 +82,7 @@ class CubeSight {
     };
     static constexpr std::int32_t NONE = -1;
     static constexpr std::uint8_t FREE = 1, WATCHED = 2;
-    // An entry of a blocker's chain of waiters; stale once the waiter waits on another (_waitsOn).
+    // An entry of a blocker's chain of waiters; stale once the waiter waits on another (Freedom::WaitsOn).
     struct Waiter {
         std::uint32_t Slot;
         std::int32_t Next;
@@ -99,6 +99,7 @@ class CubeSight {
     void Release(std::uint32_t slot);
     /// The slot of the list entry for `id`, or NONE.
     std::int32_t SlotOf(Engine::ObjectId id) const;
+    std::size_t TableStart(Engine::ObjectId id) const;
     /// Reads a cube's place again and moves it on the lattice; false when the lattice cannot take it.
     bool Reread(const CubeMove& cube, Kept& kept);
     void Aim(const Engine::Camera& camera, glm::vec2 screenSize);
@@ -115,14 +116,17 @@ class CubeSight {
     Engine::ObjectId _framer;  // the cube that set the frame and origin
     bool _keepable = false;    // whether Update may bring the lattice up to date
     // Update's freedom, by slot (see Kept::Slot).
-    std::vector<Engine::ObjectId> _slotIds;
-    std::vector<CubeMove*> _slotCubes;        // as last resolved; read only while its entry is in the list
-    std::vector<std::uint8_t> _slotState;     // FREE (IsFree when last read), WATCHED (in _watched)
-    std::vector<std::int32_t> _waitsOn;       // the blocker's slot, or NONE (no chain: free, moving, left)
-    std::vector<std::int32_t> _chains;        // the first of the slot's waiters in _waiters, or NONE
-    std::vector<Waiter> _waiters;             // the chains' links, stale ones included
-    std::vector<std::uint32_t> _watched;      // slots waiting on a cube the list does not hold
-    std::vector<std::uint32_t> _slotByIndex;  // slot + 1 of the entry for an ObjectId's Index, or 0
+    struct Freedom {
+        Engine::ObjectId Id;
+        CubeMove* Cube = nullptr;     // as last resolved; read only while its entry is in the list
+        std::int32_t WaitsOn = NONE;  // the blocker's slot, or NONE (no chain: free, moving, left)
+        std::int32_t Chain = NONE;    // the first of its waiters in _waiters, or NONE
+        std::uint8_t State = 0;       // FREE (IsFree when last read), WATCHED (in _watched)
+    };
+    std::vector<Freedom> _slots;
+    std::vector<Waiter> _waiters;           // the chains' links, stale ones included
+    std::vector<std::uint32_t> _watched;    // slots waiting on a cube the list does not hold
+    std::vector<std::uint32_t> _slotTable;  // slot + 1 of the entry for an id, hashed; 0 for none
     std::vector<CubeMove*> _freeCubes;
     glm::vec3 _eye{0.0f};     // in the arrangement
     glm::mat4 _toClip{1.0f};  // the arrangement's axes to the camera's clip space
