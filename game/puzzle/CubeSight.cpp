@@ -1,5 +1,6 @@
 #include "game/puzzle/CubeSight.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -49,16 +50,11 @@ void CubeSight::Reset(const std::vector<Engine::Handle<CubeMove>>& cubes, const 
 }
 
 void CubeSight::Update(const std::vector<Engine::Handle<CubeMove>>& cubes, const Engine::Camera& camera,
-                       glm::vec2 screenSize, const std::function<void(CubeMove&)>& visit) {
-    bool visited = false;
-    if (_keepable) {
-        if (Keep(cubes, visit)) {
-            Aim(camera, screenSize);
-            return;
-        }
-        visited = true;
-    }
-    Build(cubes, visited ? std::function<void(CubeMove&)>() : visit, true);
+                       glm::vec2 screenSize) {
+    if (!_keepable || !Keep(cubes)) Build(cubes, {}, true);
+    _freeCubes.clear();
+    for (auto& entry : _kept)
+        if (_slots[entry.Slot].State & FREE) _freeCubes.push_back(_slots[entry.Slot].Cube);
     Aim(camera, screenSize);
 }
 
@@ -69,11 +65,21 @@ void CubeSight::Build(const std::vector<Engine::Handle<CubeMove>>& cubes,
     _eye = glm::vec3(0.0f);
     _toClip = glm::mat4(1.0f);
     _framer = {};
+    _keepable = false;  // until made: a throw on the way leaves nothing to keep
     _cells.clear();
-    if (keep) _kept.clear();
+    if (keep) {
+        _kept.clear();
+        _slots.clear();
+        _kept.reserve(cubes.size());
+        _slots.reserve(cubes.size());
+    }
     for (auto& handle : cubes) {
         Kept kept{.Id = handle.Id(), .Flags = GONE};
         auto* cube = handle.Get();
+        if (keep) {
+            kept.Slot = static_cast<std::uint32_t>(_slots.size());
+            _slots.push_back({.Id = handle.Id(), .Cube = cube});
+        }
         if (cube) {
             if (visit) visit(*cube);
             kept.Flags = FlagsOf(*cube);
@@ -97,43 +103,111 @@ void CubeSight::Build(const std::vector<Engine::Handle<CubeMove>>& cubes,
         if (keep) _kept.push_back(kept);
     }
     bool distinct = _grid.Reset(_cells, MAX_CELLS);  // none without a frame
-    _keepable = keep && _frame && _grid.Covers() && distinct;
+    if (!keep) return;
+    // Open addressing at most half full: the engine's ids run far beyond the list's length.
+    std::size_t size = 16;
+    while (size < 2 * _slots.size()) size *= 2;
+    _slotTable.assign(size, 0u);
+    for (std::uint32_t slot = 0; slot < _slots.size(); ++slot) {
+        std::size_t at = TableStart(_slots[slot].Id);
+        while (_slotTable[at] != 0 && !(_slots[_slotTable[at] - 1].Id == _slots[slot].Id))
+            at = (at + 1) & (size - 1);
+        _slotTable[at] = slot + 1;  // of two entries for one cube, the last
+    }
+    _waiters.clear();
+    _waiters.reserve(_slots.size());
+    _watched.clear();
+    for (std::uint32_t slot = 0; slot < _slots.size(); ++slot) Refree(slot, _slots[slot].Cube);
+    _keepable = _frame && _grid.Covers() && distinct;
 }
 
-bool CubeSight::Keep(const std::vector<Engine::Handle<CubeMove>>& cubes,
-                     const std::function<void(CubeMove&)>& visit) {
-    bool ok = true;
+std::size_t CubeSight::TableStart(Engine::ObjectId id) const {
+    auto key = (static_cast<std::uint64_t>(id.Index) << 32 | id.Generation) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(key >> 32) & (_slotTable.size() - 1);
+}
+
+std::int32_t CubeSight::SlotOf(Engine::ObjectId id) const {
+    for (std::size_t at = TableStart(id);; at = (at + 1) & (_slotTable.size() - 1)) {
+        auto slot = _slotTable[at];
+        if (slot == 0) return NONE;
+        if (_slots[slot - 1].Id == id) return static_cast<std::int32_t>(slot - 1);
+    }
+}
+
+void CubeSight::Refree(std::uint32_t slot, CubeMove* cube) {
+    auto& state = _slots[slot].State;
+    state &= static_cast<std::uint8_t>(~FREE);
+    _slots[slot].WaitsOn = NONE;
+    // As IsFree, which asks for the blocker only of a cube at rest in play.
+    if (!cube || cube->IsComplete || cube->IsMoving()) return;
+    auto* blocker = cube->FirstBlocker();
+    if (!blocker) {
+        state |= FREE;
+        return;
+    }
+    if (state & WATCHED) return;  // read again at every look all the same
+    auto on = SlotOf(blocker->Id());
+    if (on == NONE) {
+        state |= WATCHED;
+        _watched.push_back(slot);
+        return;
+    }
+    _slots[slot].WaitsOn = on;
+    _waiters.push_back({slot, _slots[static_cast<std::size_t>(on)].Chain});
+    _slots[static_cast<std::size_t>(on)].Chain = static_cast<std::int32_t>(_waiters.size() - 1);
+}
+
+void CubeSight::Release(std::uint32_t slot) {
+    auto link = _slots[slot].Chain;
+    _slots[slot].Chain = NONE;
+    while (link != NONE) {
+        Waiter waiter = _waiters[static_cast<std::size_t>(link)];  // Refree may grow the pool
+        link = waiter.Next;
+        if (_slots[waiter.Slot].WaitsOn == static_cast<std::int32_t>(slot))
+            Refree(waiter.Slot, static_cast<CubeMove*>(Engine::Object::Resolve(_slots[waiter.Slot].Id)));
+    }
+}
+
+bool CubeSight::Keep(const std::vector<Engine::Handle<CubeMove>>& cubes) {
+    _keepable = false;  // until brought up to date: a throw on the way makes it all again next time
     std::size_t next = 0, kept = 0;
     const CubeMove* framer = nullptr;
     Engine::ObjectId framerId;
     bool framerRead = false;  // read again in this look: it may have moved (a bump)
+    // An entry struck off must have begun to leave (or be gone): one that has not may still block a cube
+    // the list holds, and no entry watches it any more.
+    auto strike = [this](const Kept& entry) {
+        if (entry.OnLattice) _grid.Clear(entry.Cell);
+        return (entry.Flags & (COMPLETE | GONE)) != 0;
+    };
     for (auto& handle : cubes) {
         auto* cube = handle.Get();
-        if (cube && visit) visit(*cube);
-        if (!ok) continue;
         // Entries the list no longer holds were struck off since the last look.
-        while (next < _kept.size() && !(_kept[next].Id == handle.Id())) {
-            if (_kept[next].OnLattice) _grid.Clear(_kept[next].Cell);
-            ++next;
-        }
-        if (next == _kept.size()) {
-            ok = false;  // a cube the last look did not have
-            continue;
-        }
+        while (next < _kept.size() && !(_kept[next].Id == handle.Id()))
+            if (!strike(_kept[next++])) return false;
+        if (next == _kept.size()) return false;  // a cube the last look did not have
         // Compacted in place as it goes: an entry moves down only past those struck off.
         if (kept != next) _kept[kept] = _kept[next];
         Kept& entry = _kept[kept++];
         ++next;
+        _slots[entry.Slot].Cube = cube;
         if (!cube) {
-            if (entry.OnLattice) _grid.Clear(entry.Cell);
-            entry = Kept{.Id = entry.Id, .Flags = GONE};
+            if (entry.Flags != GONE) {
+                if (entry.OnLattice) _grid.Clear(entry.Cell);
+                entry = Kept{.Id = entry.Id, .Flags = GONE, .Slot = entry.Slot};
+                Refree(entry.Slot, nullptr);
+                Release(entry.Slot);
+            }
         } else if (auto flags = FlagsOf(*cube); flags != entry.Flags || entry.Watch) {
+            bool left = (flags & COMPLETE) && !(entry.Flags & COMPLETE);
+            if ((entry.Flags & COMPLETE) && !(flags & COMPLETE)) return false;  // its leaving taken back
+            if (flags != entry.Flags) {
+                Refree(entry.Slot, cube);
+                if (left) Release(entry.Slot);
+            }
             entry.Flags = flags;
             entry.Watch = Watched(flags);
-            if (!Reread(*cube, entry)) {
-                ok = false;
-                continue;
-            }
+            if (!Reread(*cube, entry)) return false;
             if (entry.Framed && !framer) framerRead = true;
         }
         if (entry.Framed && !framer) {
@@ -141,10 +215,10 @@ bool CubeSight::Keep(const std::vector<Engine::Handle<CubeMove>>& cubes,
             framerId = entry.Id;
         }
     }
-    if (!ok) return false;
     for (; next < _kept.size(); ++next)
-        if (_kept[next].OnLattice) _grid.Clear(_kept[next].Cell);
+        if (!strike(_kept[next])) return false;
     _kept.resize(kept);
+    for (auto slot : _watched) Refree(slot, static_cast<CubeMove*>(Engine::Object::Resolve(_slots[slot].Id)));
     // The first cube in play sets the frame and the origin (a bump shifts the origin with it): a new
     // first one, or one read again, must give the same.
     if (!framer) return false;
@@ -154,6 +228,7 @@ bool CubeSight::Keep(const std::vector<Engine::Handle<CubeMove>>& cubes,
         if (&parent->GetTransform() != _frame || p - glm::round(p) != _origin) return false;
         _framer = framerId;
     }
+    _keepable = true;
     return true;
 }
 

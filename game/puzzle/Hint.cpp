@@ -21,13 +21,11 @@ HintChoice Hint::Choose(const std::vector<Engine::Handle<CubeMove>>& cubes, cons
         auto* first = FirstFree(cubes);
         return {first, first != nullptr};
     }
-    _free.clear();
-    _sight.Update(cubes, *camera, screenSize, [this](CubeMove& cube) {
-        if (IsFree(cube)) _free.push_back(&cube);
-    });
-    for (auto* cube : _free)
+    _sight.Update(cubes, *camera, screenSize);
+    const auto& free = _sight.Free();
+    for (auto* cube : free)
         if (_sight.Seen(*cube)) return {cube, true};
-    return {_free.empty() ? nullptr : _free.front(), false};
+    return {free.empty() ? nullptr : free.front(), false};
 }
 
 }  // namespace Zorel

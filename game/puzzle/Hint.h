@@ -2,10 +2,9 @@
 // blocker left), the first in the level's order (the order they registered in) that the camera sees: a
 // point of one of its faces on screen and not behind another cube (CubeSight). When no free cube is seen,
 // the first free one all the same, and the caller turns the view to show it.
-// One walk over the cubes both finds the free ones and puts the cubes in play on the lattice, resolving
-// each cube once; the sight lines are walked only from free cubes, in order, up to the first seen point.
-// The lattice's and the free list's storage is kept from one choice to the next, so that a choice on the
-// biggest levels stays well within a frame and, once made, allocates nothing.
+// The sight keeps its lattice and each cube's freedom from one choice to the next (CubeSight::Update): a
+// choice is one walk over the list, resolving each cube once and reading again only what its flags say
+// may have changed, then the sight lines from the free cubes, in order, up to the first seen point.
 #pragma once
 
 #include <vector>
@@ -41,7 +40,6 @@ class Hint {
 
   private:
     CubeSight _sight;
-    std::vector<CubeMove*> _free;  // this choice's free cubes, in the list's order
 };
 
 }  // namespace Zorel

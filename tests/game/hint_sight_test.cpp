@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -76,10 +77,21 @@ class HintSightTest : public PlayFixture {
                 differ +=
                     kept.SeenArea(*cube) != fresh.SeenArea(*cube) || kept.Seen(*cube) != fresh.Seen(*cube);
         EXPECT_EQ(differ, 0) << what << ": cubes seen otherwise than by a fresh look";
+        std::vector<CubeMove*> free;
+        for (auto& handle : cubes)
+            if (auto* cube = handle.Get(); cube && IsFree(*cube)) free.push_back(cube);
+        EXPECT_EQ(kept.Free(), free) << what << ": the kept freedom differs from IsFree";
         auto before = FreshChoice(cubes);
         auto now = hint.Choose(cubes, camera, Screen());
         EXPECT_EQ(now.Cube, before.Cube) << what;
         EXPECT_EQ(now.Seen, before.Seen) << what;
+    }
+    // A free cube that is the first blocker of another, and that other.
+    std::pair<CubeMove*, CubeMove*> FreeBlockerAndWaiter() {
+        for (auto& cube : Controller()->CubeList)
+            if (auto* blocker = cube->FirstBlocker(); blocker && !cube->IsMoving() && IsFree(*blocker))
+                return {blocker, cube.Get()};
+        return {};
     }
     CubeMove* FirstBlocked() {
         for (auto& cube : Controller()->CubeList)
@@ -181,6 +193,67 @@ TEST_F(HintSightTest, AKeptLookAnswersAsAFreshOne) {
     ExpectAsFresh(kept, hint, reversed, "the list reversed");
     ExpectAsFresh(kept, hint, {}, "no cubes");
     ExpectAsFresh(kept, hint, cubes, "the list once more");
+}
+
+// A blocked cube waits on its first blocker: the kept freedom must follow that blocker whether the list
+// holds it or not, through its leaving, a leaving set and taken back, and its being struck off early.
+TEST_F(HintSightTest, AKeptFreedomFollowsTheBlockerACubeWaitsOn) {
+    Play(95);
+    auto& cubes = Controller()->CubeList;
+    CubeSight kept;
+    Hint hint;
+    auto without = [&](const CubeMove* left) {
+        std::vector<Engine::Handle<CubeMove>> rest;
+        for (auto& cube : cubes)
+            if (cube.Get() != left) rest.push_back(cube);
+        return rest;
+    };
+    auto leave = [&](CubeMove* cube) {
+        cube->Select();
+        ASSERT_TRUE(cube->IsComplete);
+    };
+    struct Case {
+        const char* what;
+        bool listed;     // the list the kept look was made on holds the blocker
+        bool struckOff;  // the blocker is struck off the list before it leaves
+        bool flagOnly;   // its leaving is set and taken back by hand, not by a tap
+    };
+    for (auto c : {Case{"a blocker in the list leaves", true, false, false},
+                   Case{"a blocker the list never held leaves", false, false, false},
+                   Case{"a blocker struck off before it left leaves", true, true, false},
+                   Case{"a blocker's leaving set and taken back", true, false, true}}) {
+        SCOPED_TRACE(c.what);
+        auto [blocker, waiter] = FreeBlockerAndWaiter();
+        ASSERT_NE(blocker, nullptr);
+        auto list = c.listed ? cubes : without(blocker);
+        ExpectAsFresh(kept, hint, list, "before");
+        ASSERT_FALSE(IsFree(*waiter));
+        if (c.struckOff) {
+            list = without(blocker);
+            ExpectAsFresh(kept, hint, list, "struck off");
+        }
+        if (c.flagOnly) {
+            blocker->IsComplete = true;
+            ExpectAsFresh(kept, hint, list, "set");
+            blocker->IsComplete = false;
+            ExpectAsFresh(kept, hint, list, "taken back");
+            leave(blocker);
+        } else {
+            leave(blocker);
+        }
+        ExpectAsFresh(kept, hint, list, "it has begun to leave");
+        Seconds(2.0);
+        ExpectAsFresh(kept, hint, cubes, "it has left");
+    }
+    // A blocker destroyed before it left leaves its waiter's freedom unknowable: the kept choice asks
+    // again, as IsFree does, rather than go on calling the waiter blocked.
+    auto [blocker, waiter] = FreeBlockerAndWaiter();
+    ASSERT_NE(blocker, nullptr);
+    ExpectAsFresh(kept, hint, cubes, "before the blocker is destroyed");
+    Engine::Object::Destroy(&blocker->GetGameObject());
+    Frames(1);
+    EXPECT_THROW(IsFree(*waiter), Engine::MissingReferenceError);
+    EXPECT_THROW(hint.Choose(cubes, Engine::ActiveCamera(), Screen()), Engine::MissingReferenceError);
 }
 
 // A kept look outlives the level it was made on: the same level loaded again puts new cubes in the
