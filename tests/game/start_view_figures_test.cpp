@@ -42,6 +42,19 @@ class StartViewFiguresTest : public PlayFixture {
   protected:
     StartViewFiguresTest() : PlayFixture(ZOREL_CONTENT_DIR) {}
 
+    /// Level `n` as the game opens it at the screen's size; its camera's framing, or nullptr (a failure
+    /// said) without a camera or framing.
+    CameraFraming* OpenLevel(int n) {
+        SaveController::SetLevelTotal(n);
+        rt.LoadSceneNow(1);
+        Frames(2);
+        auto* camera = Engine::ActiveCamera();
+        EXPECT_NE(camera, nullptr) << "level " << n;
+        auto* framing = camera ? camera->GetGameObject().GetComponent<CameraFraming>() : nullptr;
+        EXPECT_NE(framing, nullptr) << "level " << n;
+        return framing;
+    }
+
     StartFigures Measure(int level) {
         SaveController::SetLevelTotal(level);
         rt.LoadSceneNow(0);
@@ -169,13 +182,9 @@ TEST_F(StartViewFiguresTest, NoLevelStartsWithSmallerCubesThanTheAuthoredPoseGiv
          {glm::ivec2(390, 844), glm::ivec2(1280, 720), glm::ivec2(844, 390), glm::ivec2(768, 1024)}) {
         Engine::Screen::SetSize(size.x, size.y);
         for (int n = 1; n <= count; ++n) {
-            SaveController::SetLevelTotal(n);
-            rt.LoadSceneNow(1);
-            Frames(2);
-            auto* camera = Engine::ActiveCamera();
-            ASSERT_NE(camera, nullptr);
-            auto* framing = camera->GetGameObject().GetComponent<CameraFraming>();
+            auto* framing = OpenLevel(n);
             ASSERT_NE(framing, nullptr);
+            auto* camera = Engine::ActiveCamera();
             glm::vec2 screen(static_cast<float>(size.x), static_cast<float>(size.y));
             auto median = [&] {
                 std::vector<float> widths;
@@ -228,13 +237,9 @@ TEST_F(StartViewFiguresTest, EachLevelStartsInTheSamePoseAsBefore) {
         Engine::Screen::SetSize(c.Size.x, c.Size.y);
         std::string chosen;
         for (int n = 1; n <= count; ++n) {
-            SaveController::SetLevelTotal(n);
-            rt.LoadSceneNow(1);
-            Frames(2);
-            auto* camera = Engine::ActiveCamera();
-            ASSERT_NE(camera, nullptr);
-            auto* framing = camera->GetGameObject().GetComponent<CameraFraming>();
+            auto* framing = OpenLevel(n);
             ASSERT_NE(framing, nullptr);
+            auto* camera = Engine::ActiveCamera();
             auto& level = framing->arrangement->GetTransform();
             auto& rig = camera->GetGameObject().GetTransform();
             glm::quat turn = level.Rotation(), look = rig.Rotation();

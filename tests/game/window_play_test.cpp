@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -101,15 +102,22 @@ class WindowPlayTest : public PlayFixture {
         EXPECT_TRUE(p) << path << ": " << why;
         return p.value_or(glm::vec2(0.0f));
     }
+    static glm::vec2 ScreenSize() {
+        return {static_cast<float>(Engine::Screen::Width()), static_cast<float>(Engine::Screen::Height())};
+    }
+    // The object's box on screen from the active camera; a failure said when it has none.
+    static std::optional<Engine::ScreenBox> BoxOf(const Engine::GameObject& object, const std::string& path) {
+        auto box = Engine::ScreenBoundsOf(*Engine::ActiveCamera(), object, ScreenSize());
+        EXPECT_TRUE(box) << path;
+        return box;
+    }
     // A point where the cube itself is seen (its centre may be behind a cube in front of it): the first
     // of a grid over its screen box whose ray hits it first.
     glm::vec2 VisibleAt(const std::string& path) {
         auto* camera = Engine::ActiveCamera();
-        glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
-                         static_cast<float>(Engine::Screen::Height()));
+        glm::vec2 screen = ScreenSize();
         auto* object = Object(path);
-        auto box = Engine::ScreenBoundsOf(*camera, *object, screen);
-        EXPECT_TRUE(box) << path;
+        auto box = BoxOf(*object, path);
         if (!box) return glm::vec2(0.0f);
         for (float f : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f})
             for (float g : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
@@ -125,11 +133,9 @@ class WindowPlayTest : public PlayFixture {
     // cube's, so that once it has gone the sky shows there, whichever way the level is turned.
     glm::vec2 SkyBehind(const std::string& path) {
         auto* camera = Engine::ActiveCamera();
-        glm::vec2 screen(static_cast<float>(Engine::Screen::Width()),
-                         static_cast<float>(Engine::Screen::Height()));
+        glm::vec2 screen = ScreenSize();
         auto* object = Object(path);
-        auto box = Engine::ScreenBoundsOf(*camera, *object, screen);
-        EXPECT_TRUE(box) << path;
+        auto box = BoxOf(*object, path);
         if (!box) return glm::vec2(0.0f);
         std::vector<Engine::ScreenBox> others;
         for (std::size_t i = 0; i < object->Parent()->ChildCount(); ++i)
